@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// The device's stored settings: keys (case-sensitive, any text) holding an int, a float or a string,
+// kept in "settings.sqlite3" in the persistent data directory. Every set and delete is on disk when it
+// returns, so Save has nothing left to do. Setting a key with another type replaces its type; reading
+// a key stored with another type answers the default, as an absent key does.
+class PlayerPrefs {
+public:
+    static void SetInt(std::string_view key, int value);
+    static int GetInt(std::string_view key, int defaultValue = 0);
+    static void SetFloat(std::string_view key, float value);
+    static float GetFloat(std::string_view key, float defaultValue = 0.0f);
+    static void SetString(std::string_view key, std::string_view value);
+    static std::string GetString(std::string_view key, std::string_view defaultValue = {});
+
+    static bool HasKey(std::string_view key);
+    // Deleting an absent key does nothing.
+    static void DeleteKey(std::string_view key);
+    static void DeleteAll();
+
+    // Nothing to do: writes go through at once. Kept for callers that save at checkpoints.
+    static void Save() {}
+
+    // Closes the file; the next call opens it again. For shutdown, and before fork() when the child
+    // will use stored settings (an open database must not be shared across fork).
+    static void Close();
+};
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine::storage {
+
+// What a key holds: an integer, a float (kept as a double) or a string.
+using StoredValue = std::variant<std::int64_t, double, std::string>;
+
+// One key-value table in one SQLite file, written through: a write is on disk when it returns.
+// A file that is not a readable store is moved aside (kept next to it) and a fresh one made;
+// a file that cannot be opened at all leaves the store in memory for this run. Either is logged once.
+// Not thread-safe; PlayerPrefs serialises access.
+class SettingsStore {
+public:
+    explicit SettingsStore(std::string filePath);
+    ~SettingsStore();
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
+
+    const std::string& filePath() const { return filePath_; }
+    // True when the file could not be used and values live only as long as this object.
+    bool inMemory() const { return inMemory_; }
+
+    // Empty when the key is absent or its stored value is unreadable (the latter is logged).
+    std::optional<StoredValue> Read(std::string_view key);
+    bool Contains(std::string_view key);
+    void Write(std::string_view key, const StoredValue& value);
+    void Remove(std::string_view key);
+    void RemoveAll();
+
+private:
+    struct StatementDeleter {
+        void operator()(sqlite3_stmt* statement) const;
+    };
+    using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+
+    enum class OpenResult { Ok, Damaged, Failed };
+
+    void Open();
+    void RecoverFromDamage(const std::string& reason);
+    OpenResult TryOpen(const char* path, std::string& reason);
+    // SQLITE_OK when the open file is a sound database that is empty or holds our table; on
+    // SQLITE_CORRUPT `reason` says what is wrong.
+    int CheckReadable(std::string& reason);
+    void OpenInMemory(const std::string& why);
+    void Close();
+    std::optional<std::string> MoveAside();
+    // After a failed statement: true when the file was found damaged and replaced, so the statement
+    // is worth one more run; false (after logging `what` failed) otherwise.
+    bool Recovered(int code, const std::string& what);
+
+    std::string filePath_;
+    bool inMemory_ = false;
+    sqlite3* db_ = nullptr;
+    Statement read_;
+    Statement contains_;
+    Statement write_;
+    Statement remove_;
+    Statement removeAll_;
+};
+
+}  // namespace engine::storage

@@ -1,0 +1,301 @@
+#include "engine/storage/PlayerPrefs.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/storage/PersistentData.h"
+#include "tests/engine/storage/TempDirectory.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::PlayerPrefs;
+using engine::testing::ReadFile;
+using engine::testing::TempDirectory;
+using engine::testing::WriteFile;
+
+class PlayerPrefsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(temp.path().empty());
+        engine::SetPersistentDataPath(temp.path().string());
+    }
+    void TearDown() override {
+        PlayerPrefs::Close();
+        engine::SetPersistentDataPath("");
+    }
+
+    fs::path StoreFile() const { return temp.path() / "settings.sqlite3"; }
+
+    // Files next to the store that hold a moved-aside copy.
+    std::vector<fs::path> MovedAside() const {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(temp.path())) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("settings.sqlite3.corrupt-", 0) == 0 && name.find("-wal") == std::string::npos &&
+                name.find("-shm") == std::string::npos) {
+                found.push_back(entry.path());
+            }
+        }
+        return found;
+    }
+
+    TempDirectory temp;
+};
+
+TEST_F(PlayerPrefsTest, EachTypeRoundTrips) {
+    const int ints[] = {0, 1, -1, 36, INT_MAX, INT_MIN};
+    const float floats[] = {
+        0.0f, -0.0f, 0.1f, -3.5f, 1e-40f, 3.4e38f, std::numeric_limits<float>::infinity()};
+    const std::string strings[] = {"",
+                                   "beaten",
+                                   "año 🐾 日本",
+                                   std::string("nul\0inside", 10),
+                                   std::string(100000, 'x'),
+                                   "line\nbreak \"quoted\" 'single'"};
+    for (int value : ints) {
+        PlayerPrefs::SetInt("int", value);
+        EXPECT_EQ(PlayerPrefs::GetInt("int", 7), value);
+    }
+    for (float value : floats) {
+        PlayerPrefs::SetFloat("float", value);
+        const float back = PlayerPrefs::GetFloat("float", 7.0f);
+        EXPECT_EQ(back, value);
+        EXPECT_EQ(std::signbit(back), std::signbit(value));
+    }
+    for (const std::string& value : strings) {
+        PlayerPrefs::SetString("string", value);
+        EXPECT_EQ(PlayerPrefs::GetString("string", "default"), value);
+    }
+    PlayerPrefs::SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
+    EXPECT_TRUE(std::isnan(PlayerPrefs::GetFloat("nan", 1.0f)));
+}
+
+TEST_F(PlayerPrefsTest, AbsentKeysAnswerTheirDefaults) {
+    EXPECT_FALSE(PlayerPrefs::HasKey("HighestLevel"));
+    EXPECT_EQ(PlayerPrefs::GetInt("HighestLevel"), 0);
+    EXPECT_EQ(PlayerPrefs::GetInt("HighestLevel", 5), 5);
+    EXPECT_EQ(PlayerPrefs::GetFloat("volume"), 0.0f);
+    EXPECT_EQ(PlayerPrefs::GetFloat("volume", 0.5f), 0.5f);
+    EXPECT_EQ(PlayerPrefs::GetString("map1-Status"), "");
+    EXPECT_EQ(PlayerPrefs::GetString("map1-Status", "locked"), "locked");
+}
+
+TEST_F(PlayerPrefsTest, KeysAreTakenLiterally) {
+    const std::string keys[] = {"HighestLevel",
+                                "highestlevel",
+                                "",
+                                "x'); DELETE FROM settings; --",
+                                "\"; DROP TABLE settings; --",
+                                "%",
+                                "_",
+                                "map?1",
+                                "SawZentrioBuggerAtLevel_Scene 3",
+                                std::string("a\0b", 3)};
+    for (std::size_t i = 0; i < std::size(keys); ++i) PlayerPrefs::SetInt(keys[i], static_cast<int>(i) + 100);
+    for (std::size_t i = 0; i < std::size(keys); ++i) {
+        EXPECT_TRUE(PlayerPrefs::HasKey(keys[i])) << keys[i];
+        EXPECT_EQ(PlayerPrefs::GetInt(keys[i]), static_cast<int>(i) + 100) << keys[i];
+    }
+    EXPECT_FALSE(PlayerPrefs::HasKey("a"));
+    PlayerPrefs::DeleteKey("%");
+    EXPECT_TRUE(PlayerPrefs::HasKey("HighestLevel"));
+    EXPECT_FALSE(PlayerPrefs::HasKey("%"));
+}
+
+TEST_F(PlayerPrefsTest, ASetOfAnotherTypeReplacesTheKeyAndOtherTypesReadAsDefault) {
+    engine::ScopedLogCapture capture;
+    PlayerPrefs::SetInt("k", 3);
+    EXPECT_EQ(PlayerPrefs::GetFloat("k", 1.5f), 1.5f);
+    EXPECT_EQ(PlayerPrefs::GetString("k", "d"), "d");
+    EXPECT_EQ(capture.Count(engine::LogLevel::Warning), 2u);
+    EXPECT_TRUE(capture.Contains("\"k\" holds an int"));
+
+    PlayerPrefs::SetString("k", "beaten");
+    EXPECT_EQ(PlayerPrefs::GetInt("k", 9), 9);
+    EXPECT_EQ(PlayerPrefs::GetString("k"), "beaten");
+    PlayerPrefs::SetFloat("k", 2.25f);
+    EXPECT_EQ(PlayerPrefs::GetInt("k", 9), 9);
+    EXPECT_EQ(PlayerPrefs::GetFloat("k"), 2.25f);
+    EXPECT_TRUE(PlayerPrefs::HasKey("k"));
+}
+
+TEST_F(PlayerPrefsTest, DeleteKeyAndDeleteAll) {
+    PlayerPrefs::SetInt("MusicMuted", 1);
+    PlayerPrefs::SetString("uuid", "x");
+    PlayerPrefs::SetFloat("f", 1.0f);
+    PlayerPrefs::DeleteKey("MusicMuted");
+    PlayerPrefs::DeleteKey("never-set");
+    EXPECT_FALSE(PlayerPrefs::HasKey("MusicMuted"));
+    EXPECT_EQ(PlayerPrefs::GetInt("MusicMuted", 4), 4);
+    EXPECT_TRUE(PlayerPrefs::HasKey("uuid"));
+
+    PlayerPrefs::DeleteAll();
+    EXPECT_FALSE(PlayerPrefs::HasKey("uuid"));
+    EXPECT_FALSE(PlayerPrefs::HasKey("f"));
+    PlayerPrefs::SetInt("after", 2);
+    EXPECT_EQ(PlayerPrefs::GetInt("after"), 2);
+
+    PlayerPrefs::Close();
+    EXPECT_FALSE(PlayerPrefs::HasKey("uuid")) << "deletes are durable too";
+    EXPECT_EQ(PlayerPrefs::GetInt("after"), 2);
+}
+
+// The journal mode is a property of the file, so another connection can read it back.
+std::string JournalMode(const fs::path& file) {
+    sqlite3* db = nullptr;
+    std::string mode = "unopened";
+    if (sqlite3_open_v2(file.string().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &statement, nullptr);
+        if (sqlite3_step(statement) == SQLITE_ROW)
+            mode = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return mode;
+}
+
+TEST_F(PlayerPrefsTest, ValuesSurviveReopeningAndFollowTheDataDirectory) {
+    PlayerPrefs::SetInt("HighestLevel", 20);
+    PlayerPrefs::SetFloat("pitch", 0.6f);
+    PlayerPrefs::SetString("map1-Status", "beaten");
+    PlayerPrefs::Save();
+    PlayerPrefs::Close();
+    EXPECT_EQ(JournalMode(StoreFile()), "wal");
+    EXPECT_EQ(PlayerPrefs::GetInt("HighestLevel"), 20);
+    EXPECT_EQ(PlayerPrefs::GetFloat("pitch"), 0.6f);
+    EXPECT_EQ(PlayerPrefs::GetString("map1-Status"), "beaten");
+
+    const fs::path other = temp.path() / "other";
+    engine::SetPersistentDataPath(other.string());
+    EXPECT_FALSE(PlayerPrefs::HasKey("HighestLevel"));
+    PlayerPrefs::SetInt("HighestLevel", 3);
+    EXPECT_TRUE(fs::exists(other / "settings.sqlite3"));
+
+    engine::SetPersistentDataPath(temp.path().string());
+    EXPECT_EQ(PlayerPrefs::GetInt("HighestLevel"), 20);
+}
+
+TEST_F(PlayerPrefsTest, ASetSurvivesTheProcessBeingKilledRightAfterIt) {
+    // The child must open its own connection: none may cross the fork.
+    PlayerPrefs::Close();
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(pipeEnds[0]);
+        PlayerPrefs::SetString("map7-Status", "beaten");
+        PlayerPrefs::SetInt("HighestLevel", 7);
+        const char done = 'x';
+        if (write(pipeEnds[1], &done, 1) != 1) _exit(3);
+        for (;;) pause();
+    }
+    close(pipeEnds[1]);
+    char signal = 0;
+    ASSERT_EQ(read(pipeEnds[0], &signal, 1), 1);
+    close(pipeEnds[0]);
+    ASSERT_EQ(kill(child, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGKILL);
+
+    EXPECT_EQ(PlayerPrefs::GetInt("HighestLevel"), 7);
+    EXPECT_EQ(PlayerPrefs::GetString("map7-Status"), "beaten");
+}
+
+// A valid database that some other program made, with a table of the same name but another shape.
+std::string ForeignDatabase(const fs::path& scratch) {
+    sqlite3* db = nullptr;
+    sqlite3_open(scratch.string().c_str(), &db);
+    sqlite3_exec(db,
+                 "CREATE TABLE settings (id INTEGER, payload BLOB); INSERT INTO settings VALUES (1, x'00');",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return ReadFile(scratch);
+}
+
+// A real store whose second half was overwritten.
+std::string DamagedStore(const fs::path& scratchDir) {
+    engine::SetPersistentDataPath(scratchDir.string());
+    for (int i = 0; i < 400; ++i) PlayerPrefs::SetString("key" + std::to_string(i), std::string(100, 'v'));
+    PlayerPrefs::Close();
+    std::string bytes = ReadFile(scratchDir / "settings.sqlite3");
+    for (std::size_t i = bytes.size() / 2; i < bytes.size(); ++i) bytes[i] = static_cast<char>(0xA5);
+    return bytes;
+}
+
+TEST_F(PlayerPrefsTest, AnUnreadableFileIsKeptAsideAndAFreshStoreMade) {
+    const fs::path scratch = temp.path() / "scratch";
+    fs::create_directories(scratch);
+    struct Case {
+        const char* what;
+        std::function<std::string()> contents;
+    };
+    const Case cases[] = {
+        {"text", [] { return std::string("HighestLevel=20\nmap1-Status=beaten\n"); }},
+        {"zeros", [] { return std::string(8192, '\0'); }},
+        {"foreign database", [&] { return ForeignDatabase(scratch / "foreign.db"); }},
+        {"damaged pages", [&] { return DamagedStore(scratch); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string bytes = c.contents();
+        engine::SetPersistentDataPath(temp.path().string());
+        WriteFile(StoreFile(), bytes);
+
+        engine::ScopedLogCapture capture;
+        EXPECT_EQ(PlayerPrefs::GetInt("HighestLevel", -1), -1);
+        PlayerPrefs::SetInt("HighestLevel", 4);
+        EXPECT_EQ(PlayerPrefs::GetInt("HighestLevel"), 4);
+
+        const std::vector<fs::path> aside = MovedAside();
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_TRUE(ReadFile(aside[0]) == bytes) << "the old file is kept as it was";
+        ASSERT_EQ(capture.Lines().size(), 1u);
+        EXPECT_EQ(capture.Lines()[0].level, engine::LogLevel::Error);
+        EXPECT_TRUE(capture.Contains(aside[0].string())) << capture.Lines()[0].text;
+        EXPECT_EQ(capture.Lines()[0].text.find('\n'), std::string::npos) << capture.Lines()[0].text;
+
+        PlayerPrefs::Close();
+        EXPECT_EQ(PlayerPrefs::GetInt("HighestLevel"), 4) << "the fresh store is a real file";
+        PlayerPrefs::Close();
+        fs::remove(aside[0]);
+        for (const char* sidecar : {"-wal", "-shm"}) fs::remove(aside[0].string() + sidecar);
+        fs::remove(StoreFile());
+    }
+}
+
+TEST_F(PlayerPrefsTest, AnEmptyFileIsAFreshStoreNotADamagedOne) {
+    WriteFile(StoreFile(), "");
+    engine::ScopedLogCapture capture;
+    PlayerPrefs::SetInt("firstInstall", 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("firstInstall"), 1);
+    EXPECT_TRUE(MovedAside().empty());
+    EXPECT_TRUE(capture.Lines().empty());
+}
+
+TEST_F(PlayerPrefsTest, AnUnusableLocationKeepsSettingsInMemoryForTheRun) {
+    const fs::path blocker = temp.path() / "file";
+    WriteFile(blocker, "in the way");
+    engine::SetPersistentDataPath((blocker / "data").string());
+    engine::ScopedLogCapture capture;
+    PlayerPrefs::SetInt("MusicMuted", 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("MusicMuted"), 1);
+    EXPECT_TRUE(capture.Contains("kept in memory"));
+    EXPECT_EQ(ReadFile(blocker), "in the way");
+}
+
+}  // namespace
