@@ -1,0 +1,98 @@
+#include "app/game/CommandLine.h"
+
+#include <charconv>
+
+namespace app::game {
+
+namespace {
+bool ParseFrameCount(const std::string& text, std::int64_t& out) {
+    const char* end = text.data() + text.size();
+    auto [next, error] = std::from_chars(text.data(), end, out);
+    return error == std::errc() && next == end && out >= 0;
+}
+}  // namespace
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+    ParsedCommandLine parsed;
+    GameOptions& options = parsed.options;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        std::string argument = arguments[i];
+        std::optional<std::string> inlineValue;
+        if (const std::size_t eq = argument.find('=');
+            argument.rfind("--", 0) == 0 && eq != std::string::npos) {
+            inlineValue = argument.substr(eq + 1);
+            argument.resize(eq);
+        }
+        const auto value = [&](std::string& out) {
+            if (inlineValue) {
+                out = *inlineValue;
+                return true;
+            }
+            if (i + 1 >= arguments.size()) {
+                parsed.error = "option '" + argument + "' needs a value";
+                return false;
+            }
+            out = arguments[++i];
+            return true;
+        };
+        const auto takesNoValue = [&] {
+            if (!inlineValue) return true;
+            parsed.error = "option '" + argument + "' takes no value";
+            return false;
+        };
+
+        if (argument == "--help" || argument == "-h") {
+            if (!takesNoValue()) return parsed;
+            options.help = true;
+        } else if (argument == "--version") {
+            if (!takesNoValue()) return parsed;
+            options.version = true;
+        } else if (argument == "--headless") {
+            if (!takesNoValue()) return parsed;
+            options.headless = true;
+        } else if (argument == "--frames") {
+            std::string text;
+            if (!value(text)) return parsed;
+            std::int64_t frames = 0;
+            if (!ParseFrameCount(text, frames)) {
+                parsed.error = "--frames needs a whole number of frames, 0 or more, not '" + text + "'";
+                return parsed;
+            }
+            options.frames = frames;
+        } else if (argument == "--scene") {
+            if (!value(options.scene)) return parsed;
+            if (options.scene.empty()) {
+                parsed.error = "--scene needs a scene name";
+                return parsed;
+            }
+        } else if (argument == "--data-dir") {
+            if (!value(options.dataDir)) return parsed;
+            if (options.dataDir.empty()) {
+                parsed.error = "--data-dir needs a directory";
+                return parsed;
+            }
+        } else {
+            parsed.error = "unknown option '" + arguments[i] + "'";
+            return parsed;
+        }
+    }
+    return parsed;
+}
+
+std::string UsageText() {
+    return "Usage: wumpets [options]\n"
+           "\n"
+           "A programming-puzzle game for children.\n"
+           "\n"
+           "Options:\n"
+           "  --headless         run without a window or sound, on a fixed frame clock\n"
+           "  --frames N         run N frames, then exit\n"
+           "  --scene NAME       start in scene NAME instead of the level chooser\n"
+           "  --data-dir DIR     keep settings and saved files in DIR\n"
+           "  --help             show this help and exit\n"
+           "  --version          show the version and exit\n"
+           "\n"
+           "Exit status: 0 on success, 2 for a bad command line or an unknown scene.\n";
+}
+
+}  // namespace app::game

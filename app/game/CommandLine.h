@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app::game {
+
+struct GameOptions {
+    bool headless = false;
+    // Frames to run before exiting; none runs until the game quits.
+    std::optional<std::int64_t> frames;
+    // Empty: the scene with build index 0.
+    std::string scene;
+    std::string dataDir;
+    bool help = false;
+    bool version = false;
+};
+
+struct ParsedCommandLine {
+    GameOptions options;
+    // Non-empty when the command line is unusable; a one-line reason.
+    std::string error;
+};
+
+// Accepts "--option value" and "--option=value".
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+
+// The --help text.
+std::string UsageText();
+
+}  // namespace app::game

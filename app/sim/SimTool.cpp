@@ -1,0 +1,181 @@
+#include "app/sim/SimTool.h"
+
+#include <memory>
+#include <optional>
+
+#include "app/sim/JsonLine.h"
+#include "app/sim/SimLines.h"
+#include "level/data/LevelFile.h"
+#include "puzzle/program/ProgramInfo.h"
+#include "puzzle/sim/WumpetControllerForLevel.h"
+#include "puzzle/types/WorldInterfaces.h"
+
+namespace simcli {
+
+using Assets::Scripts::WumpetCommon::NoCounterpartConjuror;
+using Assets::Scripts::WumpetCommon::Collections::CursorState;
+using Assets::Scripts::WumpetCommon::Collections::ProgramInfo;
+using Assets::Scripts::WumpetCommon::ThingTypes::WumpetState;
+using Assets::Scripts::WumpetLogic::WumpetControllerForLevel;
+using Assets::Scripts::WumpetLogic::WumpetOperation;
+
+namespace {
+
+std::string CellText(int32_t x, int32_t y) {
+    return std::to_string(x) + "," + std::to_string(y);
+}
+
+void PrintRun(WumpetControllerForLevel& controller, int32_t steps, std::ostream& out) {
+    controller.Reset();
+    out << RunLine(0, controller) << '\n';
+    for (int32_t k = 1; k <= steps; ++k) {
+        controller.DoStep();
+        out << RunLine(k, controller) << '\n';
+    }
+}
+
+// One Wumpet's program under edit, the way the editor holds it.
+struct Editor {
+    WumpetOperation* wumpet = nullptr;
+    std::unique_ptr<ProgramInfo> program;
+    std::optional<CursorState> cursor;
+
+    bool Wrap(std::string& error) {
+        program = ProgramInfo::Wrap(wumpet->Status().Program);
+        if (!program) {
+            error = "the Wumpet on " + CellText(wumpet->InitialX(), wumpet->InitialY()) + " has no program";
+            return false;
+        }
+        cursor = program->GetDefaultCursor();
+        return true;
+    }
+
+    // The cursor stays on its cell, showing what the edit left there.
+    void Refresh() {
+        if (cursor) cursor = program->GetCursorStateFor(cursor->X, cursor->Y);
+    }
+
+    bool Apply(const EditOp& op, std::string& error) {
+        switch (op.kind) {
+            case EditOp::Kind::Move:
+                if (!cursor) {
+                    error = op.text + ": the program has no cursor to move from";
+                    return false;
+                }
+                cursor = program->MoveDirection(cursor->X, cursor->Y, op.direction);
+                return true;
+            case EditOp::Kind::Type:
+                program->ChangeType(op.x, op.y, op.type);
+                Refresh();
+                return true;
+            case EditOp::Kind::Swap:
+                program->SwapSplit(op.x, op.y);
+                Refresh();
+                return true;
+            case EditOp::Kind::Cursor:
+                cursor = program->GetCursorStateFor(op.x, op.y);
+                return true;
+            case EditOp::Kind::Clear: {
+                WumpetState state = wumpet->Status();
+                state.ClearProgram();
+                return Wrap(error);
+            }
+            case EditOp::Kind::Likes: {
+                // As the likes menu does: a new state at the Wumpet's cell, every other field kept.
+                WumpetState state = wumpet->Status();
+                if (op.likesRocks) state.LikesRocks = *op.likesRocks;
+                if (op.likesTheLost) state.LikesTheLost = *op.likesTheLost;
+                if (op.likesFire) state.LikesFire = *op.likesFire;
+                wumpet->SetState(wumpet->X(), wumpet->Y(), state);
+                return true;
+            }
+        }
+        return true;
+    }
+};
+
+int RunEdits(const Command& command, WumpetControllerForLevel& controller, std::ostream& out,
+             std::ostream& err) {
+    for (const WumpetEdits& edits : command.wumpets) {
+        Editor editor;
+        editor.wumpet = controller.WumpetStartingAt(edits.x, edits.y);
+        std::string error;
+        if (!editor.wumpet) {
+            err << "wumpets-sim: no Wumpet starts on " << CellText(edits.x, edits.y) << '\n';
+            return kExitBadInput;
+        }
+        if (!editor.Wrap(error)) {
+            err << "wumpets-sim: " << error << '\n';
+            return kExitBadInput;
+        }
+        out << EditLine("start", editor.cursor, *editor.program) << '\n';
+        for (const EditOp& op : edits.ops) {
+            if (!editor.Apply(op, error)) {
+                err << "wumpets-sim: " << error << '\n';
+                return kExitBadInput;
+            }
+            out << EditLine(op.text, editor.cursor, *editor.program) << '\n';
+        }
+    }
+    if (command.runSteps) PrintRun(controller, *command.runSteps, out);
+    return kExitOk;
+}
+
+int Check(const Command& command, std::ostream& out) {
+    int code = kExitOk;
+    for (const std::string& file : command.files) {
+        level::LevelData data;
+        std::string error;
+        JsonLine json;
+        json.BeginObject().Key("file").String(file);
+        if (level::LoadLevelFile(file, data, error)) {
+            json.Key("ok").Bool(true);
+        } else {
+            json.Key("ok").Bool(false).Key("error").String(error);
+            code = kExitRefusedInCheck;
+        }
+        out << json.EndObject().Text() << '\n';
+    }
+    return code;
+}
+
+}  // namespace
+
+int Execute(const Command& command, std::ostream& out, std::ostream& err) {
+    switch (command.kind) {
+        case Command::Kind::Help:
+            err << Usage() << '\n';
+            return kExitOk;
+        case Command::Kind::Check:
+            return Check(command, out);
+        case Command::Kind::Run:
+        case Command::Kind::Edit:
+            break;
+    }
+    level::LevelData data;
+    std::string error;
+    if (!level::LoadLevelFile(command.files.front(), data, error)) {
+        err << "wumpets-sim: " << error << '\n';
+        return kExitBadInput;
+    }
+    NoCounterpartConjuror conjuror;
+    WumpetControllerForLevel controller(&data, &conjuror);
+    if (command.kind == Command::Kind::Run) {
+        PrintRun(controller, command.steps, out);
+        return kExitOk;
+    }
+    controller.Reset();
+    return RunEdits(command, controller, out, err);
+}
+
+int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    Command command;
+    std::string error;
+    if (!ParseCommand(args, command, error)) {
+        err << "wumpets-sim: " << error << " (see wumpets-sim --help)\n";
+        return kExitBadInput;
+    }
+    return Execute(command, out, err);
+}
+
+}  // namespace simcli

@@ -1,0 +1,150 @@
+#!/usr/bin/env python3
+"""Writes the level files of this folder and LevelOrder.txt from the level table below.
+
+Maps are drawn with north at the top and west at the left, one token per cell:
+  .  dirt          W  happy Wumpet     S  sad Wumpet (its program in "sad")
+  L  lost soul     P  portal           F  fire
+  ~  water         o  rock in water    R  rock on dirt
+  T  tree          *  green shrub
+A row of the drawing is one x (the top row is the highest x); a column is one y (the left column is
+the highest y). Fences are given per cell as "x,y": "NSEW" letters; hills as "x,y": height (a flat
+step up) or "x,y": "N0.3" (a slope rising toward that side). Sad programs are moves from the start,
+e.g. "NNEW"; a path that comes back onto a cell it has passed loops from there.
+
+Run it from anywhere: python3 make_levels.py. Edit the table, not the JSON.
+"""
+import json
+import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+TOKENS = {
+    ".": (1, 1), "W": (1, 2), "S": (1, 3), "L": (1, 5), "P": (3, 1), "F": (4, 1),
+    "~": (5, 1), "o": (5, 4), "R": (1, 4), "T": (1, 6), "*": (6, 1),
+}
+MOVES = {"N": (1, 0, 1), "S": (-1, 0, 2), "E": (0, -1, 3), "W": (0, 1, 4)}
+SIDES = "NSEW"
+
+CORNERS = {  # the cube's corners, p0 .. p7
+    0: (-0.5, -0.5, 0.5), 1: (0.5, -0.5, 0.5), 2: (0.5, -0.5, -0.5), 3: (-0.5, -0.5, -0.5),
+    4: (-0.5, 0.5, 0.5), 5: (0.5, 0.5, 0.5), 6: (0.5, 0.5, -0.5), 7: (-0.5, 0.5, -0.5),
+}
+FACES = [0, 1, 2, 3, 7, 4, 0, 3, 4, 5, 1, 0, 6, 7, 3, 2, 5, 6, 2, 1, 7, 6, 5, 4]
+
+
+def hill_verts(shape):
+    """The block with its top corners raised: a number raises all four, "N0.3" raises the north side."""
+    lift = {4: 0.0, 5: 0.0, 6: 0.0, 7: 0.0}
+    if isinstance(shape, (int, float)):
+        lift = {k: float(shape) for k in lift}
+    else:
+        side, amount = shape[0], float(shape[1:])
+        # North is world +X, west is world +Z.
+        for k in lift:
+            x, _, z = CORNERS[k]
+            if (side == "N" and x > 0) or (side == "S" and x < 0) or (side == "W" and z > 0) or (
+                    side == "E" and z < 0):
+                lift[k] = amount
+    out = []
+    for k in FACES:
+        x, y, z = CORNERS[k]
+        out.append([x, round(y + lift.get(k, 0.0), 3), z])
+    return out
+
+
+def parse_map(text):
+    rows = [line.split() for line in text.strip("\n").splitlines() if line.strip()]
+    width, height = len(rows), len(rows[0])
+    assert all(len(r) == height for r in rows), "ragged map"
+    grid = {}
+    for r, row in enumerate(rows):
+        for c, token in enumerate(row):
+            grid[(width - 1 - r, height - 1 - c)] = token
+    return width, height, grid
+
+
+def sad_program(start, moves):
+    x, y = start
+    steps, seen = [], set()
+    for m in moves:
+        if (x, y) in seen:
+            break
+        seen.add((x, y))
+        dx, dy, code = MOVES[m]
+        steps.append({"SX": x, "SY": y, "stepType": 0, "moveDir": code, "splitDir": 0})
+        x, y = x + dx, y + dy
+    if (x, y) not in seen:
+        steps.append({"SX": x, "SY": y, "stepType": 4, "moveDir": 0, "splitDir": 0})
+    return steps
+
+
+def tile_json(level, x, y, token):
+    tile_type, tile_object = TOKENS[token]
+    tile = {"tileTexture": level.get("texture", 0), "tileType": tile_type, "tileObject": tile_object}
+    key = "%d,%d" % (x, y)
+    if key in level.get("hills", {}):
+        tile["verts"] = hill_verts(level["hills"][key])
+    if token == "S":
+        tile["Program"] = sad_program((x, y), level["sad"][key])
+    if token == "~":
+        tile["waterRotation"] = level.get("flow", 2)
+    if key in level.get("fences", {}):
+        tile["fences"] = [s in level["fences"][key] for s in SIDES]
+    return json.dumps(tile, separators=(", ", ": "))
+
+
+def level_json(level):
+    width, height, grid = parse_map(level.get("map", ". . .\n. . .\n. . ."))
+    dialogue = "scene" in level
+    scene = level.get("scene", {})
+    head = [
+        ("mapName", level["name"]), ("mapNumber", 0),
+        ("allowDropNodes", "drop" in level.get("allow", "")),
+        ("allowSplitNodes", "split" in level.get("allow", "")),
+        ("allowToggleRocks", "rocks" in level.get("toggles", "")),
+        ("allowToggleLost", "lost" in level.get("toggles", "")),
+        ("allowToggleFire", "fire" in level.get("toggles", "")),
+        ("skill_problemSolving", "problem" in level.get("skills", "")),
+        ("skill_logic", "logic" in level.get("skills", "")),
+        ("skill_AttnToDetil", "detail" in level.get("skills", "")),
+        ("skill_algorithms", "algorithms" in level.get("skills", "")),
+        ("skill_buildSolutions", "build" in level.get("skills", "")),
+        ("tutorialString", level.get("hint", "")), ("tutorialImage", level.get("image")),
+        ("tutorialImage2", None), ("showHintAtStart", level.get("hintAtStart", False)),
+        ("howToPanels", level.get("howto", [])), ("showSplitPathIntroduction", level.get("splitIntro", False)),
+        ("showAffirmationOnWin", dialogue),
+        ("firstMessage", scene.get("first", "")), ("secondMessage_1", scene.get("reply1", "")),
+        ("secondMessage_2", scene.get("reply2", "")), ("firstButtonText", scene.get("button1", "")),
+        ("secondButtonText", scene.get("button2", "")), ("thirdButtonText", scene.get("button3", "")),
+        ("fourthButtonText", scene.get("button4", "")), ("launchWebsiteWithButton", False),
+        ("lastLevel", level.get("last", False)), ("bugAboutFacebook", False),
+    ]
+    lines = ["{"]
+    for key, value in head:
+        lines.append("  %s: %s," % (json.dumps(key), json.dumps(value, ensure_ascii=False)))
+    lines.append('  "_savedMap": [')
+    tiles = [tile_json(level, x, y, grid[(x, y)]) for x in range(width) for y in range(height)]
+    lines.append(",\n".join("    " + t for t in tiles))
+    lines.append("  ],")
+    lines.append('  "camPos": [0, 0, 0],')
+    lines.append('  "Width": %d,' % width)
+    lines.append('  "Height": %d' % height)
+    lines.append("}")
+    return "\n".join(lines) + "\n"
+
+
+def main():
+    from level_table import LEVELS
+    names = []
+    for level in LEVELS:
+        with open(os.path.join(HERE, level["file"] + ".json"), "w", encoding="utf-8") as out:
+            out.write(level_json(level))
+        names.append(level["name"])
+    assert len(set(names)) == len(names), "two levels share a mapName"
+    with open(os.path.join(HERE, "LevelOrder.txt"), "w", encoding="utf-8") as out:
+        out.write("# The play order: one mapName per line. Written by make_levels.py.\n")
+        out.write("\n".join(names) + "\n")
+
+
+if __name__ == "__main__":
+    main()

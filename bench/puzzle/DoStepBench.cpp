@@ -1,0 +1,129 @@
+// DoStep cost on levels in steady state: Wumpets walking closed loops, souls looking for lights they
+// cannot see (the dearest path of a soul), rocks in the way. Also counts heap allocations per step.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "level/data/LevelData.h"
+#include "puzzle/sim/WumpetControllerForLevel.h"
+
+namespace {
+
+size_t g_allocations = 0;
+
+}  // namespace
+
+// A counting replacement of the global allocator. GCC sees the inlined malloc/free pair through the
+// replacement and warns about a mismatch that is not there.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    ++g_allocations;
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+using namespace Assets::Scripts::WumpetCommon::ThingTypes;
+using Assets::Scripts::WumpetCommon::NoCounterpartConjuror;
+using Assets::Scripts::WumpetLogic::WumpetControllerForLevel;
+using level::TileObject;
+
+struct LevelShape {
+    int32_t size;
+    int wumpets;
+    int rocks;
+    int souls;
+};
+
+// Wumpets walk 2 x 2 loops in the corners of 4 x 4 blocks; rocks and souls fill the other cells.
+level::LevelData MakeLevel(const LevelShape& shape) {
+    level::LevelData data;
+    data.Width = shape.size;
+    data.Height = shape.size;
+    std::vector<std::shared_ptr<level::MapTile>> tiles;
+    for (int32_t i = 0; i < shape.size * shape.size; ++i) tiles.push_back(std::make_shared<level::MapTile>());
+    data.SetSavedMap(tiles);
+    const level::MapGrid& grid = data.map();
+
+    int placed = 0;
+    for (int32_t bx = 0; bx + 1 < shape.size && placed < shape.wumpets; bx += 4) {
+        for (int32_t by = 0; by + 1 < shape.size && placed < shape.wumpets; by += 4, ++placed) {
+            level::MapTile& start = *grid.At(bx, by);
+            start.tileObject = TileObject::Wumpet;
+            start.Program = {
+                MakeStep(ProgramStepType::Direction, bx, by, ProgramDirection::MoveNorth),
+                MakeStep(ProgramStepType::Direction, bx + 1, by, ProgramDirection::MoveWest),
+                MakeStep(ProgramStepType::Direction, bx + 1, by + 1, ProgramDirection::MoveSouth),
+                MakeStep(ProgramStepType::Direction, bx, by + 1, ProgramDirection::MoveEast)};
+        }
+    }
+    // Rocks and souls spread evenly over the free cells (a fixed shuffle), so a soul's line of sight
+    // stays about as long on every grid size.
+    std::vector<level::MapTile*> free;
+    for (int32_t x = 0; x < shape.size; ++x) {
+        for (int32_t y = 0; y < shape.size; ++y) {
+            if (x % 4 >= 2 || y % 4 >= 2) free.push_back(grid.At(x, y));
+        }
+    }
+    uint32_t seed = 12345;
+    for (size_t i = free.size(); i > 1; --i) {
+        seed = seed * 1664525u + 1013904223u;
+        std::swap(free[i - 1], free[seed % i]);
+    }
+    size_t next = 0;
+    for (int i = 0; i < shape.rocks && next < free.size(); ++i) free[next++]->tileObject = TileObject::Rock;
+    for (int i = 0; i < shape.souls && next < free.size(); ++i)
+        free[next++]->tileObject = TileObject::TheLost;
+    return data;
+}
+
+void RunSteps(benchmark::State& state, const LevelShape& shape) {
+    const level::LevelData data = MakeLevel(shape);
+    NoCounterpartConjuror conjuror;
+    WumpetControllerForLevel sim(&data, &conjuror);
+    sim.Reset();
+    for (int i = 0; i < 8; ++i) sim.DoStep();  // let every cell's lists reach their size
+    const size_t allocationsBefore = g_allocations;
+    for (auto _ : state) {
+        sim.DoStep();
+        benchmark::ClobberMemory();
+    }
+    state.counters["parts"] = static_cast<double>(sim.StepOrder().size());
+    state.counters["allocs/step"] =
+        static_cast<double>(g_allocations - allocationsBefore) / static_cast<double>(state.iterations());
+    // Seconds per part per step.
+    state.counters["per_part"] =
+        benchmark::Counter(static_cast<double>(sim.StepOrder().size()),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_DoStep_Small(benchmark::State& state) {
+    RunSteps(state, {10, 4, 3, 5});
+}
+void BM_DoStep_Large(benchmark::State& state) {
+    RunSteps(state, {64, 200, 300, 400});
+}
+
+// The same density on growing grids, to show the cost grows with the number of parts.
+void BM_DoStep_Scaling(benchmark::State& state) {
+    const auto size = static_cast<int32_t>(state.range(0));
+    const int cells = size * size;
+    RunSteps(state, {size, cells * 200 / 4096, cells * 300 / 4096, cells * 400 / 4096});
+}
+
+BENCHMARK(BM_DoStep_Small);
+BENCHMARK(BM_DoStep_Large);
+BENCHMARK(BM_DoStep_Scaling)->Arg(16)->Arg(32)->Arg(64)->Arg(128);
+
+}  // namespace

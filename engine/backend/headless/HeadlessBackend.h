@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "engine/core/Runtime.h"
+
+namespace engine {
+
+// The null backend: no window, no sound. Frames advance on a fixed step (tests, scripted runs, benchmarks)
+// or on the steady clock (the game until the real backend exists). Input comes from a script: a function
+// called at the read-input point of every frame with the frame number.
+class HeadlessBackend {
+public:
+    enum class Clock { FixedStep, Steady };
+
+    static constexpr const char* kName = "headless";
+
+    // Installs its clock and input hook on the runtime; the runtime must outlive the backend.
+    explicit HeadlessBackend(Runtime& runtime, Clock clock = Clock::FixedStep, double frameStep = 1.0 / 60.0);
+    ~HeadlessBackend();
+    HeadlessBackend(const HeadlessBackend&) = delete;
+    HeadlessBackend& operator=(const HeadlessBackend&) = delete;
+
+    // Only with the fixed-step clock; takes effect from the next frame.
+    void SetFrameStep(double seconds);
+    double frameStep() const { return frameStep_; }
+    Clock clockKind() const { return clockKind_; }
+
+    using InputScript = std::function<void(std::int64_t frame)>;
+    void SetInputScript(InputScript script) { script_ = std::move(script); }
+
+    Runtime& runtime() { return runtime_; }
+
+private:
+    Runtime& runtime_;
+    Clock clockKind_;
+    double frameStep_;
+    FixedStepClock* fixedClock_ = nullptr;
+    Runtime::HookId inputHook_ = 0;
+    InputScript script_;
+};
+
+}  // namespace engine

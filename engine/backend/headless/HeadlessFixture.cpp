@@ -1,0 +1,38 @@
+#include "engine/backend/headless/HeadlessFixture.h"
+
+#include <cmath>
+
+#include "engine/resources/Resources.h"
+
+namespace engine::testing {
+
+HeadlessFixture::HeadlessFixture() {
+    Resources::UnloadAll();
+    runtime_ = std::make_unique<engine::Runtime>(std::make_unique<FixedStepClock>());
+    backend_ = std::make_unique<HeadlessBackend>(*runtime_);
+}
+
+HeadlessFixture::~HeadlessFixture() {
+    backend_.reset();
+    runtime_.reset();
+    Resources::UnloadAll();
+}
+
+void HeadlessFixture::TearDown() {
+    runtime_->Clear();
+    Resources::UnloadAll();
+}
+
+void HeadlessFixture::RunFrames(int count) {
+    for (int i = 0; i < count; ++i) runtime_->RunFrame();
+}
+
+void HeadlessFixture::RunSeconds(double realSeconds) {
+    const double step = backend_->frameStep();
+    if (step <= 0.0) return;
+    // The small allowance keeps 1.0 s at 1/60 s per frame at 60 frames rather than 61.
+    const int frames = static_cast<int>(std::ceil(realSeconds / step - 1e-9));
+    RunFrames(frames);
+}
+
+}  // namespace engine::testing

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "engine/core/Runtime.h"
+
+namespace engine::net {
+
+// Pumps every HTTP transfer once per frame at the runtime's read-input point, so Update code and routines
+// see finished requests in the frame they finished. The game's main loop and the headless test fixture
+// each make one beside their runtime; the runtime must outlive it.
+class HttpPumpHook {
+public:
+    explicit HttpPumpHook(Runtime& runtime);
+    ~HttpPumpHook();
+    HttpPumpHook(const HttpPumpHook&) = delete;
+    HttpPumpHook& operator=(const HttpPumpHook&) = delete;
+
+private:
+    Runtime& runtime_;
+    Runtime::HookId hook_;
+};
+
+}  // namespace engine::net

@@ -1,0 +1,19 @@
+#include "engine/ui/ScaleTween.h"
+
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+Vector3 ScaleTween::value() {
+    return transform().localScale();
+}
+
+void ScaleTween::SetValue(const Vector3& value) {
+    transform().SetLocalScale(value);
+}
+
+void ScaleTween::OnUpdate(float factor, bool) {
+    SetValue(from * (1.0f - factor) + to * factor);
+}
+
+}  // namespace engine

@@ -1,0 +1,39 @@
+#include <gtest/gtest.h>
+
+#include "app/game/CommandLine.h"
+
+namespace app::game {
+namespace {
+
+struct BadLine {
+    std::vector<std::string> arguments;
+    const char* errorFragment;
+};
+
+TEST(CommandLineTest, ReadsEveryOptionInBothSpellings) {
+    const ParsedCommandLine parsed =
+        ParseCommandLine({"--headless", "--frames", "12", "--scene=PlayLevel", "--data-dir", "/x y"});
+    ASSERT_EQ(parsed.error, "");
+    EXPECT_TRUE(parsed.options.headless);
+    EXPECT_EQ(parsed.options.frames, 12);
+    EXPECT_EQ(parsed.options.scene, "PlayLevel");
+    EXPECT_EQ(parsed.options.dataDir, "/x y");
+    EXPECT_FALSE(ParseCommandLine({}).options.frames.has_value());
+}
+
+TEST(CommandLineTest, RefusesUnusableLinesWithAReason) {
+    const BadLine cases[] = {
+        {{"--frames"}, "needs a value"},         {{"--frames", "-1"}, "whole number"},
+        {{"--frames", "3x"}, "whole number"},    {{"--frames="}, "whole number"},
+        {{"--scene="}, "needs a scene name"},    {{"--headless=yes"}, "takes no value"},
+        {{"--fast"}, "unknown option '--fast'"}, {{"PlayLevel"}, "unknown option 'PlayLevel'"},
+    };
+    for (const BadLine& c : cases) {
+        SCOPED_TRACE(c.arguments.front());
+        EXPECT_NE(ParseCommandLine(c.arguments).error.find(c.errorFragment), std::string::npos)
+            << ParseCommandLine(c.arguments).error;
+    }
+}
+
+}  // namespace
+}  // namespace app::game

@@ -1,0 +1,83 @@
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ExeRun {
+    int status = -1;
+    std::string output;
+};
+
+// Runs the game binary with the arguments (shell-quoted by the caller) and collects stdout and stderr.
+ExeRun RunWumpets(const std::string& arguments) {
+    ExeRun run;
+    const std::string command = std::string("'") + WUMPETS_EXE + "' " + arguments + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return run;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) run.output += buffer;
+    const int raw = pclose(pipe);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return run;
+}
+
+class WumpetsExeTest : public ::testing::Test {
+protected:
+    WumpetsExeTest() {
+        dataDir = std::filesystem::temp_directory_path() /
+                  ("wumpets-exe-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                   "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    }
+    ~WumpetsExeTest() override { std::filesystem::remove_all(dataDir); }
+    std::string DataDirArgument() const { return "--data-dir '" + dataDir.string() + "'"; }
+
+    std::filesystem::path dataDir;
+};
+
+TEST_F(WumpetsExeTest, HeadlessRunOfSomeFramesExitsCleanly) {
+    const ExeRun run = RunWumpets("--headless --frames 5 " + DataDirArgument());
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("LevelChooser"), std::string::npos) << run.output;
+}
+
+TEST_F(WumpetsExeTest, NamedSceneIsTheOneLoaded) {
+    const ExeRun run = RunWumpets("--headless --frames 1 --scene WinScreen " + DataDirArgument());
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("WinScreen"), std::string::npos) << run.output;
+}
+
+TEST_F(WumpetsExeTest, WindowedRunSaysItUsesTheHeadlessBackend) {
+    const ExeRun run = RunWumpets("--frames 2 " + DataDirArgument());
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("headless backend"), std::string::npos) << run.output;
+}
+
+TEST_F(WumpetsExeTest, UnknownSceneIsOneLineAndExitCodeTwo) {
+    const ExeRun run = RunWumpets("--headless --frames 1 --scene Nowhere " + DataDirArgument());
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.output.find("unknown scene 'Nowhere'"), std::string::npos) << run.output;
+    const std::string errorLine = run.output.substr(run.output.find("wumpets: "));
+    EXPECT_EQ(errorLine.find('\n'), errorLine.size() - 1) << run.output;
+}
+
+TEST_F(WumpetsExeTest, BadCommandLineExitsTwo) {
+    const ExeRun run = RunWumpets("--frames many");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.output.find("--help"), std::string::npos) << run.output;
+}
+
+TEST_F(WumpetsExeTest, HelpAndVersionExitZero) {
+    const ExeRun help = RunWumpets("--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.output.find("--headless"), std::string::npos);
+    const ExeRun version = RunWumpets("--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.output.rfind("wumpets ", 0), 0u) << version.output;
+}
+
+}  // namespace

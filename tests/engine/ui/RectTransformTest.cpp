@@ -1,0 +1,77 @@
+#include "engine/ui/RectTransform.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/backend/headless/HeadlessFixture.h"
+#include "engine/core/GameObject.h"
+
+namespace engine {
+namespace {
+
+class RectTransformTest : public testing::HeadlessFixture {
+protected:
+    RectTransform* MakeRect(const char* name, RectTransform* parent = nullptr) {
+        GameObject* go = GameObject::CreateWith<RectTransform>(name);
+        auto* rect = dynamic_cast<RectTransform*>(&go->transform());
+        if (parent != nullptr) rect->SetParent(parent, false);
+        return rect;
+    }
+};
+
+TEST_F(RectTransformTest, AnchoredPositionIsMeasuredFromTheAnchorsInTheParent) {
+    RectTransform* canvas = MakeRect("canvas");
+    canvas->SetSizeDelta(Vector2(200, 100));
+    RectTransform* corner = MakeRect("corner", canvas);
+    corner->SetAnchors(Vector2(1, 1), Vector2(1, 1));
+    corner->SetPivot(Vector2(1, 1));
+    corner->SetAnchoredPosition(Vector2(-10, -10));
+
+    EXPECT_EQ(corner->localPosition(), Vector3(90, 40, 0));
+    EXPECT_EQ(corner->rect(), Rect(-100, -100, 100, 100));
+
+    // Moving the transform moves the rectangle: both read the same position.
+    corner->SetLocalPosition(Vector3(50, 0, 3));
+    EXPECT_EQ(corner->anchoredPosition(), Vector2(-50, -50));
+    EXPECT_EQ(corner->anchoredPosition3D(), Vector3(-50, -50, 3));
+}
+
+TEST_F(RectTransformTest, StretchedAnchorsSizeTheRectFromTheParent) {
+    RectTransform* canvas = MakeRect("canvas");
+    canvas->SetSizeDelta(Vector2(200, 100));
+    RectTransform* panel = MakeRect("panel", canvas);
+    panel->SetAnchors(Vector2(0, 0), Vector2(1, 1));
+    panel->SetSizeDelta(Vector2(-20, -20));
+    EXPECT_EQ(panel->size(), Vector2(180, 80));
+
+    panel->SetSize(Vector2(100, 50));
+    EXPECT_EQ(panel->sizeDelta(), Vector2(-100, -50));
+    EXPECT_EQ(panel->size(), Vector2(100, 50));
+}
+
+TEST_F(RectTransformTest, ChangingPivotOrAnchorsKeepsTheAnchoredPosition) {
+    RectTransform* canvas = MakeRect("canvas");
+    canvas->SetSizeDelta(Vector2(200, 100));
+    RectTransform* bar = MakeRect("bar", canvas);
+    bar->SetAnchors(Vector2(0, 0), Vector2(1, 0));
+    bar->SetAnchoredPosition(Vector2(5, 5));
+    const Vector3 before = bar->localPosition();
+
+    bar->SetPivot(Vector2(0, 0));
+    EXPECT_EQ(bar->anchoredPosition(), Vector2(5, 5));
+    // With stretched anchors the reference point slides with the pivot.
+    EXPECT_EQ(bar->localPosition(), before - Vector3(100, 0, 0));
+
+    bar->SetAnchors(Vector2(0.5f, 0.5f), Vector2(0.5f, 0.5f));
+    EXPECT_EQ(bar->anchoredPosition(), Vector2(5, 5));
+}
+
+TEST_F(RectTransformTest, WithoutAParentRectTheAnchoredPositionIsTheLocalOne) {
+    RectTransform* root = MakeRect("root");
+    root->SetAnchors(Vector2(0, 0), Vector2(1, 1));
+    root->SetAnchoredPosition(Vector2(3, 4));
+    EXPECT_EQ(root->localPosition(), Vector3(3, 4, 0));
+    EXPECT_EQ(root->size(), Vector2(100, 100));
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "engine/core/Time.h"
+
+namespace world {
+
+// What the frame-counted wait of a deferred call adds up, once per frame.
+struct UnscaledFrameTime {
+    static float FrameDuration() { return engine::Time::unscaledDeltaTime(); }
+};
+
+struct ScaledFrameTime {
+    static float FrameDuration() { return engine::Time::deltaTime(); }
+};
+
+}  // namespace world
