@@ -1,10 +1,10 @@
 #include "platform/zentrio/Task.h"
 
-#include "world/task/BasicTaskImpl.h"
+#include "support/task/BasicTaskImpl.h"
 
-namespace world {
+namespace support {
 
 template class BasicTaskManager<ScaledFrameTime>;
 template class BasicTask<ScaledFrameTime>;
 
-}  // namespace world
+}  // namespace support

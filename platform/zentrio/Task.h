@@ -1,18 +1,21 @@
 #pragma once
 
-#include "world/task/BasicTask.h"
-#include "world/task/FrameTime.h"
+#include "support/task/BasicTask.h"
+#include "support/task/FrameTime.h"
+#include "support/task/TaskRoutine.h"
 
-namespace world {
+namespace support {
 extern template class BasicTaskManager<ScaledFrameTime>;
 extern template class BasicTask<ScaledFrameTime>;
-}  // namespace world
+}  // namespace support
 
 namespace Corvane::Zentrio {
 
 // The platform layer's own tasks: the same hosts, names and behaviour as the game's, except that a
 // frame-counted deferred call adds up scaled frame time, so it follows the game's time scale.
-using TaskManager = world::BasicTaskManager<world::ScaledFrameTime>;
-using Task = world::BasicTask<world::ScaledFrameTime>;
+using TaskManager = support::BasicTaskManager<support::ScaledFrameTime>;
+using Task = support::BasicTask<support::ScaledFrameTime>;
+using TaskRoutine = support::TaskRoutine;
+using FinishedHandler = support::FinishedHandler;
 
 }  // namespace Corvane::Zentrio

@@ -1,10 +1,10 @@
 #include "world/task/Task.h"
 
-#include "world/task/BasicTaskImpl.h"
+#include "support/task/BasicTaskImpl.h"
 
-namespace world {
+namespace support {
 
 template class BasicTaskManager<UnscaledFrameTime>;
 template class BasicTask<UnscaledFrameTime>;
 
-}  // namespace world
+}  // namespace support

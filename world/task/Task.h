@@ -1,16 +1,21 @@
 #pragma once
 
-#include "world/task/BasicTask.h"
-#include "world/task/FrameTime.h"
+#include "support/task/BasicTask.h"
+#include "support/task/FrameTime.h"
+#include "support/task/TaskRoutine.h"
+
+namespace support {
+extern template class BasicTaskManager<UnscaledFrameTime>;
+extern template class BasicTask<UnscaledFrameTime>;
+}  // namespace support
 
 namespace world {
 
-extern template class BasicTaskManager<UnscaledFrameTime>;
-extern template class BasicTask<UnscaledFrameTime>;
-
 // The game's tasks: a frame-counted deferred call counts real (unscaled) frame time, so it is neither
 // slowed nor hastened by the game's time scale.
-using TaskManager = BasicTaskManager<UnscaledFrameTime>;
-using Task = BasicTask<UnscaledFrameTime>;
+using TaskManager = support::BasicTaskManager<support::UnscaledFrameTime>;
+using Task = support::BasicTask<support::UnscaledFrameTime>;
+using TaskRoutine = support::TaskRoutine;
+using FinishedHandler = support::FinishedHandler;
 
 }  // namespace world

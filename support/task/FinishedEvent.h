@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-namespace world {
+namespace support {
 
 // Called once when a task ends: `manual` is true when it was stopped, false when its routine ran out.
 using FinishedHandler = std::function<void(bool manual)>;
@@ -51,4 +51,4 @@ private:
     std::shared_ptr<List> list_;
 };
 
-}  // namespace world
+}  // namespace support

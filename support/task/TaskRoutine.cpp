@@ -1,11 +1,11 @@
-#include "world/task/TaskRoutine.h"
+#include "support/task/TaskRoutine.h"
 
 #include <exception>
 #include <string>
 
 #include "engine/core/Log.h"
 
-namespace world {
+namespace support {
 
 void TaskRoutine::promise_type::unhandled_exception() noexcept {
     try {
@@ -42,4 +42,4 @@ TaskRoutine::Wait TaskRoutine::TakeCurrent() {
     return wait;
 }
 
-}  // namespace world
+}  // namespace support

@@ -5,11 +5,11 @@
 #include <memory>
 #include <utility>
 
-#include "world/task/FinishedEvent.h"
-#include "world/task/TaskManager.h"
-#include "world/task/TaskRoutine.h"
+#include "support/task/FinishedEvent.h"
+#include "support/task/TaskManager.h"
+#include "support/task/TaskRoutine.h"
 
-namespace world {
+namespace support {
 
 // Handlers are taken as templates so that a lambda never converts to the bool parameters instead.
 template <class F>
@@ -28,7 +28,7 @@ class BasicTask {
 public:
     using TaskManager = BasicTaskManager<FrameTime>;
     using TaskState = typename TaskManager::TaskState;
-    using FinishedHandler = world::FinishedHandler;
+    using FinishedHandler = support::FinishedHandler;
     using Action = std::function<void()>;
 
     // Raised once when the task ends (see TaskState::Finished).
@@ -102,4 +102,4 @@ private:
     std::shared_ptr<TaskState> _task;
 };
 
-}  // namespace world
+}  // namespace support

@@ -8,9 +8,9 @@
 #include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "world/task/BasicTask.h"
+#include "support/task/BasicTask.h"
 
-namespace world {
+namespace support {
 
 template <class FrameTime>
 BasicTaskManager<FrameTime>::TaskState::TaskState(TaskRoutine routine, bool ignoreSceneChange)
@@ -118,4 +118,4 @@ TaskRoutine BasicTask<FrameTime>::deferCall(float delay, bool realTime, bool fix
     }
 }
 
-}  // namespace world
+}  // namespace support

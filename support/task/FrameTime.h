@@ -2,7 +2,7 @@
 
 #include "engine/core/Time.h"
 
-namespace world {
+namespace support {
 
 // What the frame-counted wait of a deferred call adds up, once per frame.
 struct UnscaledFrameTime {
@@ -13,4 +13,4 @@ struct ScaledFrameTime {
     static float FrameDuration() { return engine::Time::deltaTime(); }
 };
 
-}  // namespace world
+}  // namespace support

@@ -7,7 +7,7 @@
 
 #include "engine/core/Routine.h"
 
-namespace world {
+namespace support {
 
 // What a task routine may wait for.
 using TaskWait =
@@ -68,4 +68,4 @@ private:
     Handle handle_;
 };
 
-}  // namespace world
+}  // namespace support

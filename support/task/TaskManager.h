@@ -6,10 +6,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
-#include "world/task/FinishedEvent.h"
-#include "world/task/TaskRoutine.h"
+#include "support/task/FinishedEvent.h"
+#include "support/task/TaskRoutine.h"
 
-namespace world {
+namespace support {
 
 // Hosts the routines of tasks. The facility makes two hosts when first needed: "TaskManager", which
 // belongs to the current scene and dies with it (ending its tasks silently), and "ImmortalTaskManager",
@@ -23,7 +23,7 @@ public:
     // A task's run state and its routine. Shared by the task and, while it runs, by its host routine.
     class TaskState : public std::enable_shared_from_this<TaskState> {
     public:
-        using FinishedHandler = world::FinishedHandler;
+        using FinishedHandler = support::FinishedHandler;
 
         // Raised once when the routine ends or, after Stop, at its next resumption. Never raised when the
         // host dies first.
@@ -69,4 +69,4 @@ private:
     static inline engine::Ref<BasicTaskManager> _immortalSingleton;
 };
 
-}  // namespace world
+}  // namespace support
