@@ -5,7 +5,7 @@ Maps are drawn with north at the top and west at the left, one token per cell:
   .  dirt          W  happy Wumpet     S  sad Wumpet (its program in "sad")
   L  lost soul     P  portal           F  fire
   ~  water         o  rock in water    R  rock on dirt
-  T  tree          *  green shrub
+  T  tree          *  green shrub     Q  happy Wumpet standing on a portal
 A row of the drawing is one x (the top row is the highest x); a column is one y (the left column is
 the highest y). Fences are given per cell as "x,y": "NSEW" letters; hills as "x,y": height (a flat
 step up) or "x,y": "N0.3" (a slope rising toward that side). Sad programs are moves from the start,
@@ -20,7 +20,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 
 TOKENS = {
     ".": (1, 1), "W": (1, 2), "S": (1, 3), "L": (1, 5), "P": (3, 1), "F": (4, 1),
-    "~": (5, 1), "o": (5, 4), "R": (1, 4), "T": (1, 6), "*": (6, 1),
+    "~": (5, 1), "o": (5, 4), "R": (1, 4), "T": (1, 6), "*": (6, 1), "Q": (3, 2),
 }
 MOVES = {"N": (1, 0, 1), "S": (-1, 0, 2), "E": (0, -1, 3), "W": (0, 1, 4)}
 SIDES = "NSEW"

@@ -91,8 +91,12 @@ bool Rasterize(const std::vector<Job>& work, const Options& opt) {
         if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
             fs::rename(tmp, j.png);
         } else {
+            // Without its SVG the next run writes and draws this picture again instead of keeping the
+            // old picture as if it were current.
             std::cerr << "artgen: rasterizing " << j.svg << " failed\n";
             fs::remove(tmp);
+            fs::remove(j.svg);
+            fs::remove(j.png);
             ok = false;
         }
         running.erase(it);
@@ -152,7 +156,7 @@ int main(int argc, char** argv) {
             globals.Set(name, Value::Text(colour));
 
         std::vector<Job> work;
-        std::set<fs::path> produced;
+        std::set<fs::path> produced, svgs;
         std::vector<SheetItem> sheet;
         std::ostringstream index;
         index << "# kind path width height frames pivotX pivotY grounded\n";
@@ -188,16 +192,23 @@ int main(int argc, char** argv) {
                 if (changed || !fs::exists(png))
                     work.push_back({svg.string(), png.string(), e.width, e.height});
                 produced.insert(png);
+                svgs.insert(svg);
                 sheet.push_back({rel, "Resources/" + rel + ".png", e.width, e.height});
             }
         }
 
-        // Pictures whose entry was removed from the catalog must not linger in the resource tree.
-        if (fs::exists(resources)) {
-            for (const auto& f : fs::recursive_directory_iterator(resources))
-                if (f.is_regular_file() && f.path().extension() == ".png" && !produced.count(f.path()))
-                    fs::remove(f.path());
-        }
+        // Pictures whose entry was removed from the catalog must not linger in the resource tree. Only
+        // pictures are touched there: other generators write their own files into the same tree.
+        auto prune = [](const fs::path& dir, const char* extension, const std::set<fs::path>& keep) {
+            if (!fs::exists(dir)) return;
+            std::vector<fs::path> stale;
+            for (const auto& f : fs::recursive_directory_iterator(dir))
+                if (f.is_regular_file() && f.path().extension() == extension && !keep.count(f.path()))
+                    stale.push_back(f.path());
+            for (const auto& f : stale) fs::remove(f);
+        };
+        prune(resources, ".png", produced);
+        prune(svgDir, ".svg", svgs);
         if (!Rasterize(work, opt)) return 1;
         WriteIfChanged(resources / "index.txt", index.str());
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -10,7 +11,10 @@
 
 namespace engine {
 class Camera;
-class Renderer;
+class GameObject;
+class Material;
+class MeshRenderer;
+class SpriteRenderer;
 class Texture2D;
 }  // namespace engine
 
@@ -48,7 +52,9 @@ public:
 private:
     struct Item {
         std::shared_ptr<Mesh> mesh;  // null for sprites
-        const Renderer* renderer = nullptr;
+        int instanceId = 0;
+        int slot = 0;
+        std::uint64_t signature = 0;
         Surface surface;
         Matrix4x4 model;
         Vector3 position;
@@ -76,21 +82,26 @@ private:
         std::int64_t lastUsed = 0;
     };
 
-    void Walk(const class GameObject& object);
-    void AddMeshRenderer(const class MeshRenderer& renderer);
-    void AddSpriteRenderer(const class SpriteRenderer& renderer);
-    bool Stable(const Renderer& renderer, std::uint64_t signature);
+    void Walk(const GameObject& object);
+    void AddMeshRenderer(const MeshRenderer& renderer);
+    void AddSpriteRenderer(const SpriteRenderer& renderer);
+    Surface SurfaceFor(const Material* material, ShaderKind fallback, std::string& shaderName) const;
+    bool Stable(int instanceId, std::uint64_t signature);
     void BuildBatches();
     bool Blends(const Surface& surface, const std::string& shaderName) const;
-    bool HasTranslucentPixels(const Texture2D& texture) const;
+    bool HasTranslucentPixels(const std::shared_ptr<Texture2D>& texture) const;
 
     std::int64_t frame_ = 0;
     std::vector<Item> dynamic_;
-    std::map<BatchKey, std::vector<const Item*>> pending_;
     std::vector<Item> staticItems_;
     std::unordered_map<int, Tracking> tracking_;
     std::map<BatchKey, Batch> batches_;
-    mutable std::unordered_map<const Texture2D*, std::pair<std::uint64_t, bool>> alphaCache_;
+    struct AlphaEntry {
+        std::weak_ptr<Texture2D> texture;
+        std::uint64_t revision = 0;
+        bool translucent = false;
+    };
+    mutable std::unordered_map<const Texture2D*, AlphaEntry> alphaCache_;
     FrameStats stats_;
 };
 
