@@ -71,6 +71,12 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
                 parsed.error = "--data-dir needs a directory";
                 return parsed;
             }
+        } else if (argument == "--screenshot-at-end") {
+            if (!value(options.screenshotAtEnd)) return parsed;
+            if (options.screenshotAtEnd.empty()) {
+                parsed.error = "--screenshot-at-end needs a file name";
+                return parsed;
+            }
         } else {
             parsed.error = "unknown option '" + arguments[i] + "'";
             return parsed;
@@ -89,6 +95,7 @@ std::string UsageText() {
            "  --frames N         run N frames, then exit\n"
            "  --scene NAME       start in scene NAME instead of the level chooser\n"
            "  --data-dir DIR     keep settings and saved files in DIR\n"
+           "  --screenshot-at-end FILE  write the last frame to FILE (PNG) before exiting\n"
            "  --help             show this help and exit\n"
            "  --version          show the version and exit\n"
            "\n"

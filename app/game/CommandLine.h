@@ -14,6 +14,8 @@ struct GameOptions {
     // Empty: the scene with build index 0.
     std::string scene;
     std::string dataDir;
+    // Non-empty: the last frame is written to this PNG file before the game exits.
+    std::string screenshotAtEnd;
     bool help = false;
     bool version = false;
 };

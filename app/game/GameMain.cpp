@@ -1,16 +1,17 @@
 #include "app/game/GameMain.h"
 
 #include <atomic>
-#include <chrono>
 #include <csignal>
 #include <iostream>
-#include <thread>
+#include <memory>
 
 #include "app/game/CommandLine.h"
 #include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/backend/sdl_gl/SdlGlBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
+#include "engine/os/ScreenCapture.h"
 #include "scenes/placeholder/PlaceholderScenes.h"
 #if defined(WUMPETS_HAVE_STORAGE)
 #include "engine/storage/PersistentData.h"
@@ -20,7 +21,7 @@ namespace app::game {
 
 namespace {
 constexpr int kExitUsage = 2;
-constexpr double kPacedFrameSeconds = 1.0 / 60.0;
+constexpr int kExitNoWindow = 1;
 
 std::atomic<bool> g_interrupted{false};
 
@@ -65,11 +66,18 @@ int RunGame(const std::vector<std::string>& arguments) {
     }
 
     engine::Runtime runtime;
-    // The windowed backend does not exist yet, so a windowed run uses the null one on the real clock.
-    const bool paced = !options.headless;
-    engine::HeadlessBackend backend(
-        runtime, paced ? engine::HeadlessBackend::Clock::Steady : engine::HeadlessBackend::Clock::FixedStep);
-    if (paced) engine::Log::Info("No windowed backend in this build yet: running on the headless backend");
+    std::unique_ptr<engine::HeadlessBackend> headless;
+    std::unique_ptr<engine::SdlGlBackend> window;
+    if (options.headless) {
+        headless =
+            std::make_unique<engine::HeadlessBackend>(runtime, engine::HeadlessBackend::Clock::FixedStep);
+    } else {
+        window = std::make_unique<engine::SdlGlBackend>(runtime);
+        if (!window->ok()) {
+            std::cerr << "wumpets: " << window->error() << " (use --headless to run without a window)\n";
+            return kExitNoWindow;
+        }
+    }
 
     // TODO(lead): register the real scenes here once scenes/ has them, and drop the placeholders.
     scenes::placeholder::RegisterPlaceholderScenes();
@@ -84,19 +92,31 @@ int RunGame(const std::vector<std::string>& arguments) {
 
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGTERM, OnInterrupt);
-    auto nextFrame = std::chrono::steady_clock::now();
-    for (std::int64_t frame = 0; !options.frames || frame < *options.frames; ++frame) {
-        if (g_interrupted.load() || runtime.quitRequested()) break;
-        runtime.RunFrame();
-        if (paced) {
-            nextFrame += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                std::chrono::duration<double>(kPacedFrameSeconds));
-            std::this_thread::sleep_until(nextFrame);
+    bool screenshotWritten = options.screenshotAtEnd.empty();
+    const auto captureLast = [&] {
+        if (!options.screenshotAtEnd.empty())
+            screenshotWritten = engine::os::CaptureFrameToPng(options.screenshotAtEnd);
+    };
+    if (window) {
+        window->Run(
+            options.frames, [] { return g_interrupted.load(); },
+            [&](std::int64_t, bool last) {
+                if (last) captureLast();
+            });
+    } else {
+        for (std::int64_t frame = 0; !options.frames || frame < *options.frames; ++frame) {
+            if (g_interrupted.load() || runtime.quitRequested()) break;
+            runtime.RunFrame();
         }
+        captureLast();
     }
     runtime.NotifyApplicationQuit();
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
+    if (!screenshotWritten) {
+        std::cerr << "wumpets: could not write the screenshot '" << options.screenshotAtEnd << "'\n";
+        return kExitNoWindow;
+    }
     return 0;
 }
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/core/Assert.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -29,7 +30,9 @@ struct TrackedTouch {
 struct Entity {
     int kind = 0;  // 1 finger, 2 mouse button, 3 key
     std::int64_t id = 0;
-    bool operator<(const Entity& other) const { return kind != other.kind ? kind < other.kind : id < other.id; }
+    bool operator<(const Entity& other) const {
+        return kind != other.kind ? kind < other.kind : id < other.id;
+    }
 };
 
 struct InputState {
@@ -107,7 +110,8 @@ bool EndsTooSoon(InputState& state, const InputEvent& e) {
             return t != nullptr && t->beganThisFrame;
         }
         case T::MouseUp:
-            return e.button >= 0 && e.button < kMouseButtons && state.mouseDown[static_cast<std::size_t>(e.button)];
+            return e.button >= 0 && e.button < kMouseButtons &&
+                   state.mouseDown[static_cast<std::size_t>(e.button)];
         case T::KeyUp:
             return state.keysDown.count(static_cast<int>(e.key)) != 0;
         default:
@@ -231,10 +235,12 @@ void Apply(InputState& state, const InputEvent& e, float& wheelY) {
             wheelY += e.wheel.y;
             break;
         case T::KeyDown:
-            if (state.keysHeld.insert(static_cast<int>(e.key)).second) state.keysDown.insert(static_cast<int>(e.key));
+            if (state.keysHeld.insert(static_cast<int>(e.key)).second)
+                state.keysDown.insert(static_cast<int>(e.key));
             break;
         case T::KeyUp:
-            if (state.keysHeld.erase(static_cast<int>(e.key)) != 0) state.keysUp.insert(static_cast<int>(e.key));
+            if (state.keysHeld.erase(static_cast<int>(e.key)) != 0)
+                state.keysUp.insert(static_cast<int>(e.key));
             break;
         case T::Text:
             state.text += e.text;
@@ -318,6 +324,25 @@ void Process(InputState& state) {
     }
 }
 
+// The runtime whose read-input point builds the state, so it is built every frame on any backend, looked
+// at or not (two unobserved frames must not merge into one).
+struct Pump {
+    Runtime* runtime = nullptr;
+};
+
+Pump& ThePump() {
+    static Pump pump;
+    return pump;
+}
+
+void EnsurePump() {
+    Runtime* runtime = Runtime::TryCurrent();
+    Pump& pump = ThePump();
+    if (runtime == nullptr || pump.runtime == runtime) return;
+    pump.runtime = runtime;
+    runtime->AddFrameHook(FrameHook::ReadInput, [] { Input::Update(); });
+}
+
 InputState& Fresh() {
     Input::Update();
     return State();
@@ -331,28 +356,41 @@ bool MouseFlag(const std::array<bool, kMouseButtons>& flags, int button) {
 void Input::Update() {
     InputState& state = State();
     const std::int64_t frame = Time::frameCount();
+    EnsurePump();
     if (state.processedFrame == frame) return;
     if (frame < state.processedFrame) {
         // A new runtime started counting again: nothing held from the old one carries over.
         std::vector<InputEvent> queued = std::move(state.queue);
         Input::Reset();
         state.queue = std::move(queued);
+        ThePump().runtime = nullptr;
+        EnsurePump();
     }
     state.processedFrame = frame;
     Process(state);
 }
 
-void Input::QueueEvent(InputEvent event) { State().queue.push_back(std::move(event)); }
+void Input::QueueEvent(InputEvent event) {
+    if (State().processedFrame > Time::frameCount()) ThePump().runtime = nullptr;
+    EnsurePump();
+    State().queue.push_back(std::move(event));
+}
 
 void Input::Reset() {
     const float pinch = State().wheelPinchPixels;
     State() = InputState{};
     State().wheelPinchPixels = pinch;
+    // Hooked again on next use; a second hook in the same runtime does nothing, as Update runs once a frame.
+    ThePump().runtime = nullptr;
 }
 
-void Input::SetWheelPinchPixels(float pixels) { State().wheelPinchPixels = pixels; }
+void Input::SetWheelPinchPixels(float pixels) {
+    State().wheelPinchPixels = pixels;
+}
 
-int Input::touchCount() { return static_cast<int>(Fresh().frameTouches.size()); }
+int Input::touchCount() {
+    return static_cast<int>(Fresh().frameTouches.size());
+}
 
 Touch Input::GetTouch(int index) {
     const InputState& state = Fresh();
@@ -360,17 +398,35 @@ Touch Input::GetTouch(int index) {
     return state.frameTouches[static_cast<std::size_t>(index)];
 }
 
-const std::vector<Touch>& Input::touches() { return Fresh().frameTouches; }
+const std::vector<Touch>& Input::touches() {
+    return Fresh().frameTouches;
+}
 
-Vector3 Input::mousePosition() { return Vector3(Fresh().mouse); }
-bool Input::GetMouseButton(int button) { return MouseFlag(Fresh().mouseHeld, button); }
-bool Input::GetMouseButtonDown(int button) { return MouseFlag(Fresh().mouseDown, button); }
-bool Input::GetMouseButtonUp(int button) { return MouseFlag(Fresh().mouseUp, button); }
-Vector2 Input::mouseScrollDelta() { return Fresh().scroll; }
+Vector3 Input::mousePosition() {
+    return Vector3(Fresh().mouse);
+}
+bool Input::GetMouseButton(int button) {
+    return MouseFlag(Fresh().mouseHeld, button);
+}
+bool Input::GetMouseButtonDown(int button) {
+    return MouseFlag(Fresh().mouseDown, button);
+}
+bool Input::GetMouseButtonUp(int button) {
+    return MouseFlag(Fresh().mouseUp, button);
+}
+Vector2 Input::mouseScrollDelta() {
+    return Fresh().scroll;
+}
 
-bool Input::GetKey(KeyCode key) { return Fresh().keysHeld.count(static_cast<int>(key)) != 0; }
-bool Input::GetKeyDown(KeyCode key) { return Fresh().keysDown.count(static_cast<int>(key)) != 0; }
-bool Input::GetKeyUp(KeyCode key) { return Fresh().keysUp.count(static_cast<int>(key)) != 0; }
+bool Input::GetKey(KeyCode key) {
+    return Fresh().keysHeld.count(static_cast<int>(key)) != 0;
+}
+bool Input::GetKeyDown(KeyCode key) {
+    return Fresh().keysDown.count(static_cast<int>(key)) != 0;
+}
+bool Input::GetKeyUp(KeyCode key) {
+    return Fresh().keysUp.count(static_cast<int>(key)) != 0;
+}
 bool Input::anyKey() {
     const InputState& state = Fresh();
     return !state.keysHeld.empty() || state.mouseHeld[0] || state.mouseHeld[1] || state.mouseHeld[2];
@@ -379,6 +435,8 @@ bool Input::anyKeyDown() {
     const InputState& state = Fresh();
     return !state.keysDown.empty() || state.mouseDown[0] || state.mouseDown[1] || state.mouseDown[2];
 }
-const std::string& Input::inputString() { return Fresh().text; }
+const std::string& Input::inputString() {
+    return Fresh().text;
+}
 
 }  // namespace engine

@@ -56,8 +56,8 @@ public:
     // Queues an event for the next frame's state. Safe to call from anywhere on the main thread.
     static void QueueEvent(InputEvent event);
     // Builds this frame's state from the queue; once per frame, later calls in the same frame do nothing.
-    // The backends call it where the frame reads input; the queries call it too, so a backend that does
-    // not still gets fresh state every frame.
+    // The first use under a runtime hooks it into that runtime's read-input point, so the state is built
+    // every frame on every backend; events queued later in a frame count from the next one.
     static void Update();
     // Forgets every touch, key, button and queued event (tests, scene resets).
     static void Reset();

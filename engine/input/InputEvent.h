@@ -34,8 +34,8 @@ struct InputEvent {
     int button = 0;           // 0 left, 1 right, 2 middle
     Vector2 wheel;            // notches; y > 0 away from the player
     KeyCode key = KeyCode::None;
-    bool repeat = false;      // a key held down that the system repeats
-    std::string text;         // UTF-8 typed text
+    bool repeat = false;  // a key held down that the system repeats
+    std::string text;     // UTF-8 typed text
 
     static InputEvent Finger(Type type, std::int64_t finger, Vector2 position) {
         InputEvent event;

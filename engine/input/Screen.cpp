@@ -24,9 +24,15 @@ ScreenState& State() {
 }
 }  // namespace
 
-int Screen::width() { return State().width; }
-int Screen::height() { return State().height; }
-float Screen::dpi() { return State().dpi; }
+int Screen::width() {
+    return State().width;
+}
+int Screen::height() {
+    return State().height;
+}
+float Screen::dpi() {
+    return State().dpi;
+}
 
 Rect Screen::safeArea() {
     const ScreenState& state = State();
@@ -35,7 +41,9 @@ Rect Screen::safeArea() {
     return state.safeArea;
 }
 
-bool Screen::fullScreen() { return State().fullScreen; }
+bool Screen::fullScreen() {
+    return State().fullScreen;
+}
 
 void Screen::SetFullScreen(bool value) {
     ScreenState& state = State();
@@ -51,11 +59,21 @@ void Screen::SetSize(int pixelWidth, int pixelHeight) {
     State().height = pixelHeight < 1 ? 1 : pixelHeight;
 }
 
-void Screen::SetDpi(float dotsPerInch) { State().dpi = dotsPerInch > 0.0f ? dotsPerInch : kDefaultDpi; }
-void Screen::SetSafeArea(Rect area) { State().safeArea = area; }
-void Screen::SetFullScreenHandler(std::function<void(bool)> handler) { State().fullScreenHandler = std::move(handler); }
-void Screen::SetFullScreenState(bool value) { State().fullScreen = value; }
+void Screen::SetDpi(float dotsPerInch) {
+    State().dpi = dotsPerInch > 0.0f ? dotsPerInch : kDefaultDpi;
+}
+void Screen::SetSafeArea(Rect area) {
+    State().safeArea = area;
+}
+void Screen::SetFullScreenHandler(std::function<void(bool)> handler) {
+    State().fullScreenHandler = std::move(handler);
+}
+void Screen::SetFullScreenState(bool value) {
+    State().fullScreen = value;
+}
 
-void Screen::Reset() { State() = ScreenState{}; }
+void Screen::Reset() {
+    State() = ScreenState{};
+}
 
 }  // namespace engine

@@ -16,7 +16,9 @@ void Forget(Collider* collider) {
 }
 }  // namespace
 
-Transform* RaycastHit::transform() const { return collider != nullptr ? &collider->transform() : nullptr; }
+Transform* RaycastHit::transform() const {
+    return collider != nullptr ? &collider->transform() : nullptr;
+}
 
 bool Collider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const {
     if (!isActiveAndEnabled()) return false;
@@ -32,10 +34,16 @@ void Collider::OnEnable() {
     Registry().push_back(this);
 }
 
-void Collider::OnDisable() { Forget(this); }
+void Collider::OnDisable() {
+    Forget(this);
+}
 
-Collider::~Collider() { Forget(this); }
+Collider::~Collider() {
+    Forget(this);
+}
 
-const std::vector<Collider*>& Collider::Active() { return Registry(); }
+const std::vector<Collider*>& Collider::Active() {
+    return Registry();
+}
 
 }  // namespace engine

@@ -26,7 +26,8 @@ class Collider : public Component {
 public:
     // The shape's axis-aligned bounds in the world.
     virtual Bounds bounds() const = 0;
-    // The nearest hit along the ray (direction normalized) within maxDistance, filling every field but collider.
+    // The nearest hit along the ray (direction normalized) within maxDistance, filling every field but
+    // collider.
     virtual bool RaycastShape(const Ray& ray, float maxDistance, RaycastHit& hit) const = 0;
 
     // Casts against this collider only.

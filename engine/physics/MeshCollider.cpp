@@ -64,12 +64,6 @@ bool MeshCollider::RaycastShape(const Ray& ray, float maxDistance, RaycastHit& h
     padded.extents += Vector3(1e-4f, 1e-4f, 1e-4f);
     if (!physics_detail::RayTouchesBox(origin, direction, padded, maxDistance)) return false;
 
-    // A mirroring transform turns the winding over, and with it which side is the front.
-    const Vector3 axisX = toWorld.MultiplyVector(Vector3::right);
-    const Vector3 axisY = toWorld.MultiplyVector(Vector3::up);
-    const Vector3 axisZ = toWorld.MultiplyVector(Vector3::forward);
-    const bool mirrored = Vector3::Dot(Vector3::Cross(axisX, axisY), axisZ) < 0.0f;
-
     const auto& vertices = mesh_->vertices();
     const auto& triangles = mesh_->triangles();
     float best = maxDistance;
@@ -79,8 +73,8 @@ bool MeshCollider::RaycastShape(const Ray& ray, float maxDistance, RaycastHit& h
         const Vector3& b = vertices[static_cast<std::size_t>(triangles[i + 1])];
         const Vector3& c = vertices[static_cast<std::size_t>(triangles[i + 2])];
         float t = 0.0f;
-        const bool found = mirrored ? HitTriangle(origin, direction, a, c, b, t) : HitTriangle(origin, direction, a, b, c, t);
-        if (found && t <= best) {
+        // In the mesh's own space the outside stays the outside, even under a mirroring transform.
+        if (HitTriangle(origin, direction, a, b, c, t) && t <= best) {
             best = t;
             bestTriangle = static_cast<int>(i / 3);
         }
@@ -90,8 +84,7 @@ bool MeshCollider::RaycastShape(const Ray& ray, float maxDistance, RaycastHit& h
     const Vector3& a = vertices[static_cast<std::size_t>(triangles[index])];
     const Vector3& b = vertices[static_cast<std::size_t>(triangles[index + 1])];
     const Vector3& c = vertices[static_cast<std::size_t>(triangles[index + 2])];
-    Vector3 localNormal = Vector3::Cross(b - a, c - a);
-    if (mirrored) localNormal = -localNormal;
+    const Vector3 localNormal = Vector3::Cross(b - a, c - a);
     hit.distance = best;
     hit.point = ray.GetPoint(best);
     hit.normal = toLocal.transpose().MultiplyVector(localNormal).normalized();

@@ -53,7 +53,8 @@ bool Physics::Raycast(const Ray& ray, float maxDistance, unsigned layerMask) {
     return Raycast(ray, hit, maxDistance, layerMask);
 }
 
-bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, unsigned layerMask) {
+bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
+                      unsigned layerMask) {
     if (direction.sqrMagnitude() < 1e-12f) return false;
     return Raycast(Ray(origin, direction), hit, maxDistance, layerMask);
 }

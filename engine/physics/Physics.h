@@ -19,9 +19,10 @@ public:
     // nothing.
     static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = Mathf::Infinity,
                         unsigned layerMask = kDefaultRaycastLayers);
-    static bool Raycast(const Ray& ray, float maxDistance = Mathf::Infinity, unsigned layerMask = kDefaultRaycastLayers);
-    static bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance = Mathf::Infinity,
+    static bool Raycast(const Ray& ray, float maxDistance = Mathf::Infinity,
                         unsigned layerMask = kDefaultRaycastLayers);
+    static bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit,
+                        float maxDistance = Mathf::Infinity, unsigned layerMask = kDefaultRaycastLayers);
     // Every hit, nearest first (one per collider).
     static std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = Mathf::Infinity,
                                               unsigned layerMask = kDefaultRaycastLayers);

@@ -32,8 +32,12 @@ void Camera::SetPixelRect(const Rect& pixels) {
     rect = {pixels.x / w, pixels.y / h, pixels.width / w, pixels.height / h};
 }
 
-int Camera::pixelWidth() const { return std::max(1, Mathf::RoundToInt(pixelRect().width)); }
-int Camera::pixelHeight() const { return std::max(1, Mathf::RoundToInt(pixelRect().height)); }
+int Camera::pixelWidth() const {
+    return std::max(1, Mathf::RoundToInt(pixelRect().width));
+}
+int Camera::pixelHeight() const {
+    return std::max(1, Mathf::RoundToInt(pixelRect().height));
+}
 
 float Camera::aspect() const {
     const Rect r = pixelRect();
@@ -49,8 +53,8 @@ Matrix4x4 Camera::worldToCameraMatrix() const {
 Matrix4x4 Camera::projectionMatrix() const {
     const float a = aspect();
     if (orthographic) {
-        return Matrix4x4::Ortho(-orthographicSize * a, orthographicSize * a, -orthographicSize, orthographicSize,
-                                nearClipPlane, farClipPlane);
+        return Matrix4x4::Ortho(-orthographicSize * a, orthographicSize * a, -orthographicSize,
+                                orthographicSize, nearClipPlane, farClipPlane);
     }
     return Matrix4x4::Perspective(fieldOfView, a, nearClipPlane, farClipPlane);
 }
@@ -93,7 +97,8 @@ Vector3 Camera::ViewportToWorldPoint(Vector3 viewportPoint) const {
 
 Vector3 Camera::ScreenToWorldPoint(Vector3 screenPoint) const {
     const Rect r = pixelRect();
-    return ViewportToWorldPoint({(screenPoint.x - r.x) / r.width, (screenPoint.y - r.y) / r.height, screenPoint.z});
+    return ViewportToWorldPoint(
+        {(screenPoint.x - r.x) / r.width, (screenPoint.y - r.y) / r.height, screenPoint.z});
 }
 
 Camera* Camera::main() {
@@ -105,7 +110,8 @@ Camera* Camera::main() {
 
 std::vector<Camera*> Camera::allCameras() {
     std::vector<Camera*> cameras = Enabled();
-    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     return cameras;
 }
 
@@ -114,8 +120,12 @@ void Camera::OnEnable() {
     Enabled().push_back(this);
 }
 
-void Camera::OnDisable() { Forget(this); }
+void Camera::OnDisable() {
+    Forget(this);
+}
 
-Camera::~Camera() { Forget(this); }
+Camera::~Camera() {
+    Forget(this);
+}
 
 }  // namespace engine

@@ -39,7 +39,8 @@ public:
     int pixelHeight() const;
     float aspect() const;
 
-    // World to the camera's own space, with the camera looking down its -z (the convention of the clip space).
+    // World to the camera's own space, with the camera looking down its -z (the convention of the clip
+    // space).
     Matrix4x4 worldToCameraMatrix() const;
     // Camera space to clip space (depth in [-1, 1]).
     Matrix4x4 projectionMatrix() const;

@@ -69,8 +69,8 @@ private:
     bool BuildPrograms();
     unsigned TextureFor(const std::shared_ptr<Texture2D>& texture);
     const GpuGeometry* GeometryFor(const DrawCommand& command);
-    void Upload(GpuGeometry& gpu, const std::vector<Vertex>& vertices, const std::vector<std::uint32_t>& indices,
-                bool stream);
+    void Upload(GpuGeometry& gpu, const std::vector<Vertex>& vertices,
+                const std::vector<std::uint32_t>& indices, bool stream);
     void DeleteGeometry(GpuGeometry& gpu);
     void Prune();
 

@@ -21,9 +21,15 @@ void Light::OnEnable() {
     Forget(this);
     Lights().push_back(this);
 }
-void Light::OnDisable() { Forget(this); }
-Light::~Light() { Forget(this); }
+void Light::OnDisable() {
+    Forget(this);
+}
+Light::~Light() {
+    Forget(this);
+}
 
-Light* Light::main() { return Lights().empty() ? nullptr : Lights().front(); }
+Light* Light::main() {
+    return Lights().empty() ? nullptr : Lights().front();
+}
 
 }  // namespace engine

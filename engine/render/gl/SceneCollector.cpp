@@ -44,9 +44,8 @@ void HashSurface(Hasher& h, const Surface& s) {
 }
 
 auto SurfaceTuple(const Surface& s) {
-    return std::make_tuple(static_cast<int>(s.shader), s.color.r,
-                           s.color.g, s.color.b, s.color.a, s.mainTexSt.x, s.mainTexSt.y, s.mainTexSt.z,
-                           s.mainTexSt.w, s.rotation, s.blend);
+    return std::make_tuple(static_cast<int>(s.shader), s.color.r, s.color.g, s.color.b, s.color.a,
+                           s.mainTexSt.x, s.mainTexSt.y, s.mainTexSt.z, s.mainTexSt.w, s.rotation, s.blend);
 }
 
 Vertex MakeVertex(Vector3 p, Vector3 n, Vector2 uv, const Color& c) {
@@ -113,14 +112,14 @@ bool SceneCollector::HasTranslucentPixels(const std::shared_ptr<Texture2D>& shar
     const Texture2D& texture = *shared;
     AlphaEntry& entry = alphaCache_[&texture];
     if (entry.texture.lock() != shared || entry.revision != texture.revision()) {
+        // A picture counts as see-through when a real part of it is (one percent of its pixels): a few soft
+        // edge pixels must not take a ground picture out of its batch.
         const auto& pixels = texture.pixels();
-        bool translucent = false;
+        std::size_t clear = 0;
         for (std::size_t i = 3; i < pixels.size(); i += 4) {
-            if (pixels[i] < 255) {
-                translucent = true;
-                break;
-            }
+            if (pixels[i] < 250) ++clear;
         }
+        const bool translucent = clear * 100 >= pixels.size() / 4 && clear > 0;
         entry = {shared, texture.revision(), translucent};
     }
     return entry.translucent;
@@ -131,7 +130,8 @@ bool SceneCollector::Blends(const Surface& surface, const std::string& shaderNam
     return surface.texture && HasTranslucentPixels(surface.texture);
 }
 
-Surface SceneCollector::SurfaceFor(const Material* material, ShaderKind fallback, std::string& shaderName) const {
+Surface SceneCollector::SurfaceFor(const Material* material, ShaderKind fallback,
+                                   std::string& shaderName) const {
     Surface s;
     s.shader = fallback;
     shaderName.clear();
@@ -186,6 +186,8 @@ void SceneCollector::AddMeshRenderer(const MeshRenderer& renderer) {
     }
     const bool stable = Stable(renderer.GetInstanceID(), h.value);
     for (Item& item : items) {
+        // A blended surface with no alpha draws nothing (a cleared highlight keeps its renderer on).
+        if (item.surface.blend && item.surface.color.a <= 0.0f) continue;
         item.instanceId = renderer.GetInstanceID();
         item.signature = h.value;
         item.model = model;
@@ -208,6 +210,7 @@ void SceneCollector::AddSpriteRenderer(const SpriteRenderer& renderer) {
     item.surface = SurfaceFor(renderer.sharedMaterial().get(), ShaderKind::Sprite, shaderName);
     if (renderer.sprite->texture) item.surface.texture = renderer.sprite->texture;
     item.surface.blend = true;
+    if (item.surface.color.a <= 0.0f) return;
     item.quad = SpriteQuad(*renderer.sprite, renderer);
     item.model = renderer.transform().localToWorldMatrix();
     item.position = renderer.transform().position();
@@ -309,7 +312,8 @@ std::vector<DrawCommand> SceneCollector::CommandsFor(const Camera& camera) const
         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
         return a.depth > b.depth;
     });
-    opaque.insert(opaque.end(), std::make_move_iterator(blended.begin()), std::make_move_iterator(blended.end()));
+    opaque.insert(opaque.end(), std::make_move_iterator(blended.begin()),
+                  std::make_move_iterator(blended.end()));
     return opaque;
 }
 

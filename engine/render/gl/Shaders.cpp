@@ -3,7 +3,9 @@
 namespace engine::render {
 
 namespace {
-bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+bool Contains(std::string_view text, std::string_view part) {
+    return text.find(part) != std::string_view::npos;
+}
 }  // namespace
 
 ShaderKind ShaderKindFor(std::string_view shaderName) {
@@ -15,8 +17,8 @@ ShaderKind ShaderKindFor(std::string_view shaderName) {
 
 bool ShaderBlends(std::string_view shaderName) {
     const ShaderKind kind = ShaderKindFor(shaderName);
-    return kind == ShaderKind::PathOverlay || kind == ShaderKind::Sprite || Contains(shaderName, "Transparent") ||
-           Contains(shaderName, "Fade");
+    return kind == ShaderKind::PathOverlay || kind == ShaderKind::Sprite ||
+           Contains(shaderName, "Transparent") || Contains(shaderName, "Fade");
 }
 
 }  // namespace engine::render

@@ -3,7 +3,6 @@
 #include <stb/stb_image.h>
 
 #include <fstream>
-#include <iterator>
 #include <set>
 #include <vector>
 
@@ -22,7 +21,8 @@ void LogOnce(const std::string& key, const std::string& message) {
 }  // namespace
 
 std::shared_ptr<Texture2D> MakePlaceholderTexture(std::string name) {
-    auto texture = std::make_shared<Texture2D>(kPlaceholderSize, kPlaceholderSize, std::move(name) + std::string(kPlaceholderSuffix));
+    auto texture = std::make_shared<Texture2D>(kPlaceholderSize, kPlaceholderSize,
+                                               std::move(name) + std::string(kPlaceholderSuffix));
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kPlaceholderSize * kPlaceholderSize), 0);
     pixels.resize(pixels.size() * 4);
     for (std::size_t i = 0; i < pixels.size(); i += 4) {
@@ -48,13 +48,14 @@ std::shared_ptr<Texture2D> LoadTextureFromMemory(std::string_view bytes, std::st
     int channels = 0;
     stbi_uc* decoded = nullptr;
     if (!bytes.empty() && bytes.size() < static_cast<std::size_t>(INT32_MAX)) {
-        decoded = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()),
-                                        &width, &height, &channels, 4);
+        decoded = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                                        static_cast<int>(bytes.size()), &width, &height, &channels, 4);
     }
     if (decoded == nullptr) {
         const char* reason = bytes.empty() ? "no data" : stbi_failure_reason();
         LogOnce("decode:" + name, "Render: texture '" + name + "' is not a readable picture (" +
-                                      std::string(reason != nullptr ? reason : "unknown") + "); showing magenta");
+                                      std::string(reason != nullptr ? reason : "unknown") +
+                                      "); showing magenta");
         return MakePlaceholderTexture(std::move(name));
     }
     const std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
@@ -72,7 +73,11 @@ std::shared_ptr<Texture2D> LoadTextureFromFile(const std::string& path, std::str
         LogOnce("file:" + path, "Render: texture file '" + path + "' is missing; showing magenta");
         return MakePlaceholderTexture(std::move(name));
     }
-    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    file.seekg(0, std::ios::end);
+    const std::streamoff size = file.tellg();
+    file.seekg(0, std::ios::beg);
+    std::string bytes(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
+    if (!bytes.empty() && !file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) bytes.clear();
     return LoadTextureFromMemory(bytes, std::move(name));
 }
 

@@ -13,10 +13,11 @@ struct ExeRun {
     std::string output;
 };
 
-// Runs the game binary with the arguments (shell-quoted by the caller) and collects stdout and stderr.
-ExeRun RunWumpets(const std::string& arguments) {
+// Runs the game binary with the arguments (shell-quoted by the caller), behind an optional `env ...`
+// prefix, and collects stdout and stderr.
+ExeRun RunWumpets(const std::string& arguments, const std::string& environment = "") {
     ExeRun run;
-    const std::string command = std::string("'") + WUMPETS_EXE + "' " + arguments + " 2>&1";
+    const std::string command = environment + "'" + WUMPETS_EXE + "' " + arguments + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return run;
     char buffer[512];
@@ -51,10 +52,24 @@ TEST_F(WumpetsExeTest, NamedSceneIsTheOneLoaded) {
     EXPECT_NE(run.output.find("WinScreen"), std::string::npos) << run.output;
 }
 
-TEST_F(WumpetsExeTest, WindowedRunSaysItUsesTheHeadlessBackend) {
-    const ExeRun run = RunWumpets("--frames 2 " + DataDirArgument());
+TEST_F(WumpetsExeTest, WindowedRunWithoutADisplayExplainsAndExitsOne) {
+    const ExeRun run = RunWumpets("--frames 2 " + DataDirArgument(),
+                                  "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("no display"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("--headless"), std::string::npos) << run.output;
+}
+
+TEST_F(WumpetsExeTest, OffscreenRunDrawsAndSavesTheLastFrame) {
+    std::filesystem::create_directories(dataDir);
+    const std::filesystem::path shot = dataDir / "shot.png";
+    const ExeRun run =
+        RunWumpets("--frames 3 --screenshot-at-end '" + shot.string() + "' " + DataDirArgument(),
+                   "env SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null ");
+    if (run.output.find("cannot make an OpenGL") != std::string::npos)
+        GTEST_SKIP() << "no OpenGL context on this machine: " << run.output;
     EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find("headless backend"), std::string::npos) << run.output;
+    EXPECT_TRUE(std::filesystem::exists(shot)) << run.output;
 }
 
 TEST_F(WumpetsExeTest, UnknownSceneIsOneLineAndExitCodeTwo) {

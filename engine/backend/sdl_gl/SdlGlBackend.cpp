@@ -1,0 +1,267 @@
+#include "engine/backend/sdl_gl/SdlGlBackend.h"
+
+#include <epoxy/gl.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+#include "engine/backend/sdl_gl/SdlInput.h"
+#include "engine/backend/sdl_gl/WindowIcon.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/input/Screen.h"
+#include "engine/os/ScreenCapture.h"
+
+namespace engine {
+
+namespace {
+constexpr float kDefaultDpi = 96.0f;
+
+bool IsFullScreenShortcut(const SDL_KeyboardEvent& key) {
+    if (key.repeat != 0) return false;
+    if (key.keysym.sym == SDLK_F11) return true;
+    return (key.keysym.sym == SDLK_RETURN || key.keysym.sym == SDLK_KP_ENTER) &&
+           (key.keysym.mod & KMOD_ALT) != 0;
+}
+
+std::string SdlError(const std::string& what) {
+    return what + ": " + SDL_GetError();
+}
+}  // namespace
+
+SdlGlBackend::SdlGlBackend(Runtime& runtime, SdlGlOptions options)
+    : runtime_(runtime), options_(std::move(options)) {
+    // Touches and the mouse each report themselves; SDL must not make one up from the other.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error_ = SdlError("cannot start SDL video");
+        return;
+    }
+    sdlStarted_ = true;
+    // SDL falls back to a driver with no screen when there is no display; a player would get an invisible
+    // game. Drawing without a display is for tests and scripts, which ask for it by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* requested = std::getenv("SDL_VIDEODRIVER");
+    if (driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+        (requested == nullptr || *requested == '\0')) {
+        error_ = "no display to open a window on (SDL_VIDEODRIVER=offscreen draws without one)";
+        return;
+    }
+    if (!OpenWindow()) return;
+
+    renderer_ = std::make_unique<render::GlRenderer>();
+    if (!renderer_->ok()) {
+        error_ = "cannot build the shaders: " + renderer_->error();
+        return;
+    }
+    ok_ = true;
+    Log::Info("Render: " + rendererDescription() + (vsyncActive_ ? ", vsync" : ", no vsync"));
+
+    runtime_.SetClock(std::make_unique<SteadyFrameClock>());
+    inputHook_ = runtime_.AddFrameHook(FrameHook::ReadInput, [this] { ReadEvents(); });
+    drawHook_ = runtime_.AddFrameHook(FrameHook::Draw, [this] { Draw(); });
+    os::SetFrameReader([this](os::PixelImage& frame) { return CaptureFrame(frame); });
+    Screen::SetFullScreenHandler([this](bool value) { SetFullScreen(value); });
+    RefreshMetrics();
+}
+
+SdlGlBackend::~SdlGlBackend() {
+    if (inputHook_ != 0) runtime_.RemoveFrameHook(inputHook_);
+    if (drawHook_ != 0) runtime_.RemoveFrameHook(drawHook_);
+    if (ok_) {
+        os::SetFrameReader({});
+        Screen::SetFullScreenHandler({});
+    }
+    while (!services_.empty()) services_.pop_back();
+    if (context_ != nullptr) SDL_GL_MakeCurrent(window_, context_);
+    renderer_.reset();
+    if (context_ != nullptr) SDL_GL_DeleteContext(context_);
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+bool SdlGlBackend::OpenWindow() {
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options_.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    struct Attempt {
+        int profile, major, minor;
+        bool gles;
+    };
+    // Desktop OpenGL 3.3 core first, then the ES 3.0 subset the same shaders are written in.
+    const Attempt attempts[] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false},
+                                {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true}};
+    const char* api = std::getenv("WUMPETS_GL");
+    const bool esOnly = options_.esOnly || (api != nullptr && std::strcmp(api, "es") == 0);
+    std::string failures;
+    for (const Attempt& attempt : attempts) {
+        if (esOnly && !attempt.gles) continue;
+        SDL_GL_ResetAttributes();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, attempt.profile);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, attempt.major);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, attempt.minor);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+        window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   options_.width, options_.height, flags);
+        if (window_ == nullptr) {
+            error_ = SdlError("cannot open the window");
+            return false;
+        }
+        context_ = SDL_GL_CreateContext(window_);
+        if (context_ != nullptr) {
+            gles_ = attempt.gles;
+            break;
+        }
+        failures += (failures.empty() ? "" : "; ") + std::string(SDL_GetError());
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+    }
+    if (context_ == nullptr) {
+        error_ = "cannot make an OpenGL 3.3 or OpenGL ES 3.0 context (" + failures + ")";
+        return false;
+    }
+    SDL_GL_MakeCurrent(window_, context_);
+    if (options_.vsync) {
+        // Adaptive vsync where the driver has it, plain vsync otherwise.
+        vsyncActive_ = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
+    } else {
+        SDL_GL_SetSwapInterval(0);
+    }
+    // The offscreen driver accepts a swap interval but never waits for a display.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver != nullptr && std::strcmp(driver, "offscreen") == 0) vsyncActive_ = false;
+    sdl_gl::SetWindowIcon(window_);
+    return true;
+}
+
+std::string SdlGlBackend::rendererDescription() const {
+    return std::string(gles_ ? "OpenGL ES" : "OpenGL") + " (" + (renderer_ ? renderer_->description() : "?") +
+           ")";
+}
+
+void SdlGlBackend::RefreshMetrics() {
+    SDL_GetWindowSize(window_, &windowWidth_, &windowHeight_);
+    SDL_GL_GetDrawableSize(window_, &drawableWidth_, &drawableHeight_);
+    if (drawableWidth_ < 1) drawableWidth_ = 1;
+    if (drawableHeight_ < 1) drawableHeight_ = 1;
+    Screen::SetSize(drawableWidth_, drawableHeight_);
+    float dpi = 0.0f;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0 || dpi <= 0.0f) {
+        dpi = kDefaultDpi * static_cast<float>(drawableWidth_) /
+              static_cast<float>(windowWidth_ > 0 ? windowWidth_ : 1);
+    }
+    Screen::SetDpi(dpi);
+    // A desktop window has nothing in its way: the safe area is all of it.
+    Screen::SetSafeArea({});
+    Screen::SetFullScreenState(fullScreen());
+}
+
+void SdlGlBackend::SetFullScreen(bool value) {
+    if (window_ == nullptr) return;
+    if (SDL_SetWindowFullscreen(window_, value ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Warning(SdlError("Window: cannot change full screen"));
+    }
+    RefreshMetrics();
+}
+
+bool SdlGlBackend::fullScreen() const {
+    return window_ != nullptr && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void SdlGlBackend::HandleWindowEvent(const SDL_WindowEvent& event) {
+    switch (event.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+            RefreshMetrics();
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            runtime_.NotifyApplicationPause(true);
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+            runtime_.NotifyApplicationPause(false);
+            RefreshMetrics();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            runtime_.NotifyApplicationFocus(true);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            runtime_.NotifyApplicationFocus(false);
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            runtime_.RequestQuit();
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlGlBackend::ReadEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        for (auto& service : services_) service->OnSdlEvent(event);
+        if (event.type == SDL_QUIT) runtime_.RequestQuit();
+        if (event.type == SDL_WINDOWEVENT) HandleWindowEvent(event.window);
+        if (event.type == SDL_KEYDOWN && IsFullScreenShortcut(event.key)) SetFullScreen(!fullScreen());
+        const sdl_gl::WindowMetrics metrics{windowWidth_, windowHeight_, drawableWidth_, drawableHeight_};
+        InputEvent translated;
+        if (sdl_gl::TranslateSdlEvent(event, metrics, translated)) Input::QueueEvent(std::move(translated));
+    }
+    Input::Update();
+}
+
+void SdlGlBackend::Draw() {
+    renderer_->RenderFrame(drawableWidth_, drawableHeight_);
+}
+
+bool SdlGlBackend::CaptureFrame(os::PixelImage& frame) const {
+    if (!ok_) return false;
+    frame.width = drawableWidth_;
+    frame.height = drawableHeight_;
+    frame.channels = 4;
+    frame.bottomUp = true;
+    return renderer_->ReadPixels(drawableWidth_, drawableHeight_, frame.pixels);
+}
+
+void SdlGlBackend::RunFrame(const std::function<void()>& beforePresent) {
+    if (!ok_) return;
+    runtime_.RunFrame();
+    if (beforePresent) beforePresent();
+    SDL_GL_SwapWindow(window_);
+    for (auto& service : services_) service->OnFrameEnd();
+}
+
+void SdlGlBackend::Run(std::optional<std::int64_t> frames, const std::function<bool()>& stop,
+                       const std::function<void(std::int64_t, bool)>& beforePresent) {
+    if (!ok_) return;
+    const bool pace = !vsyncActive_ && options_.pacedFramesPerSecond > 0.0;
+    const auto step = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(pace ? 1.0 / options_.pacedFramesPerSecond : 0.0));
+    auto next = std::chrono::steady_clock::now();
+    for (std::int64_t frame = 0; !frames || frame < *frames; ++frame) {
+        if (runtime_.quitRequested() || (stop && stop())) break;
+        const bool last = frames && frame + 1 == *frames;
+        RunFrame([&] {
+            if (beforePresent) beforePresent(frame, last);
+        });
+        if (pace) {
+            next += step;
+            const auto now = std::chrono::steady_clock::now();
+            if (next < now) next = now;
+            std::this_thread::sleep_until(next);
+        }
+    }
+}
+
+void SdlGlBackend::AddService(std::unique_ptr<BackendService> service) {
+    if (service) services_.push_back(std::move(service));
+}
+
+}  // namespace engine

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Runtime.h"
+#include "engine/os/PngEncoder.h"
+#include "engine/render/gl/GlRenderer.h"
+
+namespace engine {
+
+struct SdlGlOptions {
+    int width = 1280;  // window size in points
+    int height = 720;
+    std::string title = "Wumpets";
+    bool fullScreen = false;
+    bool vsync = true;
+    // Without vsync (or where the driver ignores it) frames are paced to this rate; 0 runs flat out.
+    double pacedFramesPerSecond = 60.0;
+    // Only try OpenGL ES 3.0 (also chosen by WUMPETS_GL=es in the environment): checks the ES path on a
+    // desktop.
+    bool esOnly = false;
+};
+
+// Something that lives as long as the window and wants a word at fixed points: the audio device, the text
+// renderer. Services are told about every SDL event and are shut down in reverse order of adding.
+class BackendService {
+public:
+    virtual ~BackendService() = default;
+    virtual void OnSdlEvent(const SDL_Event& event) { static_cast<void>(event); }
+    // After the frame is drawn and presented.
+    virtual void OnFrameEnd() {}
+};
+
+// The real backend: a resizable, high-DPI aware SDL window with an OpenGL 3.3 core context (OpenGL ES 3.0
+// where that is all there is), vsync, F11 and Alt+Enter for full screen. It reads SDL's events into the
+// engine's input queue at the start of every frame, draws every camera at the draw point, and lets the
+// frame capture read the finished frame. With SDL_VIDEODRIVER=offscreen it runs unchanged without a display.
+class SdlGlBackend {
+public:
+    static constexpr const char* kName = "sdl_gl";
+
+    // Opens the window; check ok(). Installs the steady clock, the input and draw hooks, the frame reader and
+    // the full-screen handler, and removes them again in the destructor. The runtime must outlive it.
+    explicit SdlGlBackend(Runtime& runtime, SdlGlOptions options = {});
+    ~SdlGlBackend();
+    SdlGlBackend(const SdlGlBackend&) = delete;
+    SdlGlBackend& operator=(const SdlGlBackend&) = delete;
+
+    bool ok() const { return ok_; }
+    // Why the window or context could not be made.
+    const std::string& error() const { return error_; }
+
+    // One frame of the runtime, then presents it. beforePresent runs when the frame is drawn and not yet
+    // shown, when CaptureFrame reads exactly that frame.
+    void RunFrame(const std::function<void()>& beforePresent = {});
+    // Frames until the count is reached (when given), the window closes, the runtime asks to quit or stop()
+    // answers true. Paces frames when vsync does not.
+    void Run(std::optional<std::int64_t> frames, const std::function<bool()>& stop = {},
+             const std::function<void(std::int64_t frame, bool last)>& beforePresent = {});
+
+    // The drawn frame in the drawable, bottom row first; valid until it is presented.
+    bool CaptureFrame(os::PixelImage& frame) const;
+
+    void SetFullScreen(bool fullScreen);
+    bool fullScreen() const;
+    int drawableWidth() const { return drawableWidth_; }
+    int drawableHeight() const { return drawableHeight_; }
+    bool vsyncActive() const { return vsyncActive_; }
+    bool gles() const { return gles_; }
+    // "OpenGL" or "OpenGL ES" with the driver's renderer and version strings.
+    std::string rendererDescription() const;
+
+    render::GlRenderer& renderer() { return *renderer_; }
+    SDL_Window* window() const { return window_; }
+    Runtime& runtime() { return runtime_; }
+
+    void AddService(std::unique_ptr<BackendService> service);
+
+private:
+    bool OpenWindow();
+    void ReadEvents();
+    void HandleWindowEvent(const SDL_WindowEvent& event);
+    void RefreshMetrics();
+    void Draw();
+
+    Runtime& runtime_;
+    SdlGlOptions options_;
+    bool ok_ = false;
+    bool sdlStarted_ = false;
+    bool gles_ = false;
+    bool vsyncActive_ = false;
+    std::string error_;
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    std::unique_ptr<render::GlRenderer> renderer_;
+    std::vector<std::unique_ptr<BackendService>> services_;
+    Runtime::HookId inputHook_ = 0;
+    Runtime::HookId drawHook_ = 0;
+    int windowWidth_ = 1, windowHeight_ = 1, drawableWidth_ = 1, drawableHeight_ = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,407 @@
+#include "engine/render/gl/GlRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <set>
+
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/gl/GlShaderSource.h"
+#include "engine/render/gl/Light.h"
+
+namespace engine::render {
+
+namespace {
+constexpr std::size_t kStreamVertexLimit = 64;
+// Where the light comes from when a scene has none: above, a little in front and to the side.
+const Vector3 kDefaultLightDirection = Vector3(0.3f, -1.0f, 0.45f).normalized();
+
+const char* Define(ShaderKind kind) {
+    switch (kind) {
+        case ShaderKind::Lit:
+            return "#define LIT 1\n";
+        case ShaderKind::PathOverlay:
+            return "#define PATH_OVERLAY 1\n";
+        default:
+            return "";
+    }
+}
+
+std::string VersionHeader() {
+    return epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\n";
+}
+
+unsigned Compile(GLenum type, const std::string& source, std::string& error) {
+    const GLuint shader = glCreateShader(type);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint status = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &status);
+    if (status == GL_TRUE) return shader;
+    char log[1024] = {};
+    glGetShaderInfoLog(shader, sizeof(log) - 1, nullptr, log);
+    error = std::string("shader compile failed: ") + log;
+    glDeleteShader(shader);
+    return 0;
+}
+
+void Matrix3From(const Matrix4x4& m, float out[9]) {
+    for (int c = 0; c < 3; ++c)
+        for (int r = 0; r < 3; ++r) out[c * 3 + r] = m(r, c);
+}
+
+GLint WrapOf(TextureWrapMode mode) {
+    switch (mode) {
+        case TextureWrapMode::Repeat:
+            return GL_REPEAT;
+        case TextureWrapMode::Mirror:
+            return GL_MIRRORED_REPEAT;
+        default:
+            return GL_CLAMP_TO_EDGE;
+    }
+}
+
+unsigned MakeSolidTexture(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    const std::uint8_t pixel[4] = {r, g, b, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    return id;
+}
+
+void MeshVertices(const Mesh& mesh, std::vector<Vertex>& vertices, std::vector<std::uint32_t>& indices) {
+    const auto& positions = mesh.vertices();
+    const auto& normals = mesh.normals();
+    const auto& uv = mesh.uv();
+    const bool hasNormals = normals.size() == positions.size();
+    const bool hasUv = uv.size() == positions.size();
+    vertices.resize(positions.size());
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        const Vector3 n = hasNormals ? normals[i] : Vector3::up;
+        const Vector2 t = hasUv ? uv[i] : Vector2::zero;
+        vertices[i] = Vertex{
+            {positions[i].x, positions[i].y, positions[i].z}, {n.x, n.y, n.z}, {t.x, t.y}, {1, 1, 1, 1}};
+    }
+    indices.assign(mesh.triangles().begin(), mesh.triangles().end());
+}
+}  // namespace
+
+GlRenderer::GlRenderer() {
+    ok_ = BuildPrograms();
+    whiteTexture_ = MakeSolidTexture(255, 255, 255);
+    placeholderTexture_ = MakeSolidTexture(255, 0, 255);
+    glGenVertexArrays(1, &stream_.vao);
+    glGenBuffers(1, &stream_.vbo);
+    glGenBuffers(1, &stream_.ibo);
+    if (!ok_) Log::Error("Render: " + error_);
+}
+
+GlRenderer::~GlRenderer() {
+    for (Program& program : programs_) {
+        if (program.id != 0) glDeleteProgram(program.id);
+    }
+    for (auto& [key, texture] : textures_) glDeleteTextures(1, &texture.id);
+    for (auto& [key, gpu] : geometries_) DeleteGeometry(gpu);
+    DeleteGeometry(stream_);
+    glDeleteTextures(1, &whiteTexture_);
+    glDeleteTextures(1, &placeholderTexture_);
+}
+
+std::string GlRenderer::description() const {
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    return std::string(renderer != nullptr ? renderer : "?") + ", " + (version != nullptr ? version : "?");
+}
+
+bool GlRenderer::BuildPrograms() {
+    const std::string header = VersionHeader();
+    for (int k = 0; k < 4; ++k) {
+        const auto kind = static_cast<ShaderKind>(k);
+        const std::string defines = header + Define(kind);
+        const unsigned vs = Compile(GL_VERTEX_SHADER, defines + kVertexShaderBody, error_);
+        const unsigned fs = vs != 0 ? Compile(GL_FRAGMENT_SHADER, defines + kFragmentShaderBody, error_) : 0;
+        if (vs == 0 || fs == 0) {
+            if (vs != 0) glDeleteShader(vs);
+            return false;
+        }
+        const GLuint id = glCreateProgram();
+        glAttachShader(id, vs);
+        glAttachShader(id, fs);
+        glLinkProgram(id);
+        glDeleteShader(vs);
+        glDeleteShader(fs);
+        GLint linked = 0;
+        glGetProgramiv(id, GL_LINK_STATUS, &linked);
+        if (linked != GL_TRUE) {
+            char log[1024] = {};
+            glGetProgramInfoLog(id, sizeof(log) - 1, nullptr, log);
+            error_ = std::string("shader link failed: ") + log;
+            glDeleteProgram(id);
+            return false;
+        }
+        Program& p = programs_[k];
+        p.id = id;
+        p.model = glGetUniformLocation(id, "uModel");
+        p.viewProjection = glGetUniformLocation(id, "uViewProjection");
+        p.normalMatrix = glGetUniformLocation(id, "uNormalMatrix");
+        p.color = glGetUniformLocation(id, "uColor");
+        p.mainTexSt = glGetUniformLocation(id, "uMainTexSt");
+        p.rotation = glGetUniformLocation(id, "uRotation");
+        p.lightDirection = glGetUniformLocation(id, "uLightDirection");
+        p.lightColor = glGetUniformLocation(id, "uLightColor");
+        p.ambient = glGetUniformLocation(id, "uAmbient");
+        p.mainTex = glGetUniformLocation(id, "uMainTex");
+    }
+    return true;
+}
+
+unsigned GlRenderer::TextureFor(const std::shared_ptr<Texture2D>& texture) {
+    if (!texture) return whiteTexture_;
+    if (!texture->hasPixels() || texture->width() <= 0 || texture->height() <= 0) {
+        static std::set<std::string> reported;
+        if (reported.insert(texture->name).second)
+            Log::Warning("Render: texture '" + texture->name + "' has no pixels; showing magenta");
+        return placeholderTexture_;
+    }
+    GpuTexture& gpu = textures_[texture.get()];
+    const bool fresh = gpu.id == 0 || gpu.source.lock() != texture;
+    if (gpu.id == 0) glGenTextures(1, &gpu.id);
+    glBindTexture(GL_TEXTURE_2D, gpu.id);
+    const bool upload = fresh || gpu.revision != texture->revision();
+    if (upload) {
+        // Rows go up bottom first, so texture coordinate (0, 0) is the picture's bottom-left corner.
+        const int w = texture->width();
+        const int h = texture->height();
+        const auto row = static_cast<std::size_t>(w) * 4;
+        std::vector<std::uint8_t> flipped(texture->pixels().size());
+        for (int y = 0; y < h; ++y) {
+            std::copy_n(texture->pixels().begin() +
+                            static_cast<std::ptrdiff_t>(static_cast<std::size_t>(h - 1 - y) * row),
+                        row,
+                        flipped.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * row));
+        }
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+        glGenerateMipmap(GL_TEXTURE_2D);
+        gpu.source = texture;
+        gpu.revision = texture->revision();
+    }
+    if (upload || gpu.wrap != texture->wrapMode || gpu.filter != texture->filterMode) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, WrapOf(texture->wrapMode));
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, WrapOf(texture->wrapMode));
+        const bool point = texture->filterMode == FilterMode::Point;
+        const GLint minFilter =
+            point ? GL_NEAREST_MIPMAP_NEAREST
+                  : (texture->filterMode == FilterMode::Trilinear ? GL_LINEAR_MIPMAP_LINEAR
+                                                                  : GL_LINEAR_MIPMAP_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);
+        gpu.wrap = texture->wrapMode;
+        gpu.filter = texture->filterMode;
+    }
+    return gpu.id;
+}
+
+void GlRenderer::Upload(GpuGeometry& gpu, const std::vector<Vertex>& vertices,
+                        const std::vector<std::uint32_t>& indices, bool stream) {
+    if (gpu.vao == 0) {
+        glGenVertexArrays(1, &gpu.vao);
+        glGenBuffers(1, &gpu.vbo);
+        glGenBuffers(1, &gpu.ibo);
+    }
+    glBindVertexArray(gpu.vao);
+    const GLenum usage = stream ? GL_STREAM_DRAW : GL_STATIC_DRAW;
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
+                 usage);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                 indices.data(), usage);
+    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    const GLint sizes[4] = {3, 3, 2, 4};
+    const std::size_t offsets[4] = {offsetof(Vertex, position), offsetof(Vertex, normal),
+                                    offsetof(Vertex, uv), offsetof(Vertex, color)};
+    for (GLuint a = 0; a < 4; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(static_cast<std::uintptr_t>(offsets[a])));
+    }
+    gpu.indexCount = static_cast<int>(indices.size());
+}
+
+void GlRenderer::DeleteGeometry(GpuGeometry& gpu) {
+    if (gpu.vao != 0) glDeleteVertexArrays(1, &gpu.vao);
+    if (gpu.vbo != 0) glDeleteBuffers(1, &gpu.vbo);
+    if (gpu.ibo != 0) glDeleteBuffers(1, &gpu.ibo);
+    gpu.vao = gpu.vbo = gpu.ibo = 0;
+}
+
+const GlRenderer::GpuGeometry* GlRenderer::GeometryFor(const DrawCommand& command) {
+    if (const Mesh* mesh = command.mesh.get(); mesh != nullptr) {
+        const std::uint64_t revision = mesh->revision();
+        GpuGeometry& gpu = geometries_[mesh];
+        if (gpu.source.lock().get() != mesh || gpu.revision != revision) {
+            std::vector<Vertex> vertices;
+            std::vector<std::uint32_t> indices;
+            MeshVertices(*mesh, vertices, indices);
+            Upload(gpu, vertices, indices, false);
+            gpu.source = command.mesh;
+            gpu.revision = revision;
+        }
+        return &gpu;
+    }
+    if (!command.geometry) return nullptr;
+    const Geometry& geometry = *command.geometry;
+    if (geometry.vertices.size() <= kStreamVertexLimit) {
+        Upload(stream_, geometry.vertices, geometry.indices, true);
+        return &stream_;
+    }
+    GpuGeometry& gpu = geometries_[command.geometry.get()];
+    if (gpu.source.lock() != command.geometry || gpu.revision != geometry.revision) {
+        Upload(gpu, geometry.vertices, geometry.indices, false);
+        gpu.source = command.geometry;
+        gpu.revision = geometry.revision;
+    }
+    return &gpu;
+}
+
+void GlRenderer::Draw(const DrawCommand& command, const Matrix4x4& viewProjection) {
+    const Program& program = programs_[static_cast<int>(command.surface.shader)];
+    if (program.id == 0) return;
+    const GpuGeometry* gpu = GeometryFor(command);
+    if (gpu == nullptr || gpu->indexCount == 0) return;
+
+    glUseProgram(program.id);
+    glUniformMatrix4fv(program.model, 1, GL_FALSE, command.model.m);
+    glUniformMatrix4fv(program.viewProjection, 1, GL_FALSE, viewProjection.m);
+    float normal[9];
+    Matrix3From(command.model.inverse().transpose(), normal);
+    glUniformMatrix3fv(program.normalMatrix, 1, GL_FALSE, normal);
+    const Color& c = command.surface.color;
+    glUniform4f(program.color, c.r, c.g, c.b, c.a);
+    const Vector4& st = command.surface.mainTexSt;
+    glUniform4f(program.mainTexSt, st.x, st.y, st.z, st.w);
+    glUniform1f(program.rotation, command.surface.rotation);
+    if (command.surface.shader == ShaderKind::Lit) {
+        const Light* light = Light::main();
+        const Vector3 direction =
+            light != nullptr ? light->transform().forward().normalized() : kDefaultLightDirection;
+        const Color lc = light != nullptr ? light->color : Color(1.0f, 0.96f, 0.9f, 1.0f);
+        const float intensity = light != nullptr ? light->intensity : 0.8f;
+        const Color& ambient = RenderSettings::ambientLight;
+        glUniform3f(program.lightDirection, direction.x, direction.y, direction.z);
+        glUniform3f(program.lightColor, lc.r * intensity, lc.g * intensity, lc.b * intensity);
+        glUniform3f(program.ambient, ambient.r, ambient.g, ambient.b);
+    }
+    glActiveTexture(GL_TEXTURE0);
+    const unsigned texture = TextureFor(command.surface.texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glUniform1i(program.mainTex, 0);
+
+    if (command.surface.blend) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+    } else {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+    }
+    // Path marks lie on the very face of a block drawn elsewhere (often batched, so transformed on the CPU):
+    // pull them forward a little so they never fight it for depth.
+    const bool overlay = command.surface.shader == ShaderKind::PathOverlay;
+    if (overlay) {
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(-1.0f, -4.0f);
+    }
+    glBindVertexArray(gpu->vao);
+    glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+    if (overlay) glDisable(GL_POLYGON_OFFSET_FILL);
+
+    FrameStats& stats = collector_.stats();
+    ++stats.drawCalls;
+    if (!command.mesh && gpu != &stream_) ++stats.batchedDraws;
+    stats.triangles += gpu->indexCount / 3;
+}
+
+void GlRenderer::RenderFrame(int width, int height) {
+    collector_.Collect();
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, width, height);
+    glDepthMask(GL_TRUE);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+
+    for (Camera* camera : Camera::allCameras()) {
+        const Rect r = camera->pixelRect();
+        const int x = Mathf::RoundToInt(r.x), y = Mathf::RoundToInt(r.y);
+        const int w = Mathf::RoundToInt(r.width), h = Mathf::RoundToInt(r.height);
+        if (w <= 0 || h <= 0) continue;
+        ++collector_.stats().cameras;
+        glViewport(x, y, w, h);
+        glScissor(x, y, w, h);
+        glEnable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        if (camera->clearFlags == Camera::ClearFlags::SolidColor) {
+            const Color& bg = camera->backgroundColor;
+            glClearColor(bg.r, bg.g, bg.b, bg.a);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        } else if (camera->clearFlags == Camera::ClearFlags::Depth) {
+            glClear(GL_DEPTH_BUFFER_BIT);
+        }
+        const Matrix4x4 viewProjection = camera->projectionMatrix() * camera->worldToCameraMatrix();
+        for (const DrawCommand& command : collector_.CommandsFor(*camera)) Draw(command, viewProjection);
+    }
+
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, width, height);
+    for (auto& [id, pass] : overlays_) pass(*this, width, height);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    Prune();
+}
+
+int GlRenderer::AddOverlayPass(OverlayPass pass) {
+    const int id = nextOverlayId_++;
+    overlays_[id] = std::move(pass);
+    return id;
+}
+
+void GlRenderer::RemoveOverlayPass(int id) {
+    overlays_.erase(id);
+}
+
+bool GlRenderer::ReadPixels(int width, int height, std::vector<std::uint8_t>& rgba) const {
+    if (width <= 0 || height <= 0) return false;
+    rgba.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    return glGetError() == GL_NO_ERROR;
+}
+
+void GlRenderer::Prune() {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second.source.expired()) {
+            glDeleteTextures(1, &it->second.id);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = geometries_.begin(); it != geometries_.end();) {
+        if (it->second.source.expired()) {
+            DeleteGeometry(it->second);
+            it = geometries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace engine::render
