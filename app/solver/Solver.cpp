@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdlib>
 #include <deque>
 #include <memory>
 #include <optional>
 #include <queue>
+#include <sstream>
 #include <unordered_set>
 #include <utility>
 
@@ -29,8 +31,9 @@ using namespace Assets::Scripts::WumpetCommon::ThingTypes;
 
 namespace {
 
-constexpr std::array<ProgramDirection, 4> kDirections{ProgramDirection::MoveNorth, ProgramDirection::MoveSouth,
-                                                      ProgramDirection::MoveEast, ProgramDirection::MoveWest};
+constexpr std::array<ProgramDirection, 4> kDirections{ProgramDirection::MoveNorth,
+                                                      ProgramDirection::MoveSouth, ProgramDirection::MoveEast,
+                                                      ProgramDirection::MoveWest};
 
 const char* DirectionWord(ProgramDirection direction) {
     switch (direction) {
@@ -86,6 +89,8 @@ struct Decision {
     ProgramStepType type = ProgramStepType::Terminal;
     ProgramDirection move = ProgramDirection::DontMove;
     ProgramDirection split = ProgramDirection::DontMove;
+    // The Wumpet came back here in the other state and the search chose to keep the one way out.
+    bool splitDeclined = false;
 
     bool IsEnd() const { return type == ProgramStepType::Terminal; }
     bool LeadsInto(int32_t tx, int32_t ty) const {
@@ -93,7 +98,10 @@ struct Decision {
                (split != ProgramDirection::DontMove && MoveOne(x, y, split) == Position{tx, ty});
     }
     uint64_t Code() const {
-        return static_cast<uint64_t>(type) * 25 + static_cast<uint64_t>(move) * 5 + static_cast<uint64_t>(split) + 1;
+        return (static_cast<uint64_t>(type) * 25 + static_cast<uint64_t>(move) * 5 +
+                static_cast<uint64_t>(split)) *
+                   2 +
+               (splitDeclined ? 1 : 0) + 1;
     }
 };
 
@@ -108,13 +116,22 @@ struct Plan {
             if (decision.x == x && decision.y == y) return &decision;
         return nullptr;
     }
+    Decision* Find(int32_t x, int32_t y) { return const_cast<Decision*>(std::as_const(*this).Find(x, y)); }
 };
 
+// One search position, kept small: the one decision it makes on top of its parent's plans. Its plans
+// are rebuilt by walking up to the root, which holds every Wumpet's likes.
 struct Node {
-    std::vector<Plan> plans;
+    int64_t parent = -1;
+    uint32_t wumpet = 0;
+    // None for a root or a goal; otherwise added, or put in place of the decision on its cell.
+    enum class Change : uint8_t { None, Add, Replace } change = Change::None;
+    Decision decision;
+    // Roots only: index into the likes of every root.
+    uint32_t root = 0;
     int32_t cells = 0;
     int32_t specials = 0;
-    // The step before which this node's last decision is needed; for a goal, the winning step.
+    // The step before which this node's decision is needed; for a goal, the winning step.
     int32_t step = 0;
     bool goal = false;
 };
@@ -134,11 +151,22 @@ struct QueueEntry {
     }
 };
 
-// A decision the simulation needs before it can take the next step.
+// A decision the simulation needs before it can take the next step: a cell without a decision, or
+// (split) a plain step the Wumpet is back on in the other state, where a split point could send it
+// another way.
 struct Need {
     size_t wumpet;
     int32_t x;
     int32_t y;
+    bool split = false;
+};
+
+// Whether a Wumpet was busy the first time it left a plain step, in this run.
+struct FirstLeave {
+    size_t wumpet;
+    int32_t x;
+    int32_t y;
+    bool busy;
 };
 
 bool IsBusy(WumpetStates state) {
@@ -166,8 +194,17 @@ public:
 
 private:
     std::unique_ptr<WumpetControllerForLevel> Build(const std::vector<Plan>& plans);
-    void Expand(const Node& node);
-    std::optional<Need> FindNeed(const WumpetControllerForLevel& sim, const std::vector<Plan>& plans) const;
+    std::vector<Plan> PlansOf(size_t index) const;
+    void Expand(size_t index);
+    void AddChild(size_t parent, uint32_t wumpet, Node::Change change, const Decision& decision, int32_t cost,
+                  int32_t special, int32_t step);
+    bool DropCanMatter(const WumpetControllerForLevel& sim, const Need& need) const;
+    uint64_t PositionKey(uint64_t world, const Need& need, const WumpetControllerForLevel& sim,
+                         const std::vector<Plan>& plans) const;
+    std::optional<Need> FindNeed(const WumpetControllerForLevel& sim, const std::vector<Plan>& plans,
+                                 std::vector<FirstLeave>& leaves) const;
+    void AddSplitChildren(size_t index, const std::vector<Plan>& plans, const Need& need,
+                          const WumpetControllerForLevel& sim, int32_t step);
     uint64_t WorldHash(const WumpetControllerForLevel& sim) const;
     std::vector<ProgramDirection> AllowedDirections(const Plan& plan, int32_t x, int32_t y) const;
     void Push(Node node);
@@ -179,10 +216,63 @@ private:
     NoCounterpartConjuror _conjuror;
     std::vector<Position> _starts;
     std::vector<bool> _predrawn;
+    std::vector<std::vector<Plan>> _roots;
     std::deque<Node> _nodes;
     std::priority_queue<QueueEntry> _queue;
     std::unordered_set<uint64_t> _seen;
+    // Quick pass: a world reached again is not explored again when the decisions that can still
+    // matter agree: those at the Wumpets' cells and every drop and split point. A plain step elsewhere
+    // is taken to be behind the Wumpet. The exact pass keys on every decision instead.
+    bool _exact = false;
 };
+
+// A drop point changes something only when the Wumpet leaves it busy, or when the arrival would have
+// picked something up: fire or water underfoot, or a rock, a soul or a Wumpet (with a rock) that can
+// be there by then. The Wumpet's state cannot change on a drop point, so it leaves as it is now.
+bool Search::DropCanMatter(const WumpetControllerForLevel& sim, const Need& need) const {
+    const WumpetOperation* wumpet = sim.WumpetStartingAt(_starts[need.wumpet][0], _starts[need.wumpet][1]);
+    if (IsBusy(wumpet->Status().State)) return true;
+    if (wumpet->X() == need.x && wumpet->Y() == need.y) return false;
+    for (const StepThing& thing : sim.StepOrder()) {
+        const int32_t distance = std::abs(thing.part->X() - need.x) + std::abs(thing.part->Y() - need.y);
+        switch (thing.kind) {
+            case Assets::Scripts::WumpetLogic::LogicalTypes::Ground:
+                if (distance == 0) {
+                    const GroundTypes type = thing.ground->Status().Type;
+                    if (type == GroundTypes::Fire || type == GroundTypes::Water ||
+                        type == GroundTypes::WaterWithRock)
+                        return true;
+                }
+                break;
+            case Assets::Scripts::WumpetLogic::LogicalTypes::Wumpet:
+                if (thing.wumpet != wumpet && distance <= 1) return true;
+                break;
+            case Assets::Scripts::WumpetLogic::LogicalTypes::Rock:
+            case Assets::Scripts::WumpetLogic::LogicalTypes::TheLost:
+                if (distance <= 1) return true;
+                break;
+        }
+    }
+    return false;
+}
+
+uint64_t Search::PositionKey(uint64_t world, const Need& need, const WumpetControllerForLevel& sim,
+                             const std::vector<Plan>& plans) const {
+    uint64_t key = Mix(world, need.wumpet * 1000003 + CellValue(need.x, need.y) + (need.split ? 7 : 0));
+    for (size_t i = 0; i < _starts.size(); ++i) {
+        const WumpetOperation* wumpet = sim.WumpetStartingAt(_starts[i][0], _starts[i][1]);
+        const Decision* here = plans[i].Find(wumpet->X(), wumpet->Y());
+        key = Mix(key, here ? here->Code() : 0);
+        // A sum, so the order in which the decisions were made does not count.
+        uint64_t decided = 0;
+        for (const Decision& decision : plans[i].cells) {
+            if (_exact || decision.type == ProgramStepType::Drop || decision.type == ProgramStepType::Split)
+                decided += Mix(CellValue(decision.x, decision.y), decision.Code());
+        }
+        key = Mix(key, decided);
+    }
+    return key;
+}
 
 std::unique_ptr<WumpetControllerForLevel> Search::Build(const std::vector<Plan>& plans) {
     auto sim = std::make_unique<WumpetControllerForLevel>(&_level, &_conjuror);
@@ -248,22 +338,56 @@ uint64_t Search::WorldHash(const WumpetControllerForLevel& sim) const {
     return hash;
 }
 
-std::optional<Need> Search::FindNeed(const WumpetControllerForLevel& sim, const std::vector<Plan>& plans) const {
+std::optional<Need> Search::FindNeed(const WumpetControllerForLevel& sim, const std::vector<Plan>& plans,
+                                     std::vector<FirstLeave>& leaves) const {
     for (size_t i = 0; i < _starts.size(); ++i) {
         const WumpetOperation* wumpet = sim.WumpetStartingAt(_starts[i][0], _starts[i][1]);
         const WumpetStates state = wumpet->Status().State;
         if (state == WumpetStates::Destroyed) continue;
-        const Decision* here = plans[i].Find(wumpet->X(), wumpet->Y());
-        if (!here) return Need{i, wumpet->X(), wumpet->Y()};
+        const int32_t x = wumpet->X();
+        const int32_t y = wumpet->Y();
+        const Decision* here = plans[i].Find(x, y);
+        if (!here) return Need{i, x, y};
         if (here->IsEnd()) continue;
+        if (_level.allowSplitNodes && here->type == ProgramStepType::Direction && !here->splitDeclined &&
+            here->move != ProgramDirection::DontMove) {
+            auto first = std::find_if(leaves.begin(), leaves.end(), [&](const FirstLeave& leave) {
+                return leave.wumpet == i && leave.x == x && leave.y == y;
+            });
+            if (first == leaves.end())
+                leaves.push_back(FirstLeave{i, x, y, IsBusy(state)});
+            else if (first->busy != IsBusy(state))
+                return Need{i, x, y, true};
+        }
         // The arrival itself reads whether the next cell is a drop point, so it is decided first.
         const ProgramDirection way =
             here->type == ProgramStepType::Split && IsBusy(state) ? here->split : here->move;
         if (way == ProgramDirection::DontMove) continue;
-        const Position next = MoveOne(wumpet->X(), wumpet->Y(), way);
+        const Position next = MoveOne(x, y, way);
         if (!plans[i].Find(next[0], next[1])) return Need{i, next[0], next[1]};
     }
     return std::nullopt;
+}
+
+// A split point is offered only where a Wumpet comes back to a plain step in the other state: the
+// way it took the first time stays the way of that state, so the run so far is unchanged.
+void Search::AddSplitChildren(size_t index, const std::vector<Plan>& plans, const Need& need,
+                              const WumpetControllerForLevel& sim, int32_t step) {
+    const auto wumpetIndex = static_cast<uint32_t>(need.wumpet);
+    const WumpetOperation* wumpet = sim.WumpetStartingAt(_starts[need.wumpet][0], _starts[need.wumpet][1]);
+    const bool busy = IsBusy(wumpet->Status().State);
+    const Decision& here = *plans[need.wumpet].Find(need.x, need.y);
+    Decision declined = here;
+    declined.splitDeclined = true;
+    AddChild(index, wumpetIndex, Node::Change::Replace, declined, 0, 0, step);
+    for (ProgramDirection direction : AllowedDirections(plans[need.wumpet], need.x, need.y)) {
+        if (direction == here.move) continue;
+        Decision split = here;
+        split.type = ProgramStepType::Split;
+        split.move = busy ? here.move : direction;
+        split.split = busy ? direction : here.move;
+        AddChild(index, wumpetIndex, Node::Change::Replace, split, 1, 1, step);
+    }
 }
 
 // The arrows the editor offers from an end of the path: on the grid, not into a tree, across no
@@ -288,53 +412,72 @@ std::vector<ProgramDirection> Search::AllowedDirections(const Plan& plan, int32_
 
 void Search::Push(Node node) {
     const QueueEntry entry{node.cells, node.step, node.specials, _nodes.size()};
-    _nodes.push_back(std::move(node));
+    _nodes.push_back(node);
     _queue.push(entry);
 }
 
-void Search::Expand(const Node& node) {
-    auto sim = Build(node.plans);
+void Search::AddChild(size_t parent, uint32_t wumpet, Node::Change change, const Decision& decision,
+                      int32_t cost, int32_t special, int32_t step) {
+    Node child;
+    child.parent = static_cast<int64_t>(parent);
+    child.wumpet = wumpet;
+    child.change = change;
+    child.decision = decision;
+    child.cells = _nodes[parent].cells + cost;
+    child.specials = _nodes[parent].specials + special;
+    child.step = step;
+    Push(child);
+}
+
+std::vector<Plan> Search::PlansOf(size_t index) const {
+    std::vector<size_t> chain;
+    for (auto at = static_cast<int64_t>(index); at >= 0; at = _nodes[static_cast<size_t>(at)].parent)
+        chain.push_back(static_cast<size_t>(at));
+    std::vector<Plan> plans = _roots[_nodes[chain.back()].root];
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        const Node& node = _nodes[*it];
+        if (node.change == Node::Change::Add) {
+            plans[node.wumpet].cells.push_back(node.decision);
+        } else if (node.change == Node::Change::Replace) {
+            // The cell was decided by an ancestor: a replacement is made only from a plan that has it.
+            if (Decision* decided = plans[node.wumpet].Find(node.decision.x, node.decision.y))
+                *decided = node.decision;
+        }
+    }
+    return plans;
+}
+
+void Search::Expand(size_t index) {
+    const std::vector<Plan> plans = PlansOf(index);
+    auto sim = Build(plans);
     std::vector<uint64_t> history;
+    std::vector<FirstLeave> leaves;
     for (int32_t step = 0;; ++step) {
         const uint64_t world = WorldHash(*sim);
         // The same world twice with every decision on the way made: the run loops without a win.
         if (std::find(history.begin(), history.end(), world) != history.end()) return;
         history.push_back(world);
 
-        if (const std::optional<Need> need = FindNeed(*sim, node.plans)) {
-            uint64_t key = Mix(world, need->wumpet * 1000003 + CellValue(need->x, need->y));
-            for (size_t i = 0; i < _starts.size(); ++i) {
-                const WumpetOperation* wumpet = sim->WumpetStartingAt(_starts[i][0], _starts[i][1]);
-                const Decision* here = node.plans[i].Find(wumpet->X(), wumpet->Y());
-                key = Mix(key, here ? here->Code() : 0);
+        if (const std::optional<Need> need = FindNeed(*sim, plans, leaves)) {
+            if (!_seen.insert(PositionKey(world, *need, *sim, plans)).second) return;
+            if (need->split) {
+                AddSplitChildren(index, plans, *need, *sim, step);
+                return;
             }
-            if (!_seen.insert(key).second) return;
-
-            const Plan& plan = node.plans[need->wumpet];
+            const auto wumpet = static_cast<uint32_t>(need->wumpet);
             const bool atStart = Position{need->x, need->y} == _starts[need->wumpet];
-            const std::vector<ProgramDirection> directions = AllowedDirections(plan, need->x, need->y);
-            auto child = [&](ProgramStepType type, ProgramDirection move, ProgramDirection split, int32_t cost,
-                             int32_t special) {
-                Node next;
-                next.plans = node.plans;
-                next.plans[need->wumpet].cells.push_back(Decision{need->x, need->y, type, move, split});
-                next.cells = node.cells + cost;
-                next.specials = node.specials + special;
-                next.step = step;
-                Push(std::move(next));
+            auto child = [&](ProgramStepType type, ProgramDirection move, int32_t cost, int32_t special) {
+                AddChild(index, wumpet, Node::Change::Add,
+                         Decision{need->x, need->y, type, move, ProgramDirection::DontMove}, cost, special,
+                         step);
             };
-            child(ProgramStepType::Terminal, ProgramDirection::DontMove, ProgramDirection::DontMove, 0, 0);
-            for (ProgramDirection direction : directions)
-                child(ProgramStepType::Direction, direction, ProgramDirection::DontMove, 1, 0);
-            if (_level.allowDropNodes) {
-                for (ProgramDirection direction : directions)
-                    child(ProgramStepType::Drop, direction, ProgramDirection::DontMove, 1, 1);
-                if (!atStart) child(ProgramStepType::Drop, ProgramDirection::DontMove, ProgramDirection::DontMove, 0, 1);
-            }
-            if (_level.allowSplitNodes) {
-                for (ProgramDirection move : directions)
-                    for (ProgramDirection split : directions)
-                        if (split != move) child(ProgramStepType::Split, move, split, 2, 1);
+            child(ProgramStepType::Terminal, ProgramDirection::DontMove, 0, 0);
+            const std::vector<ProgramDirection> directions =
+                AllowedDirections(plans[wumpet], need->x, need->y);
+            for (ProgramDirection direction : directions) child(ProgramStepType::Direction, direction, 1, 0);
+            if (_level.allowDropNodes && DropCanMatter(*sim, *need)) {
+                for (ProgramDirection direction : directions) child(ProgramStepType::Drop, direction, 1, 1);
+                if (!atStart) child(ProgramStepType::Drop, ProgramDirection::DontMove, 0, 1);
             }
             return;
         }
@@ -342,12 +485,12 @@ void Search::Expand(const Node& node) {
         sim->DoStep();
         if (sim->AllTheLostFound()) {
             Node goal;
-            goal.plans = node.plans;
-            goal.cells = node.cells;
-            goal.specials = node.specials;
+            goal.parent = static_cast<int64_t>(index);
+            goal.cells = _nodes[index].cells;
+            goal.specials = _nodes[index].specials;
             goal.step = step + 1;
             goal.goal = true;
-            Push(std::move(goal));
+            Push(goal);
             return;
         }
     }
@@ -370,12 +513,15 @@ void Search::AddRoots() {
     std::vector<size_t> pick(_starts.size(), 0);
     while (true) {
         Node root;
+        root.root = static_cast<uint32_t>(_roots.size());
+        std::vector<Plan>& plans = _roots.emplace_back();
         for (size_t i = 0; i < _starts.size(); ++i) {
             const Plan& plan = choices[pick[i]];
-            root.plans.push_back(plan);
-            root.specials += (plan.likesRocks ? 0 : 1) + (plan.likesTheLost ? 0 : 1) + (plan.likesFire ? 0 : 1);
+            plans.push_back(plan);
+            root.specials +=
+                (plan.likesRocks ? 0 : 1) + (plan.likesTheLost ? 0 : 1) + (plan.likesFire ? 0 : 1);
         }
-        Push(std::move(root));
+        Push(root);
         size_t i = 0;
         while (i < pick.size() && ++pick[i] == choices.size()) pick[i++] = 0;
         if (i == pick.size()) break;
@@ -436,28 +582,41 @@ std::vector<WumpetProgram> Search::Programs(const std::vector<Plan>& plans) cons
 SolveResult Search::Run() {
     SolveResult result;
     const auto started = std::chrono::steady_clock::now();
-    AddRoots();
-    while (!_queue.empty()) {
-        if ((result.expanded & 63) == 0) {
-            const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - started;
-            if (spent.count() > _options.timeLimitSeconds) {
-                result.reason = "time limit of " + std::to_string(_options.timeLimitSeconds) + " s reached after " +
-                                std::to_string(result.expanded) + " positions";
-                return result;
+    // The quick pass settles almost every level; only when its pruning has thrown the win away does the
+    // exact pass search again.
+    for (const bool exact : {false, true}) {
+        _exact = exact;
+        _roots.clear();
+        _nodes.clear();
+        _queue = {};
+        _seen.clear();
+        AddRoots();
+        while (!_queue.empty()) {
+            if ((result.expanded & 63) == 0) {
+                const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - started;
+                if (spent.count() > _options.timeLimitSeconds) {
+                    std::ostringstream reason;
+                    reason << "time limit of " << _options.timeLimitSeconds << " s reached after "
+                           << result.expanded << " positions";
+                    result.reason = reason.str();
+                    return result;
+                }
             }
-        }
-        const QueueEntry entry = _queue.top();
-        _queue.pop();
-        Node node = std::move(_nodes[entry.index]);
-        ++result.expanded;
-        if (node.goal) {
-            result.programs = Programs(node.plans);
+            const QueueEntry entry = _queue.top();
+            _queue.pop();
+            const Node node = _nodes[entry.index];
+            ++result.expanded;
+            if (!node.goal) {
+                Expand(entry.index);
+                continue;
+            }
+            result.programs = Programs(PlansOf(entry.index));
             std::string error;
             const int32_t won = Replay(_level, result.programs, node.step, error);
             if (won != node.step) {
                 result.programs.clear();
-                result.reason = "the found programs did not replay to a win on step " + std::to_string(node.step) +
-                                (error.empty() ? std::string() : ": " + error);
+                result.reason = "the found programs did not replay to a win on step " +
+                                std::to_string(node.step) + (error.empty() ? std::string() : ": " + error);
                 return result;
             }
             result.solved = true;
@@ -465,7 +624,6 @@ SolveResult Search::Run() {
             result.cells = node.cells;
             return result;
         }
-        Expand(node);
     }
     result.reason = "no program wins within " + std::to_string(_options.maxSteps) + " steps";
     return result;
@@ -515,6 +673,10 @@ int32_t Replay(const level::LevelData& level, const std::vector<WumpetProgram>& 
             error = "no Wumpet starts on " + std::to_string(program.x) + "," + std::to_string(program.y);
             return -2;
         }
+        // The editor changes the steps it is given; a program stored with the level is edited in a copy,
+        // so the level record stays as it was loaded.
+        if (const auto& list = wumpet->Status().Program)
+            for (ProgramPathStepPtr& step : *list) step = std::make_shared<ProgramPathStep>(*step);
         auto editor = ProgramInfo::Wrap(wumpet->Status().Program);
         // A plain cursor and a flag: the optional's payload trips a false uninitialised warning here.
         CursorState cursor;
@@ -555,8 +717,8 @@ int32_t Replay(const level::LevelData& level, const std::vector<WumpetProgram>& 
                     }
                     if (ArrowFor(cursor, op.direction) != ArrowState::Move &&
                         ArrowFor(cursor, op.direction) != ArrowState::Split) {
-                        error = op.Text() + " from " + std::to_string(cursor.X) + "," + std::to_string(cursor.Y) +
-                                ": the editor offers no such arrow";
+                        error = op.Text() + " from " + std::to_string(cursor.X) + "," +
+                                std::to_string(cursor.Y) + ": the editor offers no such arrow";
                         return -2;
                     }
                     cursor = editor->MoveDirection(cursor.X, cursor.Y, op.direction);

@@ -58,13 +58,19 @@ struct SolveResult {
 // Searches the programs a player can draw for the level's happy Wumpets (paths grown one cell at a
 // time through the editing model, drop and split points and likes toggles only where the level
 // allows them) for one that wins; prefers the fewest drawn cells, then the earliest win. Programs
-// grow lazily where the simulation takes a Wumpet, and a world already reached by a cheaper program
-// is not explored again. A found solution has been replayed through the editing model and won.
+// grow lazily where the simulation takes a Wumpet: a cell is decided when a Wumpet is about to step
+// on it, a split point is offered where a Wumpet comes back to a plain step in the other state.
+// A world already reached by a cheaper program is not explored again when the decisions that can
+// still matter agree (the Wumpets' own cells, drop and split points); only when that quick pass finds
+// no win does an exact pass, keyed on whole programs, search again. So a cheaper program that comes
+// back over plain steps the quick pass set aside can be missed: "fewest" is the best found. A found
+// solution has been replayed through the editing model and won.
 SolveResult Solve(const level::LevelData& level, const SolveOptions& options);
 
-// Draws the programs through the editing model on a fresh simulation of the level, runs it and
-// answers the first step on which every lost soul is found, or -1 when that does not happen within
-// maxSteps. On a refused operation answers -2 and sets error.
+// Draws the programs through the editing model (refusing an arrow the editor would not offer) on a
+// fresh simulation of the level, runs it and answers the first step on which every lost soul is
+// found, or -1 when that does not happen within maxSteps. On a refused operation answers -2 and sets
+// error. A program stored with the level is edited in a copy: the level is not changed.
 int32_t Replay(const level::LevelData& level, const std::vector<WumpetProgram>& programs, int32_t maxSteps,
                std::string& error);
 

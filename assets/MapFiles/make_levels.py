@@ -11,10 +11,13 @@ the highest y). Fences are given per cell as "x,y": "NSEW" letters; hills as "x,
 step up) or "x,y": "N0.3" (a slope rising toward that side). Sad programs are moves from the start,
 e.g. "NNEW"; a path that comes back onto a cell it has passed loops from there.
 
-Run it from anywhere: python3 make_levels.py. Edit the table, not the JSON.
+Run it from anywhere: python3 make_levels.py. Edit the table, not the JSON. With --sim PATH (the built
+wumpets-sim) it also solves every puzzle level and rewrites the level table in README.md.
 """
 import json
 import os
+import subprocess
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -110,7 +113,7 @@ def level_json(level):
         ("skill_algorithms", "algorithms" in level.get("skills", "")),
         ("skill_buildSolutions", "build" in level.get("skills", "")),
         ("tutorialString", level.get("hint", "")), ("tutorialImage", level.get("image")),
-        ("tutorialImage2", None), ("showHintAtStart", level.get("hintAtStart", False)),
+        ("tutorialImage2", level.get("image2")), ("showHintAtStart", level.get("hintAtStart", False)),
         ("howToPanels", level.get("howto", [])), ("showSplitPathIntroduction", level.get("splitIntro", False)),
         ("showAffirmationOnWin", dialogue),
         ("firstMessage", scene.get("first", "")), ("secondMessage_1", scene.get("reply1", "")),
@@ -133,6 +136,49 @@ def level_json(level):
     return "\n".join(lines) + "\n"
 
 
+CHAPTERS = {
+    1: "Walking a path", 2: "A soul follows a light", 3: "Leading a soul to a portal",
+    4: "Fire: a light and a danger", 5: "Drop points", 6: "Water, and putting fire out",
+    7: "Rocks: filling water, blocking the view", 8: "Shrubs, and burning them", 9: "Split points",
+    10: "Several happy Wumpets", 11: "Sad Wumpets", 12: "Fences and slopes",
+}
+
+
+def readme_table(levels, sim):
+    rows = ["| # | level | idea | size | allows | cells | steps | new here |", "|---|---|---|---|---|---|---|---|"]
+    number, chapter = 0, None
+    for level in levels:
+        if level["chapter"] != chapter:
+            chapter = level["chapter"]
+            rows.append("| | **Chapter %d: %s** | | | | | | |" % (chapter, CHAPTERS[chapter]))
+        if "scene" in level:
+            rows.append("| | *%s* | dialogue | | | | | |" % level["name"])
+            continue
+        number += 1
+        path = os.path.join(HERE, level["file"] + ".json")
+        answer = json.loads(subprocess.run([sim, "solve", path], capture_output=True, text=True).stdout)
+        cells = answer.get("cells", "?") if answer["solved"] else "unsolved"
+        width, height, _ = parse_map(level["map"])
+        new = ", ".join(p.split("/")[-1] for p in level.get("howto", []))
+        if level.get("splitIntro"):
+            new = "split introduction"
+        allows = ", ".join(w for w in ("drop", "split") if w in level.get("allow", "")) or "-"
+        rows.append("| %d | %s | %s | %d x %d | %s | %s | %s | %s |" % (
+            number, level["name"], level["idea"], width, height, allows, cells, answer.get("steps", "-"), new))
+    return "\n".join(rows)
+
+
+def write_readme(levels, sim):
+    path = os.path.join(HERE, "README.md")
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    start, end = "<!-- level table -->", "<!-- end of level table -->"
+    head, rest = text.split(start)
+    _, tail = rest.split(end)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(head + start + "\n" + readme_table(levels, sim) + "\n" + end + tail)
+
+
 def main():
     from level_table import LEVELS
     names = []
@@ -144,6 +190,8 @@ def main():
     with open(os.path.join(HERE, "LevelOrder.txt"), "w", encoding="utf-8") as out:
         out.write("# The play order: one mapName per line. Written by make_levels.py.\n")
         out.write("\n".join(names) + "\n")
+    if "--sim" in sys.argv:
+        write_readme(LEVELS, sys.argv[sys.argv.index("--sim") + 1])
 
 
 if __name__ == "__main__":

@@ -16,6 +16,9 @@ public:
     // A touch target: receives pointer presses and so blocks them from reaching what lies behind.
     bool raycastTarget = true;
     std::shared_ptr<Material> material;
+    // The colour transition of the control this graphic shows (see Selectable); multiplied into color
+    // when drawn, so tweens and scenes keep owning color.
+    Color stateTint{1.0f, 1.0f, 1.0f, 1.0f};
 };
 
 }  // namespace engine

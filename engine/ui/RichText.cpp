@@ -30,7 +30,8 @@ TagKind ReadTag(std::string_view tag, Color& color) {
     constexpr std::string_view prefix = "color=";
     if (tag.substr(0, prefix.size()) == prefix) {
         std::string_view value = tag.substr(prefix.size());
-        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+            value.back() == value.front())
             value = value.substr(1, value.size() - 2);
         if (ParseHexColor(value, color)) return TagKind::OpenColor;
     }

@@ -1,5 +1,6 @@
 #include "engine/ui/TextLayout.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/ui/RichText.h"
@@ -154,7 +155,39 @@ TextLayout Place(Breaking broken, int size, const TextLayoutSettings& s, const F
     return layout;
 }
 
+const FontMetrics*& InstalledMetrics() {
+    static const FontMetrics* metrics = nullptr;
+    return metrics;
+}
+
+int Scaled(int size, float scale) {
+    return std::max(1, static_cast<int>(std::lround(static_cast<float>(size) * scale)));
+}
+
 }  // namespace
+
+TextLayoutSettings SettingsFor(const Text& text, Vector2 size, float scale) {
+    TextLayoutSettings settings;
+    settings.size = Vector2(size.x * scale, size.y * scale);
+    settings.fontSize = Scaled(text.fontSize, scale);
+    settings.style = text.fontStyle;
+    settings.alignment = text.alignment;
+    settings.lineSpacing = text.lineSpacing;
+    settings.richText = text.supportRichText;
+    settings.bestFit = text.resizeTextForBestFit;
+    settings.minSize = Scaled(text.resizeTextMinSize, scale);
+    settings.maxSize = Scaled(text.resizeTextMaxSize, scale);
+    settings.color = text.color;
+    return settings;
+}
+
+const FontMetrics* UIFontMetrics() {
+    return InstalledMetrics();
+}
+
+void SetUIFontMetrics(const FontMetrics* metrics) {
+    InstalledMetrics() = metrics;
+}
 
 TextLayout LayoutText(std::string_view text, const TextLayoutSettings& settings, const FontMetrics& metrics) {
     const std::vector<Styled> chars = Characters(text, settings);
@@ -167,9 +200,11 @@ TextLayout LayoutText(std::string_view text, const TextLayoutSettings& settings,
     const int high = std::max(settings.maxSize, low);
     for (int size = high; size > low; --size) {
         Breaking broken = BreakLines(chars, size, settings, metrics);
-        const float height = static_cast<float>(broken.lines.size()) * metrics.LineHeight(size) * settings.lineSpacing;
+        const float height =
+            static_cast<float>(broken.lines.size()) * metrics.LineHeight(size) * settings.lineSpacing;
         bool fits = !broken.brokeWord && height <= settings.size.y + 0.001f;
-        for (const LaidLine& line : broken.lines) fits = fits && VisibleWidth(line.glyphs) <= settings.size.x + 0.001f;
+        for (const LaidLine& line : broken.lines)
+            fits = fits && VisibleWidth(line.glyphs) <= settings.size.x + 0.001f;
         if (fits) return Place(std::move(broken), size, settings, metrics, length);
     }
     return Place(BreakLines(chars, low, settings, metrics), low, settings, metrics, length);

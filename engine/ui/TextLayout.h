@@ -68,6 +68,15 @@ struct TextLayout {
     int length = 0;
 };
 
+// The settings that draw a Text component in a rectangle of `size` canvas units at `scale` pixels per unit
+// (sizes in pixels, so glyphs are rendered sharp at the screen's resolution).
+TextLayoutSettings SettingsFor(const Text& text, Vector2 size, float scale);
+
+// The metrics of the font the UI is drawn with, installed by the drawing backend; null without one
+// (headless), when nothing that needs them (placing the caret at a tap) can be done.
+const FontMetrics* UIFontMetrics();
+void SetUIFontMetrics(const FontMetrics* metrics);
+
 // Lays out text in a rectangle: colour tags parsed when richText, words wrapped at spaces (a word longer
 // than the line is broken between characters), '\n' starts a new line, lines aligned horizontally and the
 // block vertically. With bestFit, the largest size in [minSize, maxSize] whose lines fit the rectangle

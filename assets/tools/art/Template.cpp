@@ -237,6 +237,10 @@ private:
             const Value* v = scope_.FindParameter(args[0].ToString());
             return v ? *v : args[1];
         }
+        if (name == "len") {
+            if (args.size() != 1) Fail("len(text)");
+            return Value::Number(static_cast<double>(args[0].ToString().size()));
+        }
         if (name == "rnd") return Value::Number(num(0) + (num(1) - num(0)) * rng_.Next01());
         if (name == "pick") {
             if (args.size() < 2) Fail("pick(index, a, b, ...)");

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <regex>
 #include <set>
+#include <sstream>
 
 #include "tests/assets/pictures/PictureTree.h"
 
@@ -57,6 +61,31 @@ TEST(PictureManifest, PathsTheCodeNamesAreFolders) {
     };
     for (const Case& c : cases)
         EXPECT_GE(FolderFrames(ResourcesDir() + "/" + c.path).size(), c.minFrames) << c.path;
+}
+
+// Levels name their hint pictures and how-to slides by resource path; a slide the art does not have would
+// leave an empty frame in front of a child.
+TEST(PictureManifest, PicturesNamedByLevelsExist) {
+    std::set<std::string> listed;
+    for (const auto& e : Manifest())
+        if (!e.isFolder) listed.insert(e.path);
+    const std::regex field(R"re("(tutorialImage2?|howToPanels)"\s*:\s*(\[[^\]]*\]|"[^"]*"))re");
+    const std::regex quoted(R"re("([^"]+)")re");
+    const std::filesystem::path levels = ManifestDir() + "/../MapFiles";
+    if (!std::filesystem::is_directory(levels)) GTEST_SKIP() << "no level files";
+    for (const auto& f : std::filesystem::directory_iterator(levels)) {
+        if (f.path().extension() != ".json") continue;
+        std::ifstream in(f.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string json = text.str();
+        for (std::sregex_iterator m(json.begin(), json.end(), field), end; m != end; ++m) {
+            const std::string value = (*m)[2];
+            for (std::sregex_iterator q(value.begin(), value.end(), quoted); q != end; ++q)
+                EXPECT_TRUE(listed.count((*q)[1]))
+                    << f.path().filename() << " names the missing picture " << (*q)[1];
+        }
+    }
 }
 
 TEST(PictureManifest, TransparentTextureHasNoVisiblePixel) {

@@ -40,6 +40,7 @@ TEST(ArtTemplates, ExpressionsCoverWhatTheCatalogUses) {
         {"def(\"rock\", 0)", "0"},  // a palette colour is not a parameter
         {"rock", "#a39c93"},
         {"clamp(5, 0, 1) && !0", "1"},
+        {"len(\"four\")", "4"},
     };
     for (const Case& c : cases) EXPECT_EQ(Eval(c.expr, s), c.want) << c.expr;
 }

@@ -1,0 +1,496 @@
+#include "engine/ui/gl/CanvasRenderer.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Log.h"
+#include "engine/input/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasSpace.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ImageGeometry.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextInput.h"
+#include "engine/ui/TextLayout.h"
+#include "engine/ui/gl/FontCache.h"
+
+namespace engine::ui::gl {
+
+namespace {
+
+constexpr const char* kVertexBody = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kFragmentBody = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uTexture, vUv) * vColor;
+}
+)";
+
+struct Vertex {
+    float x, y, u, v, r, g, b, a;
+};
+
+GLuint Compile(GLenum type, const std::string& source) {
+    const GLuint shader = glCreateShader(type);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char info[1024] = {};
+        glGetShaderInfoLog(shader, sizeof(info), nullptr, info);
+        Log::Error(std::string("UI: canvas shader does not compile: ") + info);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+// An input field that shows its text through this label, if any (it sits on the label's parent chain).
+InputField* EditingFieldOf(Text& label) {
+    for (Transform* t = &label.transform(); t != nullptr; t = t->parent()) {
+        for (InputField* field : t->gameObject().GetComponents<InputField>()) {
+            if (field->textComponent.get() == &label) return field;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+struct CanvasRenderer::State {
+    FontCache fonts;
+    bool ready = false;
+    bool failed = false;
+    GLuint program = 0;
+    GLint screenUniform = -1;
+    GLuint vao = 0;
+    GLuint vbo = 0;
+    GLuint white = 0;
+    GLuint placeholder = 0;
+    struct GpuTexture {
+        std::weak_ptr<Texture2D> source;
+        GLuint id = 0;
+        std::uint64_t revision = 0;
+    };
+    std::unordered_map<const Texture2D*, GpuTexture> textures;
+    struct GpuPage {
+        GLuint id = 0;
+        std::uint64_t revision = 0;
+    };
+    std::vector<GpuPage> pages;
+
+    std::vector<Vertex> batch;
+    GLuint batchTexture = 0;
+    bool clipped = false;
+    Rect clip;
+    int drawCalls = 0;
+    int width = 1;
+    int height = 1;
+
+    State() { SetUIFontMetrics(&fonts); }
+    ~State() {
+        if (UIFontMetrics() == &fonts) SetUIFontMetrics(nullptr);
+        if (!ready) return;
+        for (auto& [key, t] : textures) glDeleteTextures(1, &t.id);
+        for (GpuPage& p : pages) glDeleteTextures(1, &p.id);
+        glDeleteTextures(1, &white);
+        glDeleteTextures(1, &placeholder);
+        glDeleteBuffers(1, &vbo);
+        glDeleteVertexArrays(1, &vao);
+        glDeleteProgram(program);
+    }
+
+    static GLuint SolidTexture(unsigned char r, unsigned char g, unsigned char b) {
+        GLuint id = 0;
+        const unsigned char pixel[4] = {r, g, b, 255};
+        glGenTextures(1, &id);
+        glBindTexture(GL_TEXTURE_2D, id);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        return id;
+    }
+
+    bool Init() {
+        if (ready) return true;
+        if (failed) return false;
+        const bool desktop = epoxy_is_desktop_gl();
+        const std::string header =
+            desktop ? "#version 330 core\n" : "#version 300 es\nprecision mediump float;\n";
+        const GLuint vs = Compile(GL_VERTEX_SHADER, header + kVertexBody);
+        const GLuint fs = Compile(GL_FRAGMENT_SHADER, header + kFragmentBody);
+        if (vs == 0 || fs == 0) {
+            failed = true;
+            return false;
+        }
+        program = glCreateProgram();
+        glAttachShader(program, vs);
+        glAttachShader(program, fs);
+        glLinkProgram(program);
+        glDeleteShader(vs);
+        glDeleteShader(fs);
+        GLint linked = 0;
+        glGetProgramiv(program, GL_LINK_STATUS, &linked);
+        if (!linked) {
+            Log::Error("UI: canvas shader does not link");
+            glDeleteProgram(program);
+            failed = true;
+            return false;
+        }
+        screenUniform = glGetUniformLocation(program, "uScreen");
+        glUseProgram(program);
+        glUniform1i(glGetUniformLocation(program, "uTexture"), 0);
+        glGenVertexArrays(1, &vao);
+        glGenBuffers(1, &vbo);
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(Vertex, x)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(Vertex, u)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(Vertex, r)));
+        glBindVertexArray(0);
+        white = SolidTexture(255, 255, 255);
+        placeholder = SolidTexture(255, 0, 255);
+        ready = true;
+        return true;
+    }
+
+    GLuint TextureFor(const std::shared_ptr<Texture2D>& texture) {
+        if (!texture) return white;
+        if (!texture->hasPixels()) return placeholder;
+        GpuTexture& gpu = textures[texture.get()];
+        // A new texture at the address of a freed one must not reuse the old upload.
+        if (gpu.id != 0 && gpu.source.lock() != texture) {
+            glDeleteTextures(1, &gpu.id);
+            gpu = GpuTexture{};
+        }
+        if (gpu.id != 0 && gpu.revision == texture->revision()) return gpu.id;
+        if (gpu.id == 0) glGenTextures(1, &gpu.id);
+        gpu.source = texture;
+        gpu.revision = texture->revision();
+        glBindTexture(GL_TEXTURE_2D, gpu.id);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, texture->pixels().data());
+        const GLint filter = texture->filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        const GLint wrap = texture->wrapMode == TextureWrapMode::Repeat   ? GL_REPEAT
+                           : texture->wrapMode == TextureWrapMode::Mirror ? GL_MIRRORED_REPEAT
+                                                                          : GL_CLAMP_TO_EDGE;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+        return gpu.id;
+    }
+
+    GLuint PageTexture(int index) {
+        const AtlasPage& page = fonts.pages()[static_cast<std::size_t>(index)];
+        if (pages.size() <= static_cast<std::size_t>(index))
+            pages.resize(static_cast<std::size_t>(index) + 1);
+        GpuPage& gpu = pages[static_cast<std::size_t>(index)];
+        if (gpu.id != 0 && gpu.revision == page.revision) return gpu.id;
+        if (gpu.id == 0) {
+            glGenTextures(1, &gpu.id);
+            glBindTexture(GL_TEXTURE_2D, gpu.id);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        }
+        glBindTexture(GL_TEXTURE_2D, gpu.id);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, page.size, page.size, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     page.pixels.data());
+        gpu.revision = page.revision;
+        return gpu.id;
+    }
+
+    void Flush() {
+        if (batch.empty()) return;
+        if (clipped) {
+            glEnable(GL_SCISSOR_TEST);
+            const GLint x = static_cast<GLint>(std::floor(clip.x));
+            const GLint y = static_cast<GLint>(std::floor(clip.y));
+            glScissor(x, y, std::max(0, static_cast<GLint>(std::ceil(clip.xMax())) - x),
+                      std::max(0, static_cast<GLint>(std::ceil(clip.yMax())) - y));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, batchTexture);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.size() * sizeof(Vertex)), batch.data(),
+                     GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch.size()));
+        ++drawCalls;
+        batch.clear();
+    }
+
+    void Use(GLuint texture, const CanvasElement& element) {
+        const bool sameClip = element.clipped == clipped && (!clipped || element.clip == clip);
+        if (texture != batchTexture || !sameClip) Flush();
+        batchTexture = texture;
+        clipped = element.clipped;
+        clip = element.clip;
+    }
+
+    // Adds a mesh given in the element's space; uv v grows upward and textures are stored top row first.
+    void Add(const UIMesh& mesh, const Matrix4x4& toScreen, const Color& tint) {
+        for (std::uint32_t index : mesh.indices) {
+            const UIVertex& v = mesh.vertices[index];
+            const Vector3 p = toScreen.MultiplyPoint3x4(Vector3(v.position.x, v.position.y, 0.0f));
+            const Color c = v.color * tint;
+            batch.push_back(Vertex{p.x, p.y, v.uv.x, 1.0f - v.uv.y, c.r, c.g, c.b, c.a});
+        }
+    }
+
+    void DrawImage(Image& image, const CanvasElement& e, const Matrix4x4& toScreen, const Color& tint) {
+        UIMesh mesh;
+        BuildImageMesh(ShapeOf(image, e.rect->rect(), e.rect->pivot()), mesh);
+        if (mesh.indices.empty()) return;
+        Use(TextureFor(image.sprite ? image.sprite->texture : nullptr), e);
+        Add(mesh, toScreen, tint);
+    }
+
+    void DrawRawImage(RawImage& raw, const CanvasElement& e, const Matrix4x4& toScreen, const Color& tint) {
+        UIMesh mesh;
+        mesh.AddQuad(e.rect->rect(), raw.uvRect, raw.color);
+        Use(TextureFor(raw.texture), e);
+        Add(mesh, toScreen, tint);
+    }
+
+    void DrawText(Text& text, const CanvasElement& e, const Canvas& root, const Matrix4x4& toScreen,
+                  const Color& tint) {
+        InputField* field = EditingFieldOf(text);
+        const bool editing = field && field->isFocused();
+        if (text.text.empty() && !editing) return;
+        const float scale = root.scaleFactor > 0.0f ? root.scaleFactor : 1.0f;
+        const Rect r = e.rect->rect();
+        TextLayoutSettings settings = SettingsFor(text, Vector2(r.width, r.height), scale);
+        // A single-line field scrolls sideways instead of wrapping.
+        settings.wrap = !(field && field->lineType == InputField::LineType::SingleLine);
+        const TextLayout layout = LayoutText(text.text, settings, fonts);
+        const float ascent = fonts.Ascent(layout.fontSize);
+        // Layout pixels, downward from the top-left corner, to the element's space.
+        auto local = [&](float x, float y) { return Vector2(r.xMin() + x / scale, r.yMax() - y / scale); };
+        float shift = 0.0f;
+        if (editing && !settings.wrap) {
+            const CaretPlace caret = LocateCaret(layout, field->caretPosition());
+            if (caret.x > settings.size.x) shift = caret.x - settings.size.x + 2.0f;
+        }
+        CanvasElement clippedToField = e;
+        if (editing) {
+            const Rect bounds = ScreenBounds(*e.rect, root);
+            clippedToField.clip = e.clipped ? Rect::MinMaxRect(std::max(e.clip.xMin(), bounds.xMin()),
+                                                               std::max(e.clip.yMin(), bounds.yMin()),
+                                                               std::min(e.clip.xMax(), bounds.xMax()),
+                                                               std::min(e.clip.yMax(), bounds.yMax()))
+                                            : bounds;
+            clippedToField.clipped = true;
+        }
+        if (editing && field->hasSelection())
+            DrawSelection(*field, layout, clippedToField, local, shift, toScreen, tint);
+        for (const LaidLine& line : layout.lines) {
+            for (const LaidGlyph& g : line.glyphs) {
+                const GlyphSlot slot = fonts.Glyph(g.codePoint, layout.fontSize, g.style);
+                if (slot.page < 0) continue;
+                const float page = static_cast<float>(FontCache::kPageSize);
+                const float top = line.baseline - ascent;
+                const Vector2 lo = local(g.x - shift, top + static_cast<float>(slot.height));
+                const Vector2 hi = local(g.x - shift + static_cast<float>(slot.width), top);
+                UIMesh quad;
+                // Atlas rows run top to bottom; Add flips v, so give v as if rows ran bottom up.
+                quad.AddQuad(Rect::MinMaxRect(lo.x, lo.y, hi.x, hi.y),
+                             Rect::MinMaxRect(static_cast<float>(slot.x) / page,
+                                              1.0f - static_cast<float>(slot.y + slot.height) / page,
+                                              static_cast<float>(slot.x + slot.width) / page,
+                                              1.0f - static_cast<float>(slot.y) / page),
+                             g.color);
+                Use(PageTexture(slot.page), editing ? clippedToField : e);
+                Add(quad, toScreen, tint);
+            }
+        }
+        if (editing && field->caretVisible() && !field->hasSelection()) {
+            const CaretPlace caret = LocateCaret(layout, field->caretPosition());
+            const float caretWidth = std::max(1.0f, std::round(scale));
+            const Vector2 lo = local(caret.x - shift, caret.top + layout.lineHeight);
+            const Vector2 hi = local(caret.x - shift + caretWidth, caret.top);
+            UIMesh bar;
+            bar.AddQuad(Rect::MinMaxRect(lo.x, lo.y, hi.x, hi.y), Rect(0, 0, 1, 1), field->caretColor);
+            Use(white, clippedToField);
+            Add(bar, toScreen, Color(1.0f, 1.0f, 1.0f, tint.a));
+        }
+    }
+
+    template <class Local>
+    void DrawSelection(const InputField& field, const TextLayout& layout, const CanvasElement& e,
+                       Local&& local, float shift, const Matrix4x4& toScreen, const Color& tint) {
+        const int from = std::min(field.selectionAnchorPosition(), field.selectionFocusPosition());
+        const int to = std::max(field.selectionAnchorPosition(), field.selectionFocusPosition());
+        const CaretPlace start = LocateCaret(layout, from);
+        const CaretPlace end = LocateCaret(layout, to);
+        UIMesh mesh;
+        for (int n = start.line; n <= end.line && n < static_cast<int>(layout.lines.size()); ++n) {
+            const LaidLine& line = layout.lines[static_cast<std::size_t>(n)];
+            const float x0 = n == start.line ? start.x : line.left;
+            const float x1 = n == end.line ? end.x : line.left + line.width;
+            const Vector2 lo = local(x0 - shift, line.top + layout.lineHeight);
+            const Vector2 hi = local(x1 - shift, line.top);
+            mesh.AddQuad(Rect::MinMaxRect(lo.x, lo.y, hi.x, hi.y), Rect(0, 0, 1, 1), field.selectionColor);
+        }
+        Use(white, e);
+        Add(mesh, toScreen, Color(1.0f, 1.0f, 1.0f, tint.a));
+    }
+
+    void DrawElement(const CanvasElement& e, const Canvas& root) {
+        Graphic& graphic = *e.graphic;
+        const Matrix4x4 toScreen = LocalToScreenMatrix(*e.rect, root);
+        const Color tint(graphic.stateTint.r, graphic.stateTint.g, graphic.stateTint.b,
+                         graphic.stateTint.a * e.groupAlpha);
+        if (tint.a <= 0.0f) return;
+        if (auto* image = dynamic_cast<Image*>(&graphic)) {
+            DrawImage(*image, e, toScreen, tint);
+        } else if (auto* raw = dynamic_cast<RawImage*>(&graphic)) {
+            DrawRawImage(*raw, e, toScreen, tint);
+        } else if (auto* text = dynamic_cast<Text*>(&graphic)) {
+            DrawText(*text, e, root, toScreen, tint);
+        }
+    }
+
+    void Draw(int w, int h) {
+        drawCalls = 0;
+        if (SDL_GL_GetCurrentContext() == nullptr || !Init()) return;
+        width = std::max(w, 1);
+        height = std::max(h, 1);
+        LayoutCanvases(width, height);
+        glViewport(0, 0, width, height);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glUseProgram(program);
+        glUniform2f(screenUniform, static_cast<float>(width), static_cast<float>(height));
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        batchTexture = 0;
+        clipped = false;
+        for (Canvas* canvas : RootCanvases()) {
+            for (const CanvasElement& element : CollectElements(*canvas)) DrawElement(element, *canvas);
+        }
+        Flush();
+        glDisable(GL_SCISSOR_TEST);
+        glBindVertexArray(0);
+        glUseProgram(0);
+        ForgetFreedTextures();
+    }
+
+    void ForgetFreedTextures() {
+        for (auto it = textures.begin(); it != textures.end();) {
+            if (it->second.source.expired()) {
+                glDeleteTextures(1, &it->second.id);
+                it = textures.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+};
+
+CanvasRenderer::CanvasRenderer() : state_(std::make_unique<State>()) {}
+CanvasRenderer::~CanvasRenderer() = default;
+
+void CanvasRenderer::Draw(int width, int height) {
+    state_->Draw(width, height);
+}
+
+int CanvasRenderer::drawCalls() const {
+    return state_->drawCalls;
+}
+
+FontCache& CanvasRenderer::fonts() {
+    return state_->fonts;
+}
+
+namespace {
+
+std::unique_ptr<CanvasRenderer>& Shared() {
+    static std::unique_ptr<CanvasRenderer> renderer;
+    return renderer;
+}
+
+}  // namespace
+
+void DrawAllCanvases(int width, int height) {
+    if (!Shared()) Shared() = std::make_unique<CanvasRenderer>();
+    Shared()->Draw(width, height);
+}
+
+void ReleaseCanvasRenderer() {
+    Shared().reset();
+}
+
+CanvasDrawHook::CanvasDrawHook(Runtime& runtime) : runtime_(runtime) {
+    hook_ =
+        runtime_.AddFrameHook(FrameHook::Draw, [] { DrawAllCanvases(Screen::width(), Screen::height()); });
+    TextInput::SetHandler([](bool active, const Rect& area) {
+        if (!active) {
+            SDL_StopTextInput();
+            return;
+        }
+        // SDL wants window points from the top-left corner; the field is in drawable pixels from the bottom.
+        if (SDL_Window* window = SDL_GL_GetCurrentWindow()) {
+            int pointsW = 1, pointsH = 1, pixelsW = 1, pixelsH = 1;
+            SDL_GetWindowSize(window, &pointsW, &pointsH);
+            SDL_GL_GetDrawableSize(window, &pixelsW, &pixelsH);
+            const float kx = static_cast<float>(pointsW) / static_cast<float>(std::max(pixelsW, 1));
+            const float ky = static_cast<float>(pointsH) / static_cast<float>(std::max(pixelsH, 1));
+            SDL_Rect rect{static_cast<int>(area.x * kx),
+                          static_cast<int>((static_cast<float>(pixelsH) - area.yMax()) * ky),
+                          static_cast<int>(area.width * kx), static_cast<int>(area.height * ky)};
+            SDL_SetTextInputRect(&rect);
+        }
+        SDL_StartTextInput();
+    });
+}
+
+CanvasDrawHook::~CanvasDrawHook() {
+    runtime_.RemoveFrameHook(hook_);
+    TextInput::SetHandler({});
+    ReleaseCanvasRenderer();
+}
+
+}  // namespace engine::ui::gl

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/core/Runtime.h"
+
+namespace engine::ui::gl {
+
+class FontCache;
+
+// Draws every screen-space canvas over what is already in the frame (the world), with OpenGL 3.3 core
+// or OpenGL ES 3.0: images (simple, sliced, filled), raw images, texts with their colour tags, and the
+// caret and selection of the input field being edited. Needs the current GL context of the window.
+class CanvasRenderer {
+public:
+    CanvasRenderer();
+    ~CanvasRenderer();
+    CanvasRenderer(const CanvasRenderer&) = delete;
+    CanvasRenderer& operator=(const CanvasRenderer&) = delete;
+
+    // Lays the canvases out for a drawable of this size and draws them. Does nothing without a GL context.
+    void Draw(int width, int height);
+    // Draw calls of the last Draw.
+    int drawCalls() const;
+    FontCache& fonts();
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+// Draws the canvases with one renderer kept for the life of the GL context (made on first use, freed by
+// ReleaseCanvasRenderer while the context is still current).
+void DrawAllCanvases(int width, int height);
+void ReleaseCanvasRenderer();
+
+// Hooks the canvas drawing into the frame at the draw point, after every hook added before it (the world
+// pass of the window backend: install this after the backend), at Screen's size; also routes the text
+// input fields ask for to SDL. Remove it (destroy it) before the GL context goes.
+class CanvasDrawHook {
+public:
+    explicit CanvasDrawHook(Runtime& runtime);
+    ~CanvasDrawHook();
+    CanvasDrawHook(const CanvasDrawHook&) = delete;
+    CanvasDrawHook& operator=(const CanvasDrawHook&) = delete;
+
+private:
+    Runtime& runtime_;
+    Runtime::HookId hook_ = 0;
+};
+
+}  // namespace engine::ui::gl

@@ -1,0 +1,247 @@
+// The canvas drawn by OpenGL over the window backend's world pass, on the offscreen video driver (no display
+// needed), read back and checked at the pixels that matter.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "engine/backend/sdl_gl/SdlGlBackend.h"
+#include "engine/core/Component.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/Screen.h"
+#include "engine/os/PngEncoder.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/gl/CanvasRenderer.h"
+#include "engine/ui/gl/FontCache.h"
+
+// Under the leak checker: the GL driver keeps a few allocations for the life of the process. (The slow
+// unwinder is not asked for: it deadlocks against the driver's compiler registering its code.)
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libGL.so\nleak:libGLX\nleak:libEGL\nleak:libglapi\nleak:libgallium\nleak:swrast_dri\n"
+           "leak:libLLVM\nleak:libdrm\nleak:libSDL2\nleak:libfreetype\nleak:libfontconfig\n";
+}
+
+namespace {
+
+using namespace engine;
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 240;
+
+struct Rgb {
+    int r, g, b;
+};
+
+class CanvasRenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        runtime_ = std::make_unique<Runtime>();
+        SdlGlOptions options{kWidth, kHeight, "Wumpets", false, false, 0.0};
+        backend_ = std::make_unique<SdlGlBackend>(*runtime_, options);
+        if (!backend_->ok()) {
+            const std::string reason = "no OpenGL context: " + backend_->error();
+            backend_.reset();
+            if (std::getenv("WUMPETS_REQUIRE_GL") != nullptr) FAIL() << reason;
+            GTEST_SKIP() << reason;
+        }
+        canvasHook_ = std::make_unique<ui::gl::CanvasDrawHook>(*runtime_);
+        GameObject* eye = GameObject::Create("Main Camera");
+        eye->AddComponent<Camera>()->backgroundColor = Color::FromBytes(20, 40, 90);
+        GameObject* root = GameObject::CreateWith<RectTransform>("Canvas");
+        canvas_ = root->AddComponent<Canvas>();
+    }
+    void TearDown() override {
+        if (runtime_) runtime_->Clear();
+        canvasHook_.reset();
+        backend_.reset();
+        runtime_.reset();
+        Screen::Reset();
+    }
+
+    // A child of `parent` (the canvas when null) with its bottom-left corner at (x, y) in screen pixels.
+    template <class TGraphic>
+    TGraphic* Add(const std::string& name, float x, float y, float w, float h, GameObject* parent = nullptr) {
+        GameObject* object = GameObject::CreateWith<RectTransform>(name);
+        object->transform().SetParent(parent ? &parent->transform() : &canvas_->transform(), false);
+        auto& rect = static_cast<RectTransform&>(object->transform());
+        rect.SetAnchors(Vector2(0, 0), Vector2(0, 0));
+        rect.SetPivot(Vector2(0, 0));
+        rect.SetSizeDelta(Vector2(w, h));
+        const Vector2 origin = parent ? ScreenOrigin(*parent) : Vector2(0, 0);
+        rect.SetAnchoredPosition(Vector2(x, y) - origin);
+        return object->AddComponent<TGraphic>();
+    }
+    static Vector2 ScreenOrigin(GameObject& object) {
+        auto& rect = static_cast<RectTransform&>(object.transform());
+        return Vector2(rect.anchoredPosition());
+    }
+
+    os::PixelImage Frame() {
+        os::PixelImage frame;
+        backend_->RunFrame([&] { EXPECT_TRUE(backend_->CaptureFrame(frame)); });
+        return frame;
+    }
+    static Rgb At(const os::PixelImage& f, int x, int y) {
+        const std::size_t i =
+            (static_cast<std::size_t>(y) * static_cast<std::size_t>(f.width) + static_cast<std::size_t>(x)) *
+            4;
+        return {f.pixels[i], f.pixels[i + 1], f.pixels[i + 2]};
+    }
+    static void ExpectNear(const Rgb& got, const Rgb& want, const char* what, int tolerance = 6) {
+        EXPECT_NEAR(got.r, want.r, tolerance) << what;
+        EXPECT_NEAR(got.g, want.g, tolerance) << what;
+        EXPECT_NEAR(got.b, want.b, tolerance) << what;
+    }
+    // Pixels in the box brighter than the background in every channel.
+    static int BrightPixels(const os::PixelImage& f, int x0, int y0, int x1, int y1) {
+        int count = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const Rgb p = At(f, x, y);
+                if (p.r > 180 && p.g > 180 && p.b > 180) ++count;
+            }
+        return count;
+    }
+    void Save(const os::PixelImage& frame, const std::string& name) {
+        const std::string path = ::testing::TempDir() + name;
+        os::WritePng(path, frame);
+        std::cout << "frame written to " << path << "\n";
+    }
+
+    std::unique_ptr<Runtime> runtime_;
+    std::unique_ptr<SdlGlBackend> backend_;
+    std::unique_ptr<ui::gl::CanvasDrawHook> canvasHook_;
+    Canvas* canvas_ = nullptr;
+};
+
+std::shared_ptr<Texture2D> TwoColours() {
+    // Left half green, right half yellow, top row first.
+    auto texture = std::make_shared<Texture2D>(4, 2, "two");
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x) texture->SetPixel(x, y, x < 2 ? Color(0, 1, 0, 1) : Color(1, 1, 0, 1));
+    texture->filterMode = FilterMode::Point;
+    return texture;
+}
+
+TEST_F(CanvasRenderTest, ImagesDrawOverTheWorldInOrder) {
+    Add<Image>("red", 20, 20, 80, 60)->color = Color(1, 0, 0, 1);
+    Add<Image>("blue on red", 60, 40, 80, 60)->color = Color(0, 0, 1, 1);
+    auto* sprite = Add<Image>("sprite", 160, 20, 80, 40);
+    sprite->sprite = Sprite::FromTexture(TwoColours());
+    auto* ring = Add<Image>("radial", 250, 20, 60, 60);
+    ring->color = Color(1, 1, 1, 1);
+    ring->type = Image::Type::Filled;
+    ring->fillMethod = Image::FillMethod::Radial360;
+    ring->fillOrigin = static_cast<int>(Image::Origin360::Top);
+    ring->fillAmount = 0.5f;
+    auto* faded = Add<Image>("faded", 20, 150, 40, 40);
+    faded->color = Color(1, 1, 1, 1);
+    faded->gameObject().AddComponent<CanvasGroup>()->alpha = 0.5f;
+    auto* raw = Add<RawImage>("raw", 100, 150, 40, 40);
+    raw->texture = TwoColours();
+    raw->uvRect = Rect(0.5f, 0.0f, 0.5f, 1.0f);
+
+    const os::PixelImage frame = Frame();
+    ASSERT_EQ(frame.width, kWidth);
+    Save(frame, "canvas-images.png");
+    ExpectNear(At(frame, 5, 5), {20, 40, 90}, "the world's clear colour where no UI is");
+    ExpectNear(At(frame, 30, 30), {255, 0, 0}, "red image");
+    ExpectNear(At(frame, 90, 70), {0, 0, 255}, "the later image on top");
+    ExpectNear(At(frame, 170, 30), {0, 255, 0}, "sprite, left half");
+    ExpectNear(At(frame, 230, 50), {255, 255, 0}, "sprite, right half");
+    ExpectNear(At(frame, 295, 50), {255, 255, 255},
+               "radial fill from the top, clockwise: right half filled...");
+    ExpectNear(At(frame, 265, 50), {20, 40, 90}, "...left half empty");
+    ExpectNear(At(frame, 40, 170), {(255 + 20) / 2, (255 + 40) / 2, (255 + 90) / 2}, "group alpha blends", 4);
+    ExpectNear(At(frame, 120, 170), {255, 255, 0}, "raw image shows its uv rect");
+}
+
+TEST_F(CanvasRenderTest, TextDrawsInItsRectangleWithItsColours) {
+    auto* label = Add<Text>("label", 20, 120, 280, 80);
+    label->text = "Hi <color=#FF0000>Wumpet</color>";
+    label->fontSize = 40;
+    label->color = Color::white;
+    label->alignment = TextAnchor::MiddleLeft;
+    auto* clipped = Add<Image>("mask", 20, 20, 100, 40);
+    clipped->color = Color(0, 0, 0, 1);
+    clipped->gameObject().AddComponent<RectMask2D>();
+    auto* inside = Add<Text>("masked text", 20, 0, 300, 80, &clipped->gameObject());
+    inside->text = "WWWWWWWWWWWW";
+    inside->fontSize = 40;
+    inside->color = Color::white;
+
+    const os::PixelImage frame = Frame();
+    Save(frame, "canvas-text.png");
+    EXPECT_GT(BrightPixels(frame, 20, 120, 80, 200), 80) << "the white 'Hi'";
+    int red = 0;
+    for (int y = 120; y < 200; ++y)
+        for (int x = 80; x < 300; ++x) {
+            const Rgb p = At(frame, x, y);
+            if (p.r > 180 && p.g < 80 && p.b < 80) ++red;
+        }
+    EXPECT_GT(red, 150) << "the tagged word in red";
+    EXPECT_EQ(BrightPixels(frame, 0, 205, kWidth, kHeight), 0) << "nothing above the label's rectangle";
+    EXPECT_GT(BrightPixels(frame, 20, 20, 120, 60), 20) << "masked text inside its mask";
+    EXPECT_EQ(BrightPixels(frame, 121, 0, kWidth, 80), 0) << "and none outside it";
+}
+
+TEST_F(CanvasRenderTest, TheFieldBeingEditedShowsItsCaret) {
+    auto* background = Add<Image>("field", 20, 20, 200, 50);
+    background->color = Color(0, 0, 0, 1);
+    auto* label = Add<Text>("label", 30, 20, 180, 50, &background->gameObject());
+    label->color = Color::white;
+    label->fontSize = 30;
+    label->alignment = TextAnchor::MiddleLeft;
+    auto* field = background->gameObject().AddComponent<InputField>([&](InputField& f) {
+        f.textComponent = Ref<Text>(label);
+        f.caretBlinkRate = 0.0f;
+        f.caretColor = Color(0, 1, 0, 1);
+    });
+    field->SetTextWithoutNotify("ab");
+    field->ActivateInputField();
+    field->MoveEnd(false);
+    const os::PixelImage frame = Frame();
+    Save(frame, "canvas-field.png");
+    int green = 0;
+    for (int y = 20; y < 70; ++y)
+        for (int x = 30; x < 220; ++x) {
+            const Rgb p = At(frame, x, y);
+            if (p.g > 200 && p.r < 60 && p.b < 60) ++green;
+        }
+    EXPECT_GT(green, 15) << "a caret after the text";
+}
+
+TEST(FontCache, FallsBackToAnotherFaceAndSaysSoOnce) {
+    ScopedLogCapture log;
+    ui::gl::FontCache andika;
+    if (andika.facePath().empty()) GTEST_SKIP() << "no font on this machine";
+    EXPECT_FALSE(andika.usingFallback()) << andika.facePath();
+    EXPECT_NE(andika.facePath().find("Andika"), std::string::npos);
+    EXPECT_GT(andika.Advance(U'W', 20, FontStyle::Normal), 5.0f);
+    EXPECT_GT(andika.Advance(U'é', 20, FontStyle::Normal), 0.0f);
+    EXPECT_EQ(log.Lines().size(), 0u);
+
+    ui::gl::FontCache fallback({"/nonexistent/Andika-Regular.ttf", andika.facePath()});
+    EXPECT_TRUE(fallback.usingFallback());
+    EXPECT_GT(fallback.Glyph(U'A', 24, FontStyle::Bold).width, 0);
+    EXPECT_EQ(log.Lines().size(), 1u);
+
+    ui::gl::FontCache none({"/nonexistent/font.ttf"});
+    EXPECT_EQ(none.Advance(U'A', 20, FontStyle::Normal), 0.0f);
+    EXPECT_EQ(none.Glyph(U'A', 20, FontStyle::Normal).page, -1);
+    EXPECT_EQ(log.Lines().size(), 2u);
+}
+
+}  // namespace
