@@ -92,7 +92,8 @@ bool SplitAt(std::string_view text, std::string_view& verb, int32_t& x, int32_t&
 
 const char* Usage() {
     return "usage: wumpets-sim run LEVEL.json [--steps N] | edit LEVEL.json --wumpet X,Y [OP ...] "
-           "[--wumpet X,Y [OP ...] ...] [--run N] | check LEVEL.json...";
+           "[--wumpet X,Y [OP ...] ...] [--run N] | check LEVEL.json... | "
+           "solve LEVEL.json [--max-steps N] [--time-limit S]";
 }
 
 bool ParseEditOp(const std::string& text, EditOp& op, std::string& error) {
