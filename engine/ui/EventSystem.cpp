@@ -110,9 +110,9 @@ void EventSystem::OnEnable() {
 void EventSystem::OnDisable() {
     EventSystem* self = this;
     std::erase_if(Systems(), [self](const Ref<EventSystem>& r) { return !r || r.get() == self; });
-    for (auto& [id, data] : pointers_) ProcessTouchEnded(data, true);
+    // No events from here: this may run while the scene is being torn down around the pressed objects.
     pointers_.clear();
-    ProcessHover(mouse_, nullptr);
+    mouse_ = PointerEventData{};
 }
 
 void EventSystem::OnDestroy() {

@@ -25,8 +25,11 @@
 #include "engine/ui/gl/CanvasRenderer.h"
 #include "engine/ui/gl/FontCache.h"
 
-// Under the leak checker: the GL driver keeps a few allocations for the life of the process. (The slow
-// unwinder is not asked for: it deadlocks against the driver's compiler registering its code.)
+// Under the leak checker: the GL driver keeps a few allocations for the life of the process. Full stacks
+// reach into the driver's libraries, which are skipped; anything of ours is still reported.
+extern "C" const char* __asan_default_options() {
+    return "fast_unwind_on_malloc=0";
+}
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libGL.so\nleak:libGLX\nleak:libEGL\nleak:libglapi\nleak:libgallium\nleak:swrast_dri\n"
            "leak:libLLVM\nleak:libdrm\nleak:libSDL2\nleak:libfreetype\nleak:libfontconfig\n";
@@ -42,6 +45,23 @@ constexpr int kHeight = 240;
 struct Rgb {
     int r, g, b;
 };
+
+// Keeps SDL's video (and with it the GL driver) loaded until the process ends, so the leak checker can name
+// the driver's own allocations. Under the address checker the rasterizer without a code generator is used:
+// full stacks taken while the other one registers its generated code deadlock in the unwinder.
+class KeepVideoLoaded : public ::testing::Environment {
+public:
+    void SetUp() override {
+#if defined(__SANITIZE_ADDRESS__)
+        setenv("GALLIUM_DRIVER", "softpipe", 0);
+#endif
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        SDL_InitSubSystem(SDL_INIT_VIDEO);
+        // Held once more than any window holds it, so closing a window does not unload the driver.
+        SDL_GL_LoadLibrary(nullptr);
+    }
+};
+const auto* const kKeepVideoLoaded = ::testing::AddGlobalTestEnvironment(new KeepVideoLoaded);
 
 class CanvasRenderTest : public ::testing::Test {
 protected:
