@@ -212,10 +212,13 @@ int main(int argc, char** argv) {
         if (!Rasterize(work, opt)) return 1;
         WriteIfChanged(resources / "index.txt", index.str());
 
+        // A sheet embeds the pictures by file, so it is drawn again whenever any picture was redrawn,
+        // even when its own listing did not change.
         std::vector<Job> sheets;
+        const bool picturesChanged = !work.empty();
         for (const auto& [name, svgText] : BuildContactSheets(sheet)) {
             fs::path svg = out / (name + ".svg"), png = out / (name + ".png");
-            if (WriteIfChanged(svg, svgText) || !fs::exists(png)) {
+            if (WriteIfChanged(svg, svgText) || picturesChanged || !fs::exists(png)) {
                 auto [w, h] = ContactSheetSize(svgText);
                 sheets.push_back({svg.string(), png.string(), w, h});
             }
