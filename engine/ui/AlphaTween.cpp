@@ -8,12 +8,8 @@ float AlphaTween::value() {
     return ReadAlpha(gameObject());
 }
 
-void AlphaTween::SetValue(float value) {
+void AlphaTween::SetValue(const float& value) {
     WriteAlpha(gameObject(), value);
-}
-
-void AlphaTween::OnUpdate(float factor, bool) {
-    SetValue(Mathf::LerpUnclamped(from, to, factor));
 }
 
 }  // namespace engine

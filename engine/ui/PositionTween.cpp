@@ -22,8 +22,4 @@ void PositionTween::SetValue(const Vector3& value) {
     }
 }
 
-void PositionTween::OnUpdate(float factor, bool) {
-    SetValue(from * (1.0f - factor) + to * factor);
-}
-
 }  // namespace engine

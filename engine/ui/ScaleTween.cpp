@@ -12,8 +12,4 @@ void ScaleTween::SetValue(const Vector3& value) {
     transform().SetLocalScale(value);
 }
 
-void ScaleTween::OnUpdate(float factor, bool) {
-    SetValue(from * (1.0f - factor) + to * factor);
-}
-
 }  // namespace engine

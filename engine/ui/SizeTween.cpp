@@ -13,8 +13,4 @@ void SizeTween::SetValue(const Vector2& value) {
     if (auto* rect = dynamic_cast<RectTransform*>(&transform())) rect->SetSizeDelta(value);
 }
 
-void SizeTween::OnUpdate(float factor, bool) {
-    SetValue(Vector2(Mathf::LerpUnclamped(from.x, to.x, factor), Mathf::LerpUnclamped(from.y, to.y, factor)));
-}
-
 }  // namespace engine

@@ -1,26 +1,17 @@
 #pragma once
 
 #include "engine/core/Math.h"
-#include "engine/ui/Tween.h"
+#include "engine/ui/ValueTween.h"
 
 namespace engine {
 
 // Tweens the object's RectTransform size (sizeDelta); nothing without a RectTransform.
-class SizeTween : public Tween {
+class SizeTween : public ValueTween<Vector2> {
 public:
-    Vector2 from = Vector2(100.0f, 100.0f);
-    Vector2 to = Vector2(100.0f, 100.0f);
+    SizeTween() : ValueTween(Vector2(100.0f, 100.0f)) {}
 
-    Vector2 value();
-    void SetValue(const Vector2& value);
-
-    void SetStartToCurrentValue() override { from = value(); }
-    void SetEndToCurrentValue() override { to = value(); }
-    void SetCurrentValueToStart() { SetValue(from); }
-    void SetCurrentValueToEnd() { SetValue(to); }
-
-protected:
-    void OnUpdate(float factor, bool isFinished) override;
+    Vector2 value() override;
+    void SetValue(const Vector2& value) override;
 };
 
 }  // namespace engine
