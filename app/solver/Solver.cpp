@@ -55,21 +55,6 @@ int SideIndex(ProgramDirection direction) {
     return static_cast<int>(direction) - 1;
 }
 
-ArrowState ArrowFor(const CursorState& cursor, ProgramDirection direction) {
-    switch (direction) {
-        case ProgramDirection::MoveNorth:
-            return cursor.North;
-        case ProgramDirection::MoveSouth:
-            return cursor.South;
-        case ProgramDirection::MoveEast:
-            return cursor.East;
-        case ProgramDirection::MoveWest:
-            return cursor.West;
-        default:
-            return ArrowState::Disallowed;
-    }
-}
-
 uint64_t Mix(uint64_t hash, uint64_t value) {
     hash ^= value + 0x9e3779b97f4a7c15ULL + (hash << 6) + (hash >> 2);
     hash ^= hash >> 31;
@@ -715,8 +700,8 @@ int32_t Replay(const level::LevelData& level, const std::vector<WumpetProgram>& 
                         error = op.Text() + ": no cursor to move from";
                         return -2;
                     }
-                    if (ArrowFor(cursor, op.direction) != ArrowState::Move &&
-                        ArrowFor(cursor, op.direction) != ArrowState::Split) {
+                    if (cursor.Arrow(op.direction) != ArrowState::Move &&
+                        cursor.Arrow(op.direction) != ArrowState::Split) {
                         error = op.Text() + " from " + std::to_string(cursor.X) + "," +
                                 std::to_string(cursor.Y) + ": the editor offers no such arrow";
                         return -2;

@@ -37,40 +37,6 @@ void SetGate(ProgramStepMeta& record, ProgramDirection dir, GateDirection gate) 
     }
 }
 
-void SetArrow(CursorState& cursor, ProgramDirection dir, ArrowState arrow) {
-    switch (dir) {
-        case ProgramDirection::MoveNorth:
-            cursor.North = arrow;
-            break;
-        case ProgramDirection::MoveSouth:
-            cursor.South = arrow;
-            break;
-        case ProgramDirection::MoveEast:
-            cursor.East = arrow;
-            break;
-        case ProgramDirection::MoveWest:
-            cursor.West = arrow;
-            break;
-        default:
-            break;
-    }
-}
-
-ArrowState GetArrow(const CursorState& cursor, ProgramDirection dir) {
-    switch (dir) {
-        case ProgramDirection::MoveNorth:
-            return cursor.North;
-        case ProgramDirection::MoveSouth:
-            return cursor.South;
-        case ProgramDirection::MoveEast:
-            return cursor.East;
-        case ProgramDirection::MoveWest:
-            return cursor.West;
-        default:
-            return ArrowState::Disallowed;
-    }
-}
-
 bool LeavesToward(const ProgramPathStep* step, ProgramDirection dir) {
     return step != nullptr && (step->moveDir == dir || step->splitDir == dir);
 }
@@ -288,11 +254,11 @@ CursorState ProgramInfo::GetCursorStateFor(int32_t x, int32_t y) const {
         const Position across = directionAndPositionToVector({x, y}, side);
         const bool in = LeavesToward(_orgazizedProgram.GetThing(across), getOpposite(side));
         if (in) ++incoming;
-        SetArrow(cursor, side, in ? eraseValue : freeValue);
+        cursor.SetArrow(side, in ? eraseValue : freeValue);
     }
     if (step != nullptr) {
-        SetArrow(cursor, step->moveDir, ArrowState::Disallowed);
-        SetArrow(cursor, step->splitDir, ArrowState::Disallowed);
+        cursor.SetArrow(step->moveDir, ArrowState::Disallowed);
+        cursor.SetArrow(step->splitDir, ArrowState::Disallowed);
     }
 
     // Where branches rejoin, only the way back toward the branch that arrived last may be erased.
@@ -300,7 +266,7 @@ CursorState ProgramInfo::GetCursorStateFor(int32_t x, int32_t y) const {
         int32_t latest = INT32_MIN;
         std::array<std::optional<int32_t>, 4> visits{};
         for (size_t i = 0; i < 4; ++i) {
-            if (GetArrow(cursor, kSides[i]) != ArrowState::Erase) continue;
+            if (cursor.Arrow(kSides[i]) != ArrowState::Erase) continue;
             const Position across = directionAndPositionToVector({x, y}, kSides[i]);
             if (const ProgramStepMeta* neighbour = _easierToDraw.GetThing(across)) {
                 visits[i] = neighbour->VisitDist;
@@ -308,7 +274,7 @@ CursorState ProgramInfo::GetCursorStateFor(int32_t x, int32_t y) const {
             }
         }
         for (size_t i = 0; i < 4; ++i) {
-            if (visits[i] && *visits[i] < latest) SetArrow(cursor, kSides[i], ArrowState::Disallowed);
+            if (visits[i] && *visits[i] < latest) cursor.SetArrow(kSides[i], ArrowState::Disallowed);
         }
     }
 

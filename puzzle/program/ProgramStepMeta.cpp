@@ -55,6 +55,42 @@ bool CursorState::CanMove() const {
            South != ArrowState::Disallowed || West != ArrowState::Disallowed;
 }
 
+ArrowState CursorState::Arrow(ThingTypes::ProgramDirection dir) const {
+    using ThingTypes::ProgramDirection;
+    switch (dir) {
+        case ProgramDirection::MoveNorth:
+            return North;
+        case ProgramDirection::MoveSouth:
+            return South;
+        case ProgramDirection::MoveEast:
+            return East;
+        case ProgramDirection::MoveWest:
+            return West;
+        default:
+            return ArrowState::Disallowed;
+    }
+}
+
+void CursorState::SetArrow(ThingTypes::ProgramDirection dir, ArrowState arrow) {
+    using ThingTypes::ProgramDirection;
+    switch (dir) {
+        case ProgramDirection::MoveNorth:
+            North = arrow;
+            break;
+        case ProgramDirection::MoveSouth:
+            South = arrow;
+            break;
+        case ProgramDirection::MoveEast:
+            East = arrow;
+            break;
+        case ProgramDirection::MoveWest:
+            West = arrow;
+            break;
+        default:
+            break;
+    }
+}
+
 bool CursorState::CanBeSpecial() const {
     return MakeSplit || MakeDrop || MakeStop || SwitchSplit || ClearSpecial;
 }

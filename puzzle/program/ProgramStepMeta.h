@@ -66,6 +66,10 @@ public:
     bool CanBeSpecial() const;
     bool CanDoSomething() const { return CanMove() || CanBeSpecial(); }
 
+    // The arrow on the side a move direction points to; Disallowed for a direction that is no move.
+    ArrowState Arrow(ThingTypes::ProgramDirection dir) const;
+    void SetArrow(ThingTypes::ProgramDirection dir, ArrowState arrow);
+
     bool operator==(const CursorState&) const = default;
 
     int32_t X = 0;
