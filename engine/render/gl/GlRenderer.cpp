@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/gl/GlProgram.h"
 #include "engine/render/gl/GlShaderSource.h"
 #include "engine/render/gl/Light.h"
 
@@ -27,25 +28,6 @@ const char* Define(ShaderKind kind) {
     }
 }
 
-std::string VersionHeader() {
-    return epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\n";
-}
-
-unsigned Compile(GLenum type, const std::string& source, std::string& error) {
-    const GLuint shader = glCreateShader(type);
-    const char* text = source.c_str();
-    glShaderSource(shader, 1, &text, nullptr);
-    glCompileShader(shader);
-    GLint status = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &status);
-    if (status == GL_TRUE) return shader;
-    char log[1024] = {};
-    glGetShaderInfoLog(shader, sizeof(log) - 1, nullptr, log);
-    error = std::string("shader compile failed: ") + log;
-    glDeleteShader(shader);
-    return 0;
-}
-
 void Matrix3From(const Matrix4x4& m, float out[9]) {
     for (int c = 0; c < 3; ++c)
         for (int r = 0; r < 3; ++r) out[c * 3 + r] = m(r, c);
@@ -60,17 +42,6 @@ GLint WrapOf(TextureWrapMode mode) {
         default:
             return GL_CLAMP_TO_EDGE;
     }
-}
-
-unsigned MakeSolidTexture(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-    GLuint id = 0;
-    glGenTextures(1, &id);
-    glBindTexture(GL_TEXTURE_2D, id);
-    const std::uint8_t pixel[4] = {r, g, b, 255};
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    return id;
 }
 
 void MeshVertices(const Mesh& mesh, std::vector<Vertex>& vertices, std::vector<std::uint32_t>& indices) {
@@ -118,31 +89,12 @@ std::string GlRenderer::description() const {
 }
 
 bool GlRenderer::BuildPrograms() {
-    const std::string header = VersionHeader();
+    const std::string header = GlslHeader();
     for (int k = 0; k < 4; ++k) {
         const auto kind = static_cast<ShaderKind>(k);
         const std::string defines = header + Define(kind);
-        const unsigned vs = Compile(GL_VERTEX_SHADER, defines + kVertexShaderBody, error_);
-        const unsigned fs = vs != 0 ? Compile(GL_FRAGMENT_SHADER, defines + kFragmentShaderBody, error_) : 0;
-        if (vs == 0 || fs == 0) {
-            if (vs != 0) glDeleteShader(vs);
-            return false;
-        }
-        const GLuint id = glCreateProgram();
-        glAttachShader(id, vs);
-        glAttachShader(id, fs);
-        glLinkProgram(id);
-        glDeleteShader(vs);
-        glDeleteShader(fs);
-        GLint linked = 0;
-        glGetProgramiv(id, GL_LINK_STATUS, &linked);
-        if (linked != GL_TRUE) {
-            char log[1024] = {};
-            glGetProgramInfoLog(id, sizeof(log) - 1, nullptr, log);
-            error_ = std::string("shader link failed: ") + log;
-            glDeleteProgram(id);
-            return false;
-        }
+        const unsigned id = BuildProgram(defines + kVertexShaderBody, defines + kFragmentShaderBody, error_);
+        if (id == 0) return false;
         Program& p = programs_[k];
         p.id = id;
         p.model = glGetUniformLocation(id, "uModel");

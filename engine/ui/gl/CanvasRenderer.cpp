@@ -12,6 +12,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/input/Screen.h"
+#include "engine/render/gl/GlProgram.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasSpace.h"
 #include "engine/ui/Graphic.h"
@@ -56,23 +57,6 @@ void main() {
 struct Vertex {
     float x, y, u, v, r, g, b, a;
 };
-
-GLuint Compile(GLenum type, const std::string& source) {
-    const GLuint shader = glCreateShader(type);
-    const char* text = source.c_str();
-    glShaderSource(shader, 1, &text, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char info[1024] = {};
-        glGetShaderInfoLog(shader, sizeof(info), nullptr, info);
-        Log::Error(std::string("UI: canvas shader does not compile: ") + info);
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
 
 // An input field that shows its text through this label, if any (it sits on the label's parent chain).
 InputField* EditingFieldOf(Text& label) {
@@ -129,40 +113,14 @@ struct CanvasRenderer::State {
         glDeleteProgram(program);
     }
 
-    static GLuint SolidTexture(unsigned char r, unsigned char g, unsigned char b) {
-        GLuint id = 0;
-        const unsigned char pixel[4] = {r, g, b, 255};
-        glGenTextures(1, &id);
-        glBindTexture(GL_TEXTURE_2D, id);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        return id;
-    }
-
     bool Init() {
         if (ready) return true;
         if (failed) return false;
-        const bool desktop = epoxy_is_desktop_gl();
-        const std::string header =
-            desktop ? "#version 330 core\n" : "#version 300 es\nprecision mediump float;\n";
-        const GLuint vs = Compile(GL_VERTEX_SHADER, header + kVertexBody);
-        const GLuint fs = Compile(GL_FRAGMENT_SHADER, header + kFragmentBody);
-        if (vs == 0 || fs == 0) {
-            failed = true;
-            return false;
-        }
-        program = glCreateProgram();
-        glAttachShader(program, vs);
-        glAttachShader(program, fs);
-        glLinkProgram(program);
-        glDeleteShader(vs);
-        glDeleteShader(fs);
-        GLint linked = 0;
-        glGetProgramiv(program, GL_LINK_STATUS, &linked);
-        if (!linked) {
-            Log::Error("UI: canvas shader does not link");
-            glDeleteProgram(program);
+        const std::string header = render::GlslHeader("mediump");
+        std::string error;
+        program = render::BuildProgram(header + kVertexBody, header + kFragmentBody, error);
+        if (program == 0) {
+            Log::Error("UI: canvas shader does not build: " + error);
             failed = true;
             return false;
         }
@@ -184,8 +142,8 @@ struct CanvasRenderer::State {
         glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<const void*>(offsetof(Vertex, r)));
         glBindVertexArray(0);
-        white = SolidTexture(255, 255, 255);
-        placeholder = SolidTexture(255, 0, 255);
+        white = render::MakeSolidTexture(255, 255, 255);
+        placeholder = render::MakeSolidTexture(255, 0, 255);
         ready = true;
         return true;
     }

@@ -1,0 +1,66 @@
+#include "engine/render/gl/GlProgram.h"
+
+#include <epoxy/gl.h>
+
+namespace engine::render {
+namespace {
+
+unsigned Compile(GLenum type, const std::string& source, std::string& error) {
+    const GLuint shader = glCreateShader(type);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint status = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &status);
+    if (status == GL_TRUE) return shader;
+    char log[1024] = {};
+    glGetShaderInfoLog(shader, sizeof(log) - 1, nullptr, log);
+    error = std::string("shader compile failed: ") + log;
+    glDeleteShader(shader);
+    return 0;
+}
+
+}  // namespace
+
+std::string GlslHeader(const char* esFloatPrecision) {
+    if (epoxy_is_desktop_gl()) return "#version 330 core\n";
+    return std::string("#version 300 es\nprecision ") + esFloatPrecision + " float;\n";
+}
+
+unsigned BuildProgram(const std::string& vertexSource, const std::string& fragmentSource,
+                      std::string& error) {
+    const unsigned vs = Compile(GL_VERTEX_SHADER, vertexSource, error);
+    if (vs == 0) return 0;
+    const unsigned fs = Compile(GL_FRAGMENT_SHADER, fragmentSource, error);
+    if (fs == 0) {
+        glDeleteShader(vs);
+        return 0;
+    }
+    const GLuint id = glCreateProgram();
+    glAttachShader(id, vs);
+    glAttachShader(id, fs);
+    glLinkProgram(id);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint linked = 0;
+    glGetProgramiv(id, GL_LINK_STATUS, &linked);
+    if (linked == GL_TRUE) return id;
+    char log[1024] = {};
+    glGetProgramInfoLog(id, sizeof(log) - 1, nullptr, log);
+    error = std::string("shader link failed: ") + log;
+    glDeleteProgram(id);
+    return 0;
+}
+
+unsigned MakeSolidTexture(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    const std::uint8_t pixel[4] = {r, g, b, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    return id;
+}
+
+}  // namespace engine::render
