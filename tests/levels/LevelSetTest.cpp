@@ -15,10 +15,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/ToolRun.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+using testtools::ReadAll;
+using testtools::ToolResult;
 
 // Generous: every level solves in well under a second; a level near this has become too hard.
 constexpr const char* kTimeLimit = "60";
@@ -30,13 +34,6 @@ struct LevelFile {
     fs::path path;
     json data;
 };
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::vector<LevelFile> ShippedLevels() {
     std::vector<LevelFile> levels;
@@ -63,36 +60,8 @@ std::vector<std::string> LevelOrder() {
     return names;
 }
 
-std::string Quote(const std::string& arg) {
-    std::string quoted = "'";
-    for (char c : arg) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-struct ToolResult {
-    int exitCode = -1;
-    std::vector<std::string> lines;
-    std::string err;
-};
-
 ToolResult RunTool(const std::vector<std::string>& args) {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string tag = std::string(test->test_suite_name()) + "-" + test->name();
-    std::replace(tag.begin(), tag.end(), '/', '-');
-    const fs::path dir =
-        fs::temp_directory_path() / ("wumpets-levels-" + std::to_string(::getpid()) + "-" + tag);
-    fs::create_directories(dir);
-    std::string command = Quote(WUMPETS_SIM_BINARY);
-    for (const auto& arg : args) command += " " + Quote(arg);
-    command += " >" + Quote((dir / "out").string()) + " 2>" + Quote((dir / "err").string()) + " </dev/null";
-    ToolResult result;
-    const int status = std::system(command.c_str());
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::istringstream out(ReadAll(dir / "out"));
-    for (std::string line; std::getline(out, line);) result.lines.push_back(line);
-    result.err = ReadAll(dir / "err");
-    fs::remove_all(dir);
-    return result;
+    return testtools::RunTool(WUMPETS_SIM_BINARY, args);
 }
 
 TEST(LevelSet, TheOrderNamesEveryLevelOnceWithDialoguesBetweenChapters) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/ToolRun.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -18,44 +20,12 @@ std::string Fixture(const std::string& name) {
     return std::string(WUMPETS_SIM_FIXTURES) + "/" + name;
 }
 
-struct ToolResult {
-    int exitCode = -1;
-    std::vector<std::string> lines;  // standard output, line by line
-    std::string err;
-
+struct ToolResult : testtools::ToolResult {
     json Line(size_t i) const { return json::parse(lines.at(i)); }
 };
 
-std::string Quote(const std::string& arg) {
-    std::string quoted = "'";
-    for (char c : arg) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 ToolResult RunTool(const std::vector<std::string>& args) {
-    const fs::path dir =
-        fs::temp_directory_path() / ("wumpets-sim-test-" + std::to_string(::getpid()) + "-" +
-                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir);
-    std::string command = Quote(WUMPETS_SIM_BINARY);
-    for (const auto& arg : args) command += " " + Quote(arg);
-    command += " >" + Quote((dir / "out").string()) + " 2>" + Quote((dir / "err").string()) + " </dev/null";
-
-    ToolResult result;
-    const int status = std::system(command.c_str());
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::istringstream out(ReadAll(dir / "out"));
-    for (std::string line; std::getline(out, line);) result.lines.push_back(line);
-    result.err = ReadAll(dir / "err");
-    fs::remove_all(dir);
-    return result;
+    return {testtools::RunTool(WUMPETS_SIM_BINARY, args)};
 }
 
 // The Wumpet that a run line lists with this happiness.
