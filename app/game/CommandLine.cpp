@@ -71,6 +71,12 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
                 parsed.error = "--data-dir needs a directory";
                 return parsed;
             }
+        } else if (argument == "--assets-dir") {
+            if (!value(options.assetsDir)) return parsed;
+            if (options.assetsDir.empty()) {
+                parsed.error = "--assets-dir needs a directory";
+                return parsed;
+            }
         } else if (argument == "--screenshot-at-end") {
             if (!value(options.screenshotAtEnd)) return parsed;
             if (options.screenshotAtEnd.empty()) {
@@ -95,6 +101,8 @@ std::string UsageText() {
            "  --frames N         run N frames, then exit\n"
            "  --scene NAME       start in scene NAME instead of the level chooser\n"
            "  --data-dir DIR     keep settings and saved files in DIR\n"
+           "  --assets-dir DIR   read pictures, sounds and levels from DIR (default: $WUMPETS_ASSETS_DIR,\n"
+           "                     then the folder the build wrote)\n"
            "  --screenshot-at-end FILE  write the last frame to FILE (PNG) before exiting\n"
            "  --help             show this help and exit\n"
            "  --version          show the version and exit\n"

@@ -14,6 +14,8 @@ struct GameOptions {
     // Empty: the scene with build index 0.
     std::string scene;
     std::string dataDir;
+    // Empty: WUMPETS_ASSETS_DIR, then the build's resource folder, then one beside the executable.
+    std::string assetsDir;
     // Non-empty: the last frame is written to this PNG file before the game exits.
     std::string screenshotAtEnd;
     bool help = false;

@@ -2,16 +2,23 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 
 #include "app/game/CommandLine.h"
+#include "app/game/GameResources.h"
+#include "engine/audio/openal/AudioDevice.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/sdl_gl/SdlGlBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
+#include "engine/net/HttpPumpHook.h"
 #include "engine/os/ScreenCapture.h"
+#include "engine/resources/ResourceFiles.h"
+#include "engine/ui/gl/CanvasRenderer.h"
 #include "scenes/placeholder/PlaceholderScenes.h"
 #if defined(WUMPETS_HAVE_STORAGE)
 #include "engine/storage/PersistentData.h"
@@ -65,6 +72,16 @@ int RunGame(const std::vector<std::string>& arguments) {
 #endif
     }
 
+    const char* assetsFromEnvironment = std::getenv("WUMPETS_ASSETS_DIR");
+    const std::filesystem::path assetsRoot = engine::ResourceFiles::ChooseRoot(
+        options.assetsDir, assetsFromEnvironment != nullptr ? assetsFromEnvironment : "",
+        WUMPETS_BUILT_IN_ASSETS_DIR);
+    if (std::error_code error;
+        !options.assetsDir.empty() && !std::filesystem::is_directory(assetsRoot, error)) {
+        std::cerr << "wumpets: --assets-dir '" << options.assetsDir << "' is not a directory\n";
+        return kExitUsage;
+    }
+
     engine::Runtime runtime;
     std::unique_ptr<engine::HeadlessBackend> headless;
     std::unique_ptr<engine::SdlGlBackend> window;
@@ -78,6 +95,17 @@ int RunGame(const std::vector<std::string>& arguments) {
             return kExitNoWindow;
         }
     }
+
+    // Declared after the backend so they go before it: the canvas needs the window's GL context.
+    engine::net::HttpPumpHook httpPump(runtime);
+    std::unique_ptr<engine::ui::gl::CanvasDrawHook> canvas;
+    std::unique_ptr<engine::audio::openal::AudioDevice> audio;
+    if (window) {
+        canvas = std::make_unique<engine::ui::gl::CanvasDrawHook>(runtime);
+        audio = std::make_unique<engine::audio::openal::AudioDevice>(&runtime);
+    }
+
+    InstallGameResources(assetsRoot);
 
     // TODO(lead): register the real scenes here once scenes/ has them, and drop the placeholders.
     scenes::placeholder::RegisterPlaceholderScenes();
@@ -111,6 +139,7 @@ int RunGame(const std::vector<std::string>& arguments) {
         captureLast();
     }
     runtime.NotifyApplicationQuit();
+    engine::ResourceFiles::Uninstall();
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
     if (!screenshotWritten) {

@@ -19,6 +19,22 @@ std::map<std::string, std::vector<Entry>, std::less<>>& Registry() {
     return registry;
 }
 
+struct Loader {
+    AssetLoader load;
+    AssetLister list;
+};
+
+std::map<std::type_index, Loader>& Loaders() {
+    static std::map<std::type_index, Loader> loaders;
+    return loaders;
+}
+
+// A copy, so a loader may change the loaders (or load other types) while it runs.
+Loader LoaderFor(std::type_index type) {
+    auto it = Loaders().find(type);
+    return it != Loaders().end() ? it->second : Loader{};
+}
+
 GameObject* RunFactory(const ObjectTemplate& source) {
     if (!source.factory) {
         Log::Error("Resources: object template '" + source.path + "' has no factory");
@@ -77,6 +93,9 @@ std::shared_ptr<void> Resources::LoadErased(std::string_view path, std::type_ind
             if (entry.type == type) return entry.asset;
         }
     }
+    if (const Loader loader = LoaderFor(type); loader.load) {
+        if (std::shared_ptr<void> loaded = loader.load(path, warnIfMissing)) return loaded;
+    }
     if (warnIfMissing) Log::Warning("Resources: nothing of the asked type at '" + key + "'");
     return nullptr;
 }
@@ -84,6 +103,9 @@ std::shared_ptr<void> Resources::LoadErased(std::string_view path, std::type_ind
 std::vector<std::pair<std::string, std::shared_ptr<void>>> Resources::LoadAllErased(std::string_view folder,
                                                                                     std::type_index type) {
     std::vector<std::pair<std::string, std::shared_ptr<void>>> found;
+    if (const Loader loader = LoaderFor(type); loader.load && loader.list) {
+        for (const std::string& path : loader.list(folder)) LoadErased(path, type, false);
+    }
     std::string prefix = NormalizePath(folder);
     if (!prefix.empty()) prefix.push_back('/');
     auto& registry = Registry();
@@ -101,6 +123,18 @@ void Resources::UnregisterErased(std::string_view path, std::type_index type) {
     if (it == Registry().end()) return;
     std::erase_if(it->second, [type](const Entry& entry) { return entry.type == type; });
     if (it->second.empty()) Registry().erase(it);
+}
+
+void Resources::SetLoaderErased(std::type_index type, AssetLoader loader, AssetLister lister) {
+    if (!loader && !lister) {
+        Loaders().erase(type);
+        return;
+    }
+    Loaders()[type] = Loader{std::move(loader), std::move(lister)};
+}
+
+void Resources::ClearLoaders() {
+    Loaders().clear();
 }
 
 void Resources::RegisterTemplate(std::string path, TemplateFactory factory) {

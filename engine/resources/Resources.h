@@ -31,6 +31,13 @@ GameObject* Instantiate(const ObjectTemplate& source, Vector3 position, Quaterni
 // Under parent; worldPositionStays false keeps the template's local placement relative to the parent.
 GameObject* Instantiate(const ObjectTemplate& source, Transform* parent, bool worldPositionStays = false);
 
+// Asked when nothing of its type is registered at a path: `askedPath` is the path as the caller wrote it
+// (before normalizing, so a loader can refuse what would leave its folder); `required` is false for TryLoad
+// and Exists, which want neither a stand-in asset nor a log line. It registers what it wants kept.
+using AssetLoader = std::function<std::shared_ptr<void>(std::string_view askedPath, bool required)>;
+// The normalized paths under a folder ("" is everything) that the loader of the same type can answer.
+using AssetLister = std::function<std::vector<std::string>(std::string_view folder)>;
+
 // The registry of assets by resource path ("GroundTextures/BasicGround", "MapFiles/map1"): textures,
 // sprites, text assets, level records, object templates. Paths are case-sensitive, written with '/', and
 // have no extension; one path can hold one asset of each type. Assets are held by shared_ptr and handed
@@ -77,6 +84,15 @@ public:
         UnregisterErased(path, typeid(T));
     }
 
+    // Sets (or with empty functions, removes) the loader asked on a miss for type T; LoadAll and PathsIn
+    // load what the lister names first. Registered assets always win over the loader.
+    template <class T>
+    static void SetLoader(AssetLoader loader, AssetLister lister = {}) {
+        SetLoaderErased(typeid(T), std::move(loader), std::move(lister));
+    }
+    // Removes every loader; UnloadAll keeps them, so a cleared registry fills again on demand.
+    static void ClearLoaders();
+
     static void RegisterTemplate(std::string path, TemplateFactory factory);
     // The template registered at path, or nullptr with a warning.
     static std::shared_ptr<ObjectTemplate> LoadTemplate(std::string_view path);
@@ -97,6 +113,7 @@ private:
     static std::vector<std::pair<std::string, std::shared_ptr<void>>> LoadAllErased(std::string_view folder,
                                                                                     std::type_index type);
     static void UnregisterErased(std::string_view path, std::type_index type);
+    static void SetLoaderErased(std::type_index type, AssetLoader loader, AssetLister lister);
 };
 
 }  // namespace engine

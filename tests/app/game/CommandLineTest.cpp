@@ -11,22 +11,24 @@ struct BadLine {
 };
 
 TEST(CommandLineTest, ReadsEveryOptionInBothSpellings) {
-    const ParsedCommandLine parsed =
-        ParseCommandLine({"--headless", "--frames", "12", "--scene=PlayLevel", "--data-dir", "/x y"});
+    const ParsedCommandLine parsed = ParseCommandLine(
+        {"--headless", "--frames", "12", "--scene=PlayLevel", "--data-dir", "/x y", "--assets-dir=art here"});
     ASSERT_EQ(parsed.error, "");
     EXPECT_TRUE(parsed.options.headless);
     EXPECT_EQ(parsed.options.frames, 12);
     EXPECT_EQ(parsed.options.scene, "PlayLevel");
     EXPECT_EQ(parsed.options.dataDir, "/x y");
+    EXPECT_EQ(parsed.options.assetsDir, "art here");
     EXPECT_FALSE(ParseCommandLine({}).options.frames.has_value());
 }
 
 TEST(CommandLineTest, RefusesUnusableLinesWithAReason) {
     const BadLine cases[] = {
-        {{"--frames"}, "needs a value"},         {{"--frames", "-1"}, "whole number"},
-        {{"--frames", "3x"}, "whole number"},    {{"--frames="}, "whole number"},
-        {{"--scene="}, "needs a scene name"},    {{"--headless=yes"}, "takes no value"},
-        {{"--fast"}, "unknown option '--fast'"}, {{"PlayLevel"}, "unknown option 'PlayLevel'"},
+        {{"--frames"}, "needs a value"},          {{"--frames", "-1"}, "whole number"},
+        {{"--frames", "3x"}, "whole number"},     {{"--frames="}, "whole number"},
+        {{"--scene="}, "needs a scene name"},     {{"--headless=yes"}, "takes no value"},
+        {{"--assets-dir="}, "needs a directory"}, {{"--assets-dir"}, "needs a value"},
+        {{"--fast"}, "unknown option '--fast'"},  {{"PlayLevel"}, "unknown option 'PlayLevel'"},
     };
     for (const BadLine& c : cases) {
         SCOPED_TRACE(c.arguments.front());

@@ -80,6 +80,20 @@ TEST_F(WumpetsExeTest, UnknownSceneIsOneLineAndExitCodeTwo) {
     EXPECT_EQ(errorLine.find('\n'), errorLine.size() - 1) << run.output;
 }
 
+TEST_F(WumpetsExeTest, AssetsDirMustBeAFolderButAnEmptyOneStillPlays) {
+    const ExeRun missing = RunWumpets("--headless --frames 1 --assets-dir '" +
+                                      (dataDir / "nowhere").string() + "' " + DataDirArgument());
+    EXPECT_EQ(missing.status, 2) << missing.output;
+    EXPECT_NE(missing.output.find("--assets-dir"), std::string::npos) << missing.output;
+
+    // Without any pictures the title shows magenta stand-ins and says so, but runs.
+    std::filesystem::create_directories(dataDir / "empty");
+    const ExeRun empty = RunWumpets("--headless --frames 3 " + DataDirArgument(),
+                                    "env WUMPETS_ASSETS_DIR='" + (dataDir / "empty").string() + "' ");
+    EXPECT_EQ(empty.status, 0) << empty.output;
+    EXPECT_NE(empty.output.find("Backgrounds/Meadow"), std::string::npos) << empty.output;
+}
+
 TEST_F(WumpetsExeTest, BadCommandLineExitsTwo) {
     const ExeRun run = RunWumpets("--frames many");
     EXPECT_EQ(run.status, 2);

@@ -1,0 +1,313 @@
+#include "engine/resources/ResourceFiles.h"
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <system_error>
+
+#include "engine/core/Log.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/gl/TextureLoader.h"
+#include "engine/resources/Resources.h"
+#include "engine/resources/TextAsset.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+using ErasedReader = std::function<std::shared_ptr<void>(const fs::path& file, const std::string& path)>;
+// What a required load of a missing file answers instead of nothing.
+using StandIn = std::function<std::shared_ptr<void>(const std::string& path)>;
+
+struct FileType {
+    std::string scope;
+    std::vector<std::string> extensions;
+    ErasedReader read;
+    StandIn standIn;
+    ResourceFiles::Binding binding;
+    // Made from the Texture2D at the same path (loaded or registered), not from a file of its own.
+    bool fromTexture = false;
+};
+
+struct State {
+    bool installed = false;
+    fs::path root;
+    std::map<std::type_index, FileType> types;
+    // Files whose reader refused them: asked again, they are not read (nor logged) again.
+    std::set<std::pair<std::type_index, std::string>> refused;
+    std::set<std::pair<std::type_index, std::string>> loaded;
+    std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> standIns;
+    std::set<std::string> logged;
+    bool indexRead = false;
+    // Resource path -> pivot as the index writes it (from the top left), and whether it is a frame set.
+    std::map<std::string, std::pair<Vector2, bool>, std::less<>> index;
+};
+
+State& Files() {
+    static State state;
+    return state;
+}
+
+void LogOnce(const std::string& key, const std::string& message) {
+    if (Files().logged.insert(key).second) Log::Warning(message);
+}
+
+bool InScope(const std::string& scope, const std::string& path) {
+    return scope.empty() || path == scope || path.compare(0, scope.size() + 1, scope + "/") == 0;
+}
+
+std::string ReadWholeFile(const fs::path& file, bool& ok) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    ok = static_cast<bool>(in) || in.eof();
+    return bytes.str();
+}
+
+std::shared_ptr<void> LoadFile(std::type_index type, std::string_view askedPath, bool required) {
+    State& state = Files();
+    auto typeIt = state.types.find(type);
+    if (!state.installed || typeIt == state.types.end()) return nullptr;
+    // Copied: a reader may load other types (a sprite loads its texture), which may add file types.
+    const FileType fileType = typeIt->second;
+    if (!ResourceFiles::IsSafePath(askedPath)) {
+        if (required)
+            LogOnce("refused:" + std::string(askedPath),
+                    "Resources: refused the path '" + std::string(askedPath) +
+                        "': resource paths are relative and stay inside the resources folder");
+        return nullptr;
+    }
+    const std::string path = Resources::NormalizePath(askedPath);
+    if (!InScope(fileType.scope, path)) return nullptr;
+    const auto key = std::make_pair(type, path);
+    if (state.refused.count(key) != 0) return nullptr;
+    const auto keep = [&](std::shared_ptr<void> asset) {
+        fileType.binding.keep(path, asset);
+        Files().loaded.insert(key);
+        return asset;
+    };
+    if (fileType.fromTexture) {
+        if (Resources::TryLoad<Texture2D>(path)) return keep(fileType.read({}, path));
+    } else {
+        for (const std::string& extension : fileType.extensions) {
+            const std::optional<fs::path> file = ResourceFiles::FileFor(path, extension);
+            std::error_code error;
+            if (!file || !fs::is_regular_file(*file, error)) continue;
+            std::shared_ptr<void> asset = fileType.read(*file, path);
+            if (asset) return keep(std::move(asset));
+            Files().refused.insert(key);
+            return nullptr;
+        }
+    }
+    if (!required || !fileType.standIn) return nullptr;
+    LogOnce("missing:" + path,
+            "Resources: no file for '" + path + "' in the resources folder; showing magenta");
+    std::shared_ptr<void>& standIn = Files().standIns[key];
+    if (!standIn) standIn = fileType.standIn(path);
+    return standIn;
+}
+
+std::vector<std::string> ListFiles(std::type_index type, std::string_view folder) {
+    State& state = Files();
+    auto typeIt = state.types.find(type);
+    if (!state.installed || typeIt == state.types.end()) return {};
+    const FileType& fileType = typeIt->second;
+    const std::string start = Resources::NormalizePath(folder);
+    if (!start.empty() && !ResourceFiles::IsSafePath(folder)) {
+        LogOnce("refused:" + std::string(folder), "Resources: refused the folder '" + std::string(folder) +
+                                                      "': resource paths are relative and stay inside the "
+                                                      "resources folder");
+        return {};
+    }
+    std::set<std::string> paths;
+    std::error_code error;
+    fs::recursive_directory_iterator it(state.root / start, fs::directory_options::skip_permission_denied,
+                                        error);
+    for (; !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+        if (!it->is_regular_file(error)) continue;
+        const fs::path& file = it->path();
+        const std::string extension = file.extension().string();
+        if (std::find(fileType.extensions.begin(), fileType.extensions.end(), extension) ==
+            fileType.extensions.end())
+            continue;
+        std::string path = file.lexically_relative(state.root).replace_extension().generic_string();
+        if (InScope(fileType.scope, path)) paths.insert(std::move(path));
+    }
+    return {paths.begin(), paths.end()};
+}
+
+void InstallLoader(std::type_index type, const ResourceFiles::Binding& binding) {
+    binding.setLoader(
+        [type](std::string_view askedPath, bool required) { return LoadFile(type, askedPath, required); },
+        [type](std::string_view folder) { return ListFiles(type, folder); });
+}
+
+void ReadIndex() {
+    State& state = Files();
+    state.indexRead = true;
+    std::ifstream in(state.root / "index.txt");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        std::string kind;
+        std::string path;
+        int width = 0;
+        int height = 0;
+        int frames = 0;
+        Vector2 pivot;
+        if (!(fields >> kind >> path >> width >> height >> frames >> pivot.x >> pivot.y)) continue;
+        state.index[path] = {pivot, kind == "set"};
+    }
+}
+
+std::shared_ptr<void> ReadTexture(const fs::path& file, const std::string& path) {
+    return render::LoadTextureFromFile(file.string(), path);
+}
+
+std::shared_ptr<void> ReadSprite(const fs::path&, const std::string& path) {
+    std::shared_ptr<Texture2D> texture = Resources::Load<Texture2D>(path);
+    const Rect whole(0.0f, 0.0f, static_cast<float>(texture->width()), static_cast<float>(texture->height()));
+    auto sprite = Sprite::Create(std::move(texture), whole,
+                                 ResourceFiles::SpritePivot(path).value_or(Vector2(0.5f, 0.5f)),
+                                 ResourceFiles::kPixelsPerUnit);
+    sprite->name = path;
+    return sprite;
+}
+
+std::shared_ptr<void> ReadText(const fs::path& file, const std::string& path) {
+    bool ok = false;
+    std::string text = ReadWholeFile(file, ok);
+    if (!ok) {
+        Log::Error("Resources: could not read the text file for '" + path + "'");
+        return nullptr;
+    }
+    return std::make_shared<TextAsset>(path, std::move(text));
+}
+
+std::shared_ptr<void> PlaceholderTexture(const std::string& path) {
+    return render::MakePlaceholderTexture(path);
+}
+
+std::shared_ptr<void> PlaceholderSprite(const std::string& path) {
+    auto sprite = Sprite::FromTexture(render::MakePlaceholderTexture(path));
+    sprite->pixelsPerUnit = ResourceFiles::kPixelsPerUnit / 8.0f;
+    return sprite;
+}
+
+void AddBuiltInTypes() {
+    State& state = Files();
+    state.types.try_emplace(
+        typeid(Texture2D),
+        FileType{"", {".png"}, ReadTexture, PlaceholderTexture, ResourceFiles::Bind<Texture2D>()});
+    state.types.try_emplace(
+        typeid(Sprite),
+        FileType{"", {".png"}, ReadSprite, PlaceholderSprite, ResourceFiles::Bind<Sprite>(), true});
+    state.types.try_emplace(typeid(TextAsset),
+                            FileType{"", {".json", ".txt"}, ReadText, {}, ResourceFiles::Bind<TextAsset>()});
+}
+}  // namespace
+
+void ResourceFiles::Install(fs::path root) {
+    State& state = Files();
+    if (state.installed) Uninstall();
+    std::error_code error;
+    if (!fs::is_directory(root, error))
+        Log::Warning("Resources: the resources folder '" + root.string() +
+                     "' does not exist; pictures show magenta");
+    state.root = std::move(root);
+    state.installed = true;
+    AddBuiltInTypes();
+    for (const auto& [type, fileType] : state.types) InstallLoader(type, fileType.binding);
+}
+
+void ResourceFiles::Uninstall() {
+    State& state = Files();
+    for (const auto& [type, fileType] : state.types) fileType.binding.setLoader({}, {});
+    for (const auto& [type, path] : state.loaded) state.types.at(type).binding.forget(path);
+    state.loaded.clear();
+    state.installed = false;
+    state.root.clear();
+    state.refused.clear();
+    state.standIns.clear();
+    state.logged.clear();
+    state.index.clear();
+    state.indexRead = false;
+}
+
+bool ResourceFiles::installed() {
+    return Files().installed;
+}
+
+const fs::path& ResourceFiles::root() {
+    return Files().root;
+}
+
+void ResourceFiles::AddFileTypeErased(std::type_index type, std::string scope,
+                                      std::vector<std::string> extensions, ErasedReader read,
+                                      Binding binding) {
+    State& state = Files();
+    state.types[type] = FileType{
+        Resources::NormalizePath(scope), std::move(extensions), std::move(read), {}, std::move(binding)};
+    if (state.installed) InstallLoader(type, state.types[type].binding);
+}
+
+bool ResourceFiles::IsSafePath(std::string_view path) {
+    if (path.empty() || path.front() == '/' || path.front() == '\\') return false;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find_first_of("/\\", start);
+        if (end == std::string_view::npos) end = path.size();
+        const std::string_view part = path.substr(start, end - start);
+        if (part == "." || part == ".." || part.find('\0') != std::string_view::npos) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+std::optional<fs::path> ResourceFiles::FileFor(std::string_view path, std::string_view extension) {
+    if (!IsSafePath(path)) return std::nullopt;
+    return Files().root / (Resources::NormalizePath(path) + std::string(extension));
+}
+
+std::optional<Vector2> ResourceFiles::SpritePivot(std::string_view path) {
+    State& state = Files();
+    if (!state.indexRead) ReadIndex();
+    auto it = state.index.find(path);
+    if (it == state.index.end()) {
+        // A frame takes its set's pivot.
+        const std::size_t slash = path.rfind('/');
+        if (slash == std::string_view::npos) return std::nullopt;
+        it = state.index.find(path.substr(0, slash));
+        if (it == state.index.end() || !it->second.second) return std::nullopt;
+    }
+    const Vector2 fromTopLeft = it->second.first;
+    return Vector2(fromTopLeft.x, 1.0f - fromTopLeft.y);
+}
+
+fs::path ResourceFiles::ChooseRoot(const std::string& fromCommandLine, const std::string& fromEnvironment,
+                                   const std::string& builtIn) {
+    std::error_code error;
+    if (!fromCommandLine.empty()) return fromCommandLine;
+    if (!fromEnvironment.empty()) {
+        if (fs::is_directory(fromEnvironment, error)) return fromEnvironment;
+        Log::Warning("Resources: WUMPETS_ASSETS_DIR '" + fromEnvironment +
+                     "' is not a folder; it is ignored");
+    }
+    if (!builtIn.empty() && fs::is_directory(builtIn, error)) return builtIn;
+    const fs::path executable = fs::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        const fs::path folder = executable.parent_path();
+        for (const fs::path& candidate : {folder / "assets/Resources", folder / "../share/wumpets/Resources",
+                                          folder / "../../assets/Resources"}) {
+            if (fs::is_directory(candidate, error)) return candidate.lexically_normal();
+        }
+    }
+    return builtIn;
+}
+
+}  // namespace engine
