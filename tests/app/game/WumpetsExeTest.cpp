@@ -65,7 +65,11 @@ TEST_F(WumpetsExeTest, OffscreenRunDrawsAndSavesTheLastFrame) {
     const std::filesystem::path shot = dataDir / "shot.png";
     const ExeRun run =
         RunWumpets("--frames 3 --screenshot-at-end '" + shot.string() + "' " + DataDirArgument(),
-                   "env SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null ");
+                   // The software GL driver keeps allocations for the life of the process and is
+                   // unloaded with the window, so the leak checker cannot tell them from ours here;
+                   // the in-process render tests check our own drawing code for leaks.
+                   "env SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null "
+                   "ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" ");
     if (run.output.find("cannot make an OpenGL") != std::string::npos)
         GTEST_SKIP() << "no OpenGL context on this machine: " << run.output;
     EXPECT_EQ(run.status, 0) << run.output;
