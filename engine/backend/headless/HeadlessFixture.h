@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/core/Assert.h"
 #include "engine/core/Component.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
@@ -29,6 +30,14 @@ protected:
     void RunFrames(int count);
     // Runs whole frames until at least realSeconds of frame time have passed (rounded up to a frame).
     void RunSeconds(double realSeconds);
+
+    // Adds a component that the test knows survives its own Awake (AddComponent answers null otherwise).
+    template <class T>
+    static T* Add(GameObject* go) {
+        T* component = go->AddComponent<T>();
+        WUMPETS_ASSERT(component != nullptr);
+        return component;
+    }
 
     engine::Runtime& Runtime() { return *runtime_; }
     HeadlessBackend& Backend() { return *backend_; }

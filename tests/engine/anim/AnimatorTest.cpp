@@ -12,14 +12,6 @@
 namespace engine {
 namespace {
 
-// AddComponent answers null when the new component's Awake destroys it; none of these do.
-template <class T>
-T* Add(GameObject* go) {
-    T* component = go->AddComponent<T>();
-    WUMPETS_ASSERT(component != nullptr);
-    return component;
-}
-
 class AnimatorTest : public testing::HeadlessFixture {
 protected:
     void SetUp() override {

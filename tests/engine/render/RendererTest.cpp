@@ -14,14 +14,6 @@
 namespace engine {
 namespace {
 
-// AddComponent answers null when the new component's Awake destroys it; none of these do.
-template <class T>
-T* Add(GameObject* go) {
-    T* component = go->AddComponent<T>();
-    WUMPETS_ASSERT(component != nullptr);
-    return component;
-}
-
 using RendererTest = testing::HeadlessFixture;
 
 TEST_F(RendererTest, TheOwnMaterialIsACopyMadeOnce) {

@@ -18,14 +18,6 @@
 namespace engine {
 namespace {
 
-// AddComponent answers null when the new component's Awake destroys it; none of these do.
-template <class T>
-T* Add(GameObject* go) {
-    T* component = go->AddComponent<T>();
-    WUMPETS_ASSERT(component != nullptr);
-    return component;
-}
-
 // Frames of 1/8 s keep every factor exact in binary.
 class TweenTest : public testing::HeadlessFixture {
 protected:

@@ -28,14 +28,6 @@ using engine::GameObject;
 using engine::Vector3;
 using Direction = AnimationOrTween_ZT::Direction;
 
-// AddComponent answers null when the new component's Awake destroys it; none of these do.
-template <class T>
-T* Add(GameObject* go) {
-    T* component = go->AddComponent<T>();
-    WUMPETS_ASSERT(component != nullptr);
-    return component;
-}
-
 // Takes every finished message and notes who was `current` meanwhile.
 class Listener : public engine::Component, public ITweenMessageReceiver_ZT {
 public:
