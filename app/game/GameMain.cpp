@@ -19,7 +19,7 @@
 #include "engine/os/ScreenCapture.h"
 #include "engine/resources/ResourceFiles.h"
 #include "engine/ui/gl/CanvasRenderer.h"
-#include "scenes/placeholder/PlaceholderScenes.h"
+#include "scenes/registry/SceneRegistry.h"
 #if defined(WUMPETS_HAVE_STORAGE)
 #include "engine/storage/PersistentData.h"
 #endif
@@ -107,8 +107,7 @@ int RunGame(const std::vector<std::string>& arguments) {
 
     InstallGameResources(assetsRoot);
 
-    // TODO(lead): register the real scenes here once scenes/ has them, and drop the placeholders.
-    scenes::placeholder::RegisterPlaceholderScenes();
+    scenes::RegisterAll();
 
     const std::string scene =
         options.scene.empty() ? engine::SceneManager::SceneNameForIndex(0) : options.scene;
