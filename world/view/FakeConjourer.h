@@ -17,8 +17,9 @@ class Wumpet;
 
 // The world-view factory, a component on the level scene's object named "Conjurer". It makes a Wumpet, a
 // rock or a lost soul from its templates for every logical thing the simulation builds, links the two and
-// hands the view back; a ground cell gets the tile the level generator already made. Every view it makes is
-// a scene object, owned by the scene: the answered pointers stay valid for as long as the level scene.
+// hands back a handle on the view; a ground cell gets the tile the level generator already made. The views
+// are scene objects, owned by the scene; the answered handles live as long as this component and skip a
+// view that is gone.
 class FakeConjourer : public engine::Component, public WumpetCommon::IGameWorldConjuror {
 public:
     using RockState = WumpetCommon::ThingTypes::RockState;
@@ -58,6 +59,13 @@ public:
 
     // The level controller this factory and its views ask; nullptr when none is found.
     world::ILevelGrid* Grid() const;
+
+private:
+    template <class View, class State>
+    WumpetCommon::IGameWorldThing<State>* Keep(View* view);
+
+    // The simulation's handles on the views; each reaches its view through a Ref.
+    std::vector<std::shared_ptr<void>> links_;
 };
 
 }  // namespace Assets::Scripts::GameWorld
