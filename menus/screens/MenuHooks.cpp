@@ -9,7 +9,20 @@
 #define WUMPETS_MENUS_HAVE_MUSIC 1
 #endif
 
+#if __has_include("telemetry/recording/EventRecorder.h")
+#include "telemetry/recording/EventRecorder.h"
+#define WUMPETS_MENUS_HAVE_RECORDER 1
+#endif
+
 namespace menus {
+
+#if defined(WUMPETS_MENUS_HAVE_RECORDER)
+void RecordCertificateEmailed() {
+    telemetry::EventRecorder::Record_CertificateEmailed(false);
+}
+#else
+void RecordCertificateEmailed() {}
+#endif
 
 #if defined(WUMPETS_MENUS_HAVE_FADER)
 void FadeSetToBlack(const engine::Ref<FaderPanel>& fader) {

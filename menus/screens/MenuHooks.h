@@ -13,5 +13,7 @@ void FadeIn(const engine::Ref<FaderPanel>& fader, float duration);
 void FadeToBlack(const engine::Ref<FaderPanel>& fader, float duration);
 void MusicSetupOnNewScene();
 void MusicChangePitch(float pitch);
+// The telemetry event of a shared certificate (accepted and dropped in this game).
+void RecordCertificateEmailed();
 
 }  // namespace menus

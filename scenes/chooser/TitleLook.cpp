@@ -61,21 +61,23 @@ engine::GameObject* AddCharacter(const std::string& name, const std::string& fra
 
 }  // namespace
 
-TitleLook BuildTitleLook() {
+TitleLook BuildBackdrop(const char* picture) {
     TitleLook look;
-    engine::GameObject* cameraObject = engine::GameObject::Create("Main Camera");
-    look.camera = cameraObject;
-    cameraObject->tag = "MainCamera";
-    cameraObject->transform().SetLocalPosition({0.0f, 0.0f, -10.0f});
-    cameraObject->AddComponent<engine::Camera>([](engine::Camera& camera) {
+    look.camera = engine::GameObject::Create("Main Camera");
+    look.camera->tag = "MainCamera";
+    look.camera->transform().SetLocalPosition({0.0f, 0.0f, -10.0f});
+    look.camera->AddComponent<engine::Camera>([](engine::Camera& camera) {
         camera.orthographic = true;
         camera.orthographicSize = kViewHalfHeight;
         camera.backgroundColor = {0.55f, 0.84f, 1.0f, 1.0f};
     });
-
-    look.backdrop =
-        &AddPicture("Backdrop", "Backgrounds/Meadow", {0.0f, 0.0f, 1.0f}, 1.0f, -10)->gameObject();
+    look.backdrop = &AddPicture("Backdrop", picture, {0.0f, 0.0f, 1.0f}, 1.0f, -10)->gameObject();
     look.backdrop->AddComponent<CoverView>();
+    return look;
+}
+
+TitleLook BuildTitleLook() {
+    TitleLook look = BuildBackdrop("Backgrounds/Meadow");
     look.titleOnly = {
         &AddPicture("Logo", "UI/Title/Logo", {0.0f, 1.9f, 0.5f}, 1.15f, 0)->gameObject(),
         AddCharacter("HappyWumpet", "Wumpets/Happy/Idle", {-5.0f, -4.1f, 0.0f}, 1.25f, false),

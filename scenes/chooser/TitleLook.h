@@ -19,4 +19,8 @@ struct TitleLook {
 
 TitleLook BuildTitleLook();
 
+// Only the camera and a backdrop picture ("Backgrounds/..." or any sprite path) covering the view; the
+// look's camera and backdrop fields are set.
+TitleLook BuildBackdrop(const char* picture);
+
 }  // namespace scenes::chooser

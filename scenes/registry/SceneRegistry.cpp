@@ -1,15 +1,22 @@
 #include "scenes/registry/SceneRegistry.h"
 
+#include "scenes/certificate/CertificateScene.h"
 #include "scenes/chooser/ChooserScene.h"
 #include "scenes/placeholder/PlaceholderScenes.h"
+#include "scenes/playlevel/PlayLevelScene.h"
+#include "scenes/templates/FrameTemplates.h"
+#include "scenes/templates/WorldTemplates.h"
+#include "scenes/winscreen/WinScreenScene.h"
 
 namespace scenes {
 
 void RegisterAll() {
+    templates::RegisterWorldTemplates();
+    templates::RegisterFrameTemplates();
     chooser::RegisterChooserScene();
-    placeholder::RegisterPlaceholderScene("PlayLevel", 1);
-    placeholder::RegisterPlaceholderScene("Certificate", 2);
-    placeholder::RegisterPlaceholderScene("WinScreen", 3);
+    playlevel::RegisterPlayLevelScene();
+    certificate::RegisterCertificateScene();
+    winscreen::RegisterWinScreenScene();
     placeholder::RegisterPlaceholderScene("Test", 4);
 }
 
