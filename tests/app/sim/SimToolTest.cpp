@@ -223,6 +223,28 @@ TEST(SimToolTest, EditsOffTheGridStopWithExitTwo) {
     }
 }
 
+// The solver builds the level's simulation once per position it tries: a warning of the level's own
+// comes once, naming the file and the cell, and once more at the end with its count.
+TEST(SimToolTest, ARepeatedWarningIsPrintedOnceWithItsCount) {
+    const std::string file = Fixture("duplicates.json");
+    const std::string warning = "wumpets-sim: " + file +
+                                ": warning: the program of the Wumpet starting at 3,0 has 2 more step(s) on a "
+                                "cell that already has one, the first at 3,0; the first step of each cell runs";
+    const auto run = RunTool({"run", file, "--steps", "3"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err, warning + "\n");
+
+    const auto solve = RunTool({"solve", file});
+    std::istringstream lines(solve.err);
+    std::string first, last, more;
+    std::getline(lines, first);
+    std::getline(lines, last);
+    EXPECT_FALSE(std::getline(lines, more)) << solve.err;
+    EXPECT_EQ(first, warning);
+    EXPECT_EQ(last.rfind(warning + " (", 0), 0u) << last;
+    EXPECT_NE(last.find(" times in all)"), std::string::npos) << last;
+}
+
 TEST(SimToolTest, ReplayingGivesIdenticalLines) {
     const std::vector<std::vector<std::string>> commands = {
         {"run", Fixture("lights.json"), "--steps", "8"},
