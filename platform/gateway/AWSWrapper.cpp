@@ -99,7 +99,7 @@ std::string AWSWrapper::ApiCall(AWSRequestModel request) {
     return hash;
 }
 
-engine::Routine AWSWrapper::Transfer(AWSRequestModel& request, std::string url, bool basicGetLine,
+engine::Routine AWSWrapper::Transfer(AWSRequestModel& request, const std::string& url, bool basicGetLine,
                                      Outcome& outcome) {
     request.apiHeader.Set(contentTypeAlias, contentType);
     if (isUseApiKey && !request.apiHeader.Contains(apiKeyAlias)) request.apiHeader.Set(apiKeyAlias, apiKey);
@@ -173,10 +173,9 @@ engine::Routine AWSWrapper::ReplayCache() {
         if (!cached) break;
         co_await engine::WaitSeconds{currentRetryTime};
         const std::string hash = cached->shadowHash;
+        const std::string url = rootUrl.empty() ? std::string() : rootUrl + cached->apiUrl + cached->apiParameters;
         Outcome outcome;
-        co_await Transfer(*cached,
-                          rootUrl.empty() ? std::string() : rootUrl + cached->apiUrl + cached->apiParameters,
-                          false, outcome);
+        co_await Transfer(*cached, url, false, outcome);
         const std::string line = "AWSWrapper: cached API call with hash " + hash;
         Say(line + (outcome.timedOut    ? " timed out"
                     : outcome.delivered ? " made successful"

@@ -75,8 +75,10 @@ private:
     std::string DrawHash() const;
     engine::Routine SendQueue();
     engine::Routine ReplayCache();
-    // Sends one call (headers, payload, URL) and waits for it frame by frame up to the time-out.
-    engine::Routine Transfer(AWSRequestModel& request, std::string url, bool basicGetLine, Outcome& outcome);
+    // Sends one call (headers, payload, URL) and waits for it frame by frame up to the time-out. Every
+    // argument lives in the awaiting routine's frame.
+    engine::Routine Transfer(AWSRequestModel& request, const std::string& url, bool basicGetLine,
+                             Outcome& outcome);
     void StartReplayIfIdle();
 
     bool sending_ = false;
