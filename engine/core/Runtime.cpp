@@ -69,6 +69,7 @@ void Runtime::Clear() {
     destroyQueue_.clear();
     pendingStarts_.clear();
     loadPending_ = false;
+    creationParents_.clear();
 }
 
 Runtime& Runtime::Current() {
@@ -443,6 +444,14 @@ void Runtime::BuildScene(const SceneEntry& entry) {
     activeScene_ = std::make_unique<Scene>(entry.name, entry.buildIndex);
     Log::Debug("SceneManager: loading '" + entry.name + "'");
     if (entry.build) entry.build();
+    sceneLoaded_.Invoke(*activeScene_);
+}
+
+GameObject* Runtime::CreationParent() const {
+    for (auto it = creationParents_.rbegin(); it != creationParents_.rend(); ++it) {
+        if (GameObject* holder = it->get()) return holder;
+    }
+    return nullptr;
 }
 
 bool Runtime::LoadSceneNow(std::string_view name) {
