@@ -243,6 +243,9 @@ void RegisterPlatformEndpoints(httplib::Server& server, DevServerContext& contex
         server.Post(
             std::string(kBasePath) + path,
             [&context, key, state, handler](const httplib::Request& request, httplib::Response& response) {
+                // One call per connection, like the pictures: a client's idle pooled connection would
+                // otherwise hold up stopping the server for the whole keep-alive time.
+                response.set_header("Connection", "close");
                 context.Record(Redacted(request));
                 context.Delay();
                 if (context.TakeFailure()) {
@@ -372,6 +375,7 @@ void RegisterPlatformEndpoints(httplib::Server& server, DevServerContext& contex
                    context.Record(request);
                    context.Delay();
                    response.set_content(Png(request.matches[1].str()), "image/png");
+                   response.set_header("Connection", "close");
                });
 }
 
