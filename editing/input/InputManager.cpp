@@ -447,6 +447,8 @@ void InputManager::AfterHistoryChange() {
 }
 
 void InputManager::ShowUndoButtons() {
+    if (engine::GameObject* deselect = deselectButton.get())
+        deselect->SetActive(static_cast<bool>(selectedWumpet));
     const bool shown = SelectedIsHappy();
     const std::pair<engine::Ref<engine::GameObject>*, bool> controls[2] = {{&undoButton, editor.CanUndo()},
                                                                            {&redoButton, editor.CanRedo()}};

@@ -77,6 +77,8 @@ public:
     // HUD controls shown while a happy Wumpet is selected.
     engine::Ref<engine::GameObject> undoButton;
     engine::Ref<engine::GameObject> redoButton;
+    // A HUD control shown while a Wumpet is selected; it deselects.
+    engine::Ref<engine::GameObject> deselectButton;
 
     // Run-time state.
     bool allowDropNodes = false;

@@ -191,7 +191,8 @@ void BuildHoldRing(Transform& layer, InputManager& input) {
     input.holdTimerUI = timer;
 }
 
-// Undo, redo and "done editing" at the bottom left of the HUD, shown while a happy Wumpet is selected.
+// Undo and redo at the bottom left of the HUD, shown while a happy Wumpet is selected, and beside them the
+// control that ends the selection.
 void BuildHudControls(Transform& hud, InputManager& input) {
     const engine::Ref<InputManager> owner = &input;
     const Vector2 corner{0.0f, 0.0f};
@@ -202,6 +203,10 @@ void BuildHudControls(Transform& hud, InputManager& input) {
     // The replay arrow turns clockwise; mirrored it turns back.
     undo->transform().SetLocalScale({-1.0f, 1.0f, 1.0f});
     for (engine::Button* button : {undo, redo}) button->colors.disabledColor = {1.0f, 1.0f, 1.0f, 0.35f};
+    engine::Button* deselect =
+        ui::MakeButton(hud, "DeselectButton", "UI/Hint/Close", ui::At(corner, {450, 110}, {120, 120}));
+    deselect->onClick.AddListener(&input, [owner] { owner->CancelMainButton_OnClick(); });
+    input.deselectButton = &deselect->gameObject();
     undo->onClick.AddListener(&input, [owner] { owner->UndoButton_OnClick(); });
     redo->onClick.AddListener(&input, [owner] { owner->RedoButton_OnClick(); });
     input.undoButton = &undo->gameObject();
