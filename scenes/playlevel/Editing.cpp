@@ -24,6 +24,7 @@
 #include "menus/frame/FaderPanel.h"
 #include "menus/frame/WinPanel.h"
 #include "scenes/chooser/MenuUi.h"
+#include "scenes/playlevel/LevelFraming.h"
 #include "scenes/playlevel/PlayLevelParts.h"
 
 namespace scenes::playlevel {

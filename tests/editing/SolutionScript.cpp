@@ -32,6 +32,13 @@ std::string Words(const Position& cell) {
     return std::to_string(cell[0]) + " " + std::to_string(cell[1]);
 }
 
+// A script word: in double quotes, with a quote inside written \".
+std::string Quoted(const std::string& text) {
+    std::string quoted = "\"";
+    for (char c : text) quoted += c == '"' ? std::string("\\\"") : std::string(1, c);
+    return quoted + "\"";
+}
+
 bool Adjacent(const Position& a, const Position& b) {
     const int dx = a[0] - b[0];
     const int dy = a[1] - b[1];
@@ -124,12 +131,15 @@ public:
 
     void Start() {
         Line("# " + level_.mapName + ": drawn by touch from the solver's solution");
-        // The simulation and the HUD appear 3 s after the start; slides come at 4.5 s.
-        if (!level_.howToPanels.empty()) {
+        // The simulation and the HUD appear 3 s after the start; slides (or the split introduction) come at
+        // 4.5 s and hold the HUD back until they are closed; the hint panel opens at the start or after them.
+        const size_t slides = !level_.howToPanels.empty()        ? level_.howToPanels.size()
+                              : level_.showSplitPathIntroduction ? 1
+                                                                 : 0;
+        if (slides > 0) {
             Line("wait 5");
             if (!names_.howToNextButton.empty())
-                for (size_t i = 0; i < level_.howToPanels.size(); ++i)
-                    Line("press " + names_.howToNextButton);
+                for (size_t i = 0; i < slides; ++i) Line("press " + names_.howToNextButton);
             Line("wait 1");
         } else {
             Line("wait 3.5");
@@ -169,7 +179,7 @@ public:
     void Finish(int steps) {
         Line("press " + names_.playButton);
         Line("wait " + std::to_string(static_cast<int>((steps + 4) * names_.stepSeconds + 2)));
-        Line("expect-pref " + level_.mapName + "-Status beaten");
+        Line("expect-pref " + Quoted(level_.mapName + "-Status") + " beaten");
     }
 
     std::string Script() const {

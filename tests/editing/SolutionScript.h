@@ -15,7 +15,7 @@ struct ScriptNames {
     // Pressed when the hint panel opens at the start; empty when it needs no press.
     std::string hintCloseButton = "HintCloseButton";
     // Seconds of the level controller's step interval while the programs run.
-    double stepSeconds = 0.5;
+    double stepSeconds = 0.55;
     // A hold long enough to open a menu and let it pop open.
     double holdSeconds = 1.3;
 };

@@ -80,7 +80,7 @@ TEST(SolutionScriptTest, GesturesFollowWhatTheInputControllerWouldDo) {
         EXPECT_EQ(lines.front(), "wait 3.5");
         EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.end() - 3), c.gestures);
         EXPECT_EQ(lines[lines.size() - 3], "press PlayButton");
-        EXPECT_EQ(lines.back(), "expect-pref Meadow-Status beaten");
+        EXPECT_EQ(lines.back(), "expect-pref \"Meadow-Status\" beaten");
     }
 }
 

@@ -57,6 +57,31 @@ TEST(TouchPlanning, EveryShippedPuzzleLevelCanBeDrawnByTouch) {
     }
 }
 
+// Runs the game on the level with the script; answers its exit status and what it wrote.
+testtools::ToolResult PlayScript(const std::string& tag, const std::string& mapName,
+                                 const std::string& text) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("wumpets-touchplay-" + std::to_string(::getpid()) + "-" + tag);
+    fs::create_directories(dir / "data");
+    const fs::path script = dir / "play.script";
+    std::ofstream(script) << text;
+    testtools::ToolResult run =
+        testtools::RunTool(WUMPETS_GAME_BINARY, {"--headless", "--data-dir", (dir / "data").string(),
+                                                 "--level", mapName, "--script", script.string()});
+    fs::remove_all(dir);
+    return run;
+}
+
+// The check at the end means something: pressing Play on an undrawn program does not win.
+TEST(TouchPlanning, WithoutDrawingTheLevelIsNotWon) {
+    const Planned planned = Plan("L01_FirstSteps");
+    std::string script;
+    std::istringstream lines(planned.conversion.script);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("tap-tile", 0) != 0 && line.rfind("drag-tiles", 0) != 0) script += line + "\n";
+    EXPECT_EQ(PlayScript("undrawn", planned.level.mapName, script).exitCode, 1);
+}
+
 class TouchPlay : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(TouchPlay, TheSolutionDrawnByTouchWinsTheLevel) {
