@@ -183,6 +183,7 @@ void LevelChooserController::Update() {
         engine::PlayerPrefs::DeleteAll();
     }
     if (engine::Input::GetKeyUp(engine::KeyCode::U)) UnlockAll();
+    if (engine::Input::GetKeyUp(engine::KeyCode::T)) LoadTestMap();
 }
 
 void LevelChooserController::OnApplicationQuit() {

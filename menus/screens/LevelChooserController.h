@@ -42,7 +42,7 @@ public:
     engine::Ref<engine::Button> playButton;
 
     void Start() override;
-    // The Shift shortcuts.
+    // The Shift shortcuts: C forgets every stored setting, U unlocks every level, T opens the Test scene.
     void Update() override;
     void OnApplicationQuit() override;
 

@@ -6,8 +6,8 @@ namespace menus {
 
 class FaderPanel;
 
-// The menu screens' calls into the scene fader and the music player. Each is harmless when the scene
-// has no fader or no music.
+// The menu screens' calls into the scene fader, the music player and telemetry. The fader calls are
+// harmless when the scene has no fader.
 void FadeSetToBlack(const engine::Ref<FaderPanel>& fader);
 void FadeIn(const engine::Ref<FaderPanel>& fader, float duration);
 void FadeToBlack(const engine::Ref<FaderPanel>& fader, float duration);

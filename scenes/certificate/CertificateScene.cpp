@@ -7,10 +7,12 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/PositionTween.h"
 #include "engine/ui/RectTransform.h"
+#include "menus/frame/FaderPanel.h"
 #include "menus/screens/CertificateSystem.h"
 #include "menus/screens/LevelList.h"
 #include "scenes/chooser/MenuUi.h"
 #include "scenes/chooser/TitleLook.h"
+#include "scenes/templates/FrameTemplates.h"
 
 namespace scenes::certificate {
 
@@ -101,8 +103,11 @@ void BuildCertificate() {
     engine::Button* menu =
         MakeButton(root, "MenuButton", "UI/Hud/Menu", At({0.0f, 0.0f}, {40.0f, kBottom}, {kButton, kButton}));
 
+    menus::FaderPanel* fader = templates::BuildFaderPanel(false);
+
     engine::GameObject* manager = engine::GameObject::Create("CertificateSystem");
     auto* system = manager->AddComponent<menus::CertificateSystem>([&](menus::CertificateSystem& c) {
+        c.fader = fader->ref<menus::FaderPanel>();
         c.nameField = field->ref<engine::InputField>();
         c.emailButton = share->ref<engine::Button>();
         c.cert_NameLabel = name->ref<engine::Text>();

@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScaleTween.h"
 #include "engine/ui/ScrollRect.h"
+#include "menus/frame/FaderPanel.h"
 #include "menus/screens/LevelButtonLook.h"
 #include "menus/screens/LevelChooserController.h"
 #include "menus/screens/LevelGridFit.h"
@@ -20,6 +21,7 @@
 #include "menus/screens/TitleScreen.h"
 #include "scenes/chooser/MenuUi.h"
 #include "scenes/chooser/TitleLook.h"
+#include "scenes/templates/FrameTemplates.h"
 
 namespace scenes::chooser {
 
@@ -27,8 +29,8 @@ namespace {
 using engine::Vector2;
 using namespace menu_ui;
 
-constexpr float kTopBar = 190.0f;
-constexpr float kCornerButton = 150.0f;
+constexpr float kTopBar = 240.0f;
+constexpr float kCornerButton = 140.0f;
 
 // One level button: its picture, the number, the dialogue icon (hidden until the chooser shows it)
 // and the look that follows the level's status.
@@ -80,18 +82,16 @@ void BuildChooser() {
     engine::GameObject* page = Element(root, "LevelGrid", Fill());
     engine::Transform& top = page->transform();
     engine::Button* back = MakeButton(top, "BackButton", "UI/Hud/Back",
-                                      At({0.0f, 1.0f}, {40.0f, -25.0f}, {kCornerButton, kCornerButton}));
-    RectOf(back->gameObject()).SetPivot({0.0f, 1.0f});
+                                      At({0.0f, 1.0f}, {90.0f, -90.0f}, {kCornerButton, kCornerButton}));
     engine::Button* certificate = MakeButton(
         top, "CertificateButton", "UI/Level/CertificateButton",
-        At({1.0f, 1.0f}, {-40.0f - kCornerButton - 30.0f, -25.0f}, {kCornerButton, kCornerButton}));
-    RectOf(certificate->gameObject()).SetPivot({1.0f, 1.0f});
+        At({1.0f, 1.0f}, {-90.0f - kCornerButton - 30.0f, -90.0f}, {kCornerButton, kCornerButton}));
     certificate->colors.disabledColor = {0.55f, 0.55f, 0.55f, 0.6f};
 
     engine::GameObject* view = Element(top, "LevelScroll", Fill());
     RectOf(*view).SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
-    RectOf(*view).SetSizeDelta({-120.0f, -kTopBar - 50.0f});
-    RectOf(*view).SetAnchoredPosition({0.0f, -(kTopBar - 50.0f) / 2.0f});
+    RectOf(*view).SetSizeDelta({-120.0f, -kTopBar - 40.0f});
+    RectOf(*view).SetAnchoredPosition({0.0f, -(kTopBar - 40.0f) / 2.0f});
     view->AddComponent<engine::Image>([](engine::Image& catcher) {
         catcher.color = {1.0f, 1.0f, 1.0f, 0.0f};
     });
@@ -116,6 +116,9 @@ void BuildChooser() {
         fit.scroll = scroll->ref<engine::ScrollRect>();
     });
 
+    templates::BuildMusicButton(root);
+    menus::FaderPanel* fader = templates::BuildFaderPanel(false);
+
     engine::GameObject* manager = engine::GameObject::Create("LevelChooser");
     auto* screen = manager->AddComponent<menus::TitleScreen>([&](menus::TitleScreen& faces) {
         for (engine::GameObject* object : title.titleOnly) faces.titleObjects.push_back(object->ref());
@@ -126,6 +129,7 @@ void BuildChooser() {
     });
     auto* chooser =
         manager->AddComponent<menus::LevelChooserController>([&](menus::LevelChooserController& c) {
+            c.fader = fader->ref<menus::FaderPanel>();
             c.levelFiles = std::move(files);
             c.levelButtons = std::move(buttons);
             c.certificateButton = certificate->ref<engine::Button>();

@@ -6,6 +6,7 @@
 #include "scenes/playlevel/PlayLevelScene.h"
 #include "scenes/templates/FrameTemplates.h"
 #include "scenes/templates/WorldTemplates.h"
+#include "scenes/test/TestScene.h"
 #include "scenes/winscreen/WinScreenScene.h"
 
 namespace scenes {
@@ -17,7 +18,7 @@ void RegisterAll() {
     playlevel::RegisterPlayLevelScene();
     certificate::RegisterCertificateScene();
     winscreen::RegisterWinScreenScene();
-    placeholder::RegisterPlaceholderScene("Test", 4);
+    test::RegisterTestScene();
 }
 
 }  // namespace scenes
