@@ -334,4 +334,29 @@ TEST_F(OffscreenRenderTest, ScreenFollowsTheDrawableAndCountsDraws) {
     EXPECT_NE(backend_->rendererDescription().find("OpenGL"), std::string::npos);
 }
 
+// Writes down every pause and resume it is told of.
+class PauseLog : public Component {
+public:
+    std::string heard;
+    void OnApplicationPause(bool paused) override { heard += paused ? "pause " : "resume "; }
+};
+
+TEST_F(OffscreenRenderTest, OnlyARestoreAfterMinimisingResumes) {
+    auto* log = GameObject::Create("Log")->AddComponent<PauseLog>();
+    const auto send = [&](SDL_WindowEventID what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        e.window.windowID = SDL_GetWindowID(backend_->window());
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+        backend_->RunFrame();
+    };
+    send(SDL_WINDOWEVENT_MAXIMIZED);
+    send(SDL_WINDOWEVENT_RESTORED);  // un-maximised: nothing was paused
+    send(SDL_WINDOWEVENT_MINIMIZED);
+    send(SDL_WINDOWEVENT_MINIMIZED);
+    send(SDL_WINDOWEVENT_RESTORED);
+    EXPECT_EQ(log->heard, "pause resume ");
+}
+
 }  // namespace
