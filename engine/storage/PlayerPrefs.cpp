@@ -20,6 +20,9 @@ constexpr const char* kFileName = "settings.sqlite3";
 struct Shared {
     std::mutex mutex;
     std::unique_ptr<SettingsStore> store;
+    // A transaction is alive; `lost` when its store was closed or replaced under it.
+    bool inTransaction = false;
+    bool lost = false;
 };
 
 Shared& State() {
@@ -33,6 +36,12 @@ SettingsStore& Store(Shared& shared) {
     if (!shared.store || shared.store->filePath() != path) {
         shared.store.reset();
         shared.store = std::make_unique<SettingsStore>(path);
+        // The rest of a transaction whose changes went with the old connection can only be undone.
+        if (shared.inTransaction) {
+            Log::Error("PlayerPrefs: the store was closed inside a transaction; it will be undone");
+            shared.lost = true;
+            shared.store->Begin();
+        }
     }
     return *shared.store;
 }
@@ -131,6 +140,40 @@ void PlayerPrefs::Close() {
     Shared& shared = State();
     std::lock_guard lock(shared.mutex);
     shared.store.reset();
+}
+
+PlayerPrefs::Transaction::Transaction() {
+    Shared& shared = State();
+    std::lock_guard lock(shared.mutex);
+    if (shared.inTransaction) {
+        Log::Error("PlayerPrefs: a transaction is already open; only one at a time");
+        return;
+    }
+    open_ = Store(shared).Begin();
+    shared.inTransaction = open_;
+    shared.lost = false;
+}
+
+PlayerPrefs::Transaction::~Transaction() {
+    if (!open_) return;
+    Shared& shared = State();
+    std::lock_guard lock(shared.mutex);
+    if (shared.store) shared.store->Rollback();
+    shared.inTransaction = false;
+}
+
+bool PlayerPrefs::Transaction::Commit() {
+    if (!open_) return false;
+    open_ = false;
+    Shared& shared = State();
+    std::lock_guard lock(shared.mutex);
+    shared.inTransaction = false;
+    if (!shared.store) return false;
+    if (shared.lost) {
+        shared.store->Rollback();
+        return false;
+    }
+    return shared.store->Commit();
 }
 
 }  // namespace engine

@@ -27,8 +27,26 @@ public:
     static void Save() {}
 
     // Closes the file; the next call opens it again. For shutdown, and before fork() when the child
-    // will use stored settings (an open database must not be shared across fork).
+    // will use stored settings (an open database must not be shared across fork). Closing inside a
+    // transaction undoes it.
     static void Close();
+
+    // Groups the sets and deletes made while it lives into one durable commit; destroyed without a
+    // successful Commit(), every one of them is undone. One at a time on the main thread.
+    class Transaction {
+    public:
+        Transaction();
+        ~Transaction();
+        // True when every change since the start is stored; false (logged) when one failed, the store
+        // was closed or replaced meanwhile, or another transaction was open: then all are undone.
+        // Later calls answer false.
+        bool Commit();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+
+    private:
+        bool open_ = false;
+    };
 };
 
 }  // namespace engine

@@ -270,15 +270,58 @@ std::optional<std::string> SettingsStore::MoveAside() {
     return target;
 }
 
-bool SettingsStore::Recovered(int code, const std::string& what) {
+bool SettingsStore::Recovered(int code, const std::string& what, bool change) {
     const std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
     if (IsDamage(code) && !inMemory_) {
         Close();
         RecoverFromDamage(message);
+        if (inTransaction()) ReopenedInTransaction();
         return true;
     }
     Log::Error("PlayerPrefs: could not " + what + ": " + message);
+    if (change && transaction_ == Transaction::Open) transaction_ = Transaction::Broken;
     return false;
+}
+
+bool SettingsStore::Execute(const char* sql, const std::string& what) {
+    if (db_ == nullptr) return false;
+    const int code = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+    if (code == SQLITE_OK) return true;
+    Log::Error("PlayerPrefs: could not " + what + ": " + sqlite3_errmsg(db_));
+    return false;
+}
+
+void SettingsStore::ReopenedInTransaction() {
+    Log::Error("PlayerPrefs: the changes made so far in this transaction are lost; it will be undone");
+    transaction_ = Transaction::Broken;
+    Execute("BEGIN", "start a transaction");
+}
+
+bool SettingsStore::Begin() {
+    if (inTransaction()) {
+        Log::Error("PlayerPrefs: a transaction is already open; only one at a time");
+        return false;
+    }
+    // IMMEDIATE takes the write lock now, so the commit cannot find another writer in its way.
+    if (!Execute("BEGIN IMMEDIATE", "start a transaction")) return false;
+    transaction_ = Transaction::Open;
+    return true;
+}
+
+bool SettingsStore::Commit() {
+    if (transaction_ == Transaction::Open && Execute("COMMIT", "commit a transaction")) {
+        transaction_ = Transaction::None;
+        return true;
+    }
+    Rollback();
+    return false;
+}
+
+void SettingsStore::Rollback() {
+    if (!inTransaction()) return;
+    transaction_ = Transaction::None;
+    // A failed statement may already have ended the transaction.
+    if (db_ != nullptr && sqlite3_get_autocommit(db_) == 0) Execute("ROLLBACK", "undo a transaction");
 }
 
 // Each operation below runs its statement at most twice: once more when the file turned out to be
@@ -293,7 +336,7 @@ std::optional<StoredValue> SettingsStore::Read(std::string_view key) {
             code = sqlite3_step(read_.get());
             if (code == SQLITE_ROW) return Decode(read_.get(), key);
         }
-        if (code == SQLITE_DONE || !Recovered(code, "read " + Quoted(key))) return std::nullopt;
+        if (code == SQLITE_DONE || !Recovered(code, "read " + Quoted(key), false)) return std::nullopt;
     }
     return std::nullopt;
 }
@@ -307,7 +350,7 @@ bool SettingsStore::Contains(std::string_view key) {
             code = sqlite3_step(contains_.get());
         }
         if (code == SQLITE_ROW) return true;
-        if (code == SQLITE_DONE || !Recovered(code, "look up " + Quoted(key))) return false;
+        if (code == SQLITE_DONE || !Recovered(code, "look up " + Quoted(key), false)) return false;
     }
     return false;
 }
@@ -329,7 +372,7 @@ void SettingsStore::Write(std::string_view key, const StoredValue& value) {
             }
             code = sqlite3_step(statement);
         }
-        if (code == SQLITE_DONE || !Recovered(code, "store " + Quoted(key))) return;
+        if (code == SQLITE_DONE || !Recovered(code, "store " + Quoted(key), true)) return;
     }
 }
 
@@ -341,7 +384,7 @@ void SettingsStore::Remove(std::string_view key) {
             BindText(remove_.get(), 1, key);
             code = sqlite3_step(remove_.get());
         }
-        if (code == SQLITE_DONE || !Recovered(code, "delete " + Quoted(key))) return;
+        if (code == SQLITE_DONE || !Recovered(code, "delete " + Quoted(key), true)) return;
     }
 }
 
@@ -352,7 +395,7 @@ void SettingsStore::RemoveAll() {
             Running running(removeAll_.get());
             code = sqlite3_step(removeAll_.get());
         }
-        if (code == SQLITE_DONE || !Recovered(code, "delete every key")) return;
+        if (code == SQLITE_DONE || !Recovered(code, "delete every key", true)) return;
     }
 }
 

@@ -37,6 +37,14 @@ public:
     void Remove(std::string_view key);
     void RemoveAll();
 
+    // A transaction over the sets and deletes that follow. Begin fails (logged) when one is open already.
+    // Commit answers false, and undoes everything since Begin, when any change inside failed or the file
+    // was replaced meanwhile; Rollback undoes everything since Begin.
+    bool Begin();
+    bool Commit();
+    void Rollback();
+    bool inTransaction() const { return transaction_ != Transaction::None; }
+
 private:
     struct StatementDeleter {
         void operator()(sqlite3_stmt* statement) const;
@@ -53,13 +61,22 @@ private:
     int CheckReadable(std::string& reason);
     void OpenInMemory(const std::string& why);
     void Close();
+    // Runs SQL that answers no rows; false (logged as `what`) when it fails.
+    bool Execute(const char* sql, const std::string& what);
+    // After a reopen inside a transaction: the changes made so far are gone, so the rest are collected
+    // in a transaction that can only be undone.
+    void ReopenedInTransaction();
     std::optional<std::string> MoveAside();
     // After a failed statement: true when the file was found damaged and replaced, so the statement
-    // is worth one more run; false (after logging `what` failed) otherwise.
-    bool Recovered(int code, const std::string& what);
+    // is worth one more run; false (after logging `what` failed) otherwise. A failed `change` inside a
+    // transaction makes the transaction fail.
+    bool Recovered(int code, const std::string& what, bool change);
+
+    enum class Transaction { None, Open, Broken };
 
     std::string filePath_;
     bool inMemory_ = false;
+    Transaction transaction_ = Transaction::None;
     sqlite3* db_ = nullptr;
     Statement read_;
     Statement contains_;

@@ -44,8 +44,10 @@ constexpr Unit kOrder[] = {
     {"app", 15},
     {"assets", 16},  // build-time tools
 };
-// What pure code may take from the engine (the engine_log library).
-constexpr std::string_view kPureEngine[] = {"engine/core/Log.h", "engine/core/Assert.h"};
+// What pure code may take from the engine: the small libraries with no scene behind them (engine_log,
+// engine_file_read).
+constexpr std::string_view kPureEngine[] = {"engine/core/Log.h", "engine/core/Assert.h",
+                                            "engine/resources/FileRead.h"};
 // Folders that are not part of the product (tests, benchmarks, build helpers) and may include anything.
 constexpr std::string_view kOutside[] = {"tests", "bench", "cmake"};
 
@@ -133,6 +135,8 @@ TEST(IncludeOrderTest, TheTableReadsTheOrderOfTheLayers) {
         {"engine/core/Runtime.h", "support/core/Pair.h", false},
         {"puzzle/sim/Controller.cpp", "engine/core/Log.h", true},
         {"puzzle/sim/Controller.cpp", "engine/core/Time.h", false},
+        {"level/data/LevelFile.cpp", "engine/resources/FileRead.h", true},
+        {"level/data/LevelFile.cpp", "engine/resources/Resources.h", false},
         {"puzzle/sim/Controller.cpp", "level/data/LevelData.h", true},
         {"puzzle/program/Program.cpp", "telemetry/recording/EventRecorder.h", true},
         {"level/data/LevelData.h", "puzzle/sim/Controller.h", false},

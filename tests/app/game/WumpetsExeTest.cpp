@@ -1,6 +1,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -71,8 +72,11 @@ TEST_F(WumpetsExeTest, OffscreenRunDrawsAndSavesTheLastFrame) {
                    // the in-process render tests check our own drawing code for leaks.
                    "env SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null "
                    "ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" ");
-    if (run.output.find("cannot make an OpenGL") != std::string::npos)
+    if (run.output.find("cannot make an OpenGL") != std::string::npos) {
+        // CI has the software driver installed, so there a missing context is a fault, not a skip.
+        if (std::getenv("WUMPETS_REQUIRE_GL") != nullptr) FAIL() << "no OpenGL context: " << run.output;
         GTEST_SKIP() << "no OpenGL context on this machine: " << run.output;
+    }
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_TRUE(std::filesystem::exists(shot)) << run.output;
 }

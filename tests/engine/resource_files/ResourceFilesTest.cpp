@@ -16,7 +16,7 @@
 #include "engine/os/PngEncoder.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
-#include "engine/render/gl/TextureLoader.h"
+#include "engine/resources/TextureLoader.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/TextAsset.h"
 

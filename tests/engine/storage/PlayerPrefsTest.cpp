@@ -187,8 +187,9 @@ TEST_F(PlayerPrefsTest, ValuesSurviveReopeningAndFollowTheDataDirectory) {
     EXPECT_EQ(PlayerPrefs::GetInt("HighestLevel"), 20);
 }
 
-TEST_F(PlayerPrefsTest, ASetSurvivesTheProcessBeingKilledRightAfterIt) {
-    // The child must open its own connection: none may cross the fork.
+// Runs `work` in a child process, which then signals and waits; kills it with SIGKILL at that point.
+// The child opens its own connection: none may cross the fork.
+void RunAndKill(const std::function<void()>& work) {
     PlayerPrefs::Close();
     int pipeEnds[2];
     ASSERT_EQ(pipe(pipeEnds), 0);
@@ -196,8 +197,7 @@ TEST_F(PlayerPrefsTest, ASetSurvivesTheProcessBeingKilledRightAfterIt) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         close(pipeEnds[0]);
-        PlayerPrefs::SetString("map7-Status", "beaten");
-        PlayerPrefs::SetInt("HighestLevel", 7);
+        work();
         const char done = 'x';
         if (write(pipeEnds[1], &done, 1) != 1) _exit(3);
         for (;;) pause();
@@ -211,9 +211,118 @@ TEST_F(PlayerPrefsTest, ASetSurvivesTheProcessBeingKilledRightAfterIt) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(WTERMSIG(status), SIGKILL);
+}
 
+TEST_F(PlayerPrefsTest, ASetSurvivesTheProcessBeingKilledRightAfterIt) {
+    RunAndKill([] {
+        PlayerPrefs::SetString("map7-Status", "beaten");
+        PlayerPrefs::SetInt("HighestLevel", 7);
+    });
     EXPECT_EQ(PlayerPrefs::GetInt("HighestLevel"), 7);
     EXPECT_EQ(PlayerPrefs::GetString("map7-Status"), "beaten");
+}
+
+TEST_F(PlayerPrefsTest, ATransactionIsSeenInsideAndKeptWhole) {
+    PlayerPrefs::SetInt("HighestLevel", 3);
+    PlayerPrefs::SetString("uuid", "old");
+    {
+        PlayerPrefs::Transaction transaction;
+        PlayerPrefs::SetInt("HighestLevel", 4);
+        PlayerPrefs::SetString("map4-Status", "beaten");
+        PlayerPrefs::DeleteKey("uuid");
+        EXPECT_EQ(PlayerPrefs::GetInt("HighestLevel"), 4) << "a reader sees the values inside";
+        EXPECT_EQ(PlayerPrefs::GetString("map4-Status"), "beaten");
+        EXPECT_FALSE(PlayerPrefs::HasKey("uuid"));
+        EXPECT_TRUE(transaction.Commit());
+        EXPECT_FALSE(transaction.Commit()) << "a transaction commits once";
+    }
+    PlayerPrefs::Close();
+    EXPECT_EQ(PlayerPrefs::GetInt("HighestLevel"), 4);
+    EXPECT_EQ(PlayerPrefs::GetString("map4-Status"), "beaten");
+    EXPECT_FALSE(PlayerPrefs::HasKey("uuid"));
+}
+
+TEST_F(PlayerPrefsTest, ATransactionNotCommittedIsUndone) {
+    struct Case {
+        const char* what;
+        std::function<bool(PlayerPrefs::Transaction&)> end;
+    };
+    const Case cases[] = {
+        {"destroyed", [](PlayerPrefs::Transaction&) { return false; }},
+        {"store closed inside",
+         [](PlayerPrefs::Transaction& transaction) {
+             PlayerPrefs::Close();
+             return transaction.Commit();
+         }},
+        {"store closed and used again inside",
+         [](PlayerPrefs::Transaction& transaction) {
+             PlayerPrefs::Close();
+             PlayerPrefs::SetInt("late", 1);
+             return transaction.Commit();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayerPrefs::DeleteAll();
+        PlayerPrefs::SetInt("HighestLevel", 3);
+        PlayerPrefs::SetString("uuid", "old");
+        engine::ScopedLogCapture capture;
+        {
+            PlayerPrefs::Transaction transaction;
+            PlayerPrefs::SetInt("HighestLevel", 9);
+            PlayerPrefs::SetFloat("new", 1.0f);
+            PlayerPrefs::DeleteKey("uuid");
+            EXPECT_FALSE(c.end(transaction));
+        }
+        EXPECT_EQ(PlayerPrefs::GetInt("HighestLevel"), 3);
+        EXPECT_EQ(PlayerPrefs::GetString("uuid"), "old");
+        EXPECT_FALSE(PlayerPrefs::HasKey("new"));
+        EXPECT_FALSE(PlayerPrefs::HasKey("late"));
+        // After it, sets are durable one by one again.
+        PlayerPrefs::SetInt("after", 1);
+        PlayerPrefs::Close();
+        EXPECT_EQ(PlayerPrefs::GetInt("after"), 1);
+    }
+}
+
+TEST_F(PlayerPrefsTest, ASecondTransactionWhileOneIsOpenDoesNothing) {
+    engine::ScopedLogCapture capture;
+    PlayerPrefs::Transaction outer;
+    PlayerPrefs::SetInt("a", 1);
+    {
+        PlayerPrefs::Transaction inner;
+        PlayerPrefs::SetInt("b", 2);
+        EXPECT_FALSE(inner.Commit());
+    }
+    EXPECT_TRUE(capture.Contains("only one at a time"));
+    EXPECT_EQ(PlayerPrefs::GetInt("b"), 2) << "the inner one neither commits nor undoes the outer one";
+    EXPECT_TRUE(outer.Commit());
+    PlayerPrefs::Close();
+    EXPECT_EQ(PlayerPrefs::GetInt("a"), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("b"), 2);
+}
+
+TEST_F(PlayerPrefsTest, AKillInsideATransactionLeavesTheOldValues) {
+    PlayerPrefs::SetInt("HighestLevel", 3);
+    PlayerPrefs::SetString("map3-Status", "beaten");
+    RunAndKill([] {
+        // Left open on purpose: the kill comes before any commit or undo.
+        auto* transaction = new PlayerPrefs::Transaction;
+        static_cast<void>(transaction);
+        PlayerPrefs::SetInt("HighestLevel", 4);
+        PlayerPrefs::DeleteKey("map3-Status");
+        PlayerPrefs::SetString("map4-Status", "beaten");
+    });
+    EXPECT_EQ(PlayerPrefs::GetInt("HighestLevel"), 3);
+    EXPECT_EQ(PlayerPrefs::GetString("map3-Status"), "beaten");
+    EXPECT_FALSE(PlayerPrefs::HasKey("map4-Status"));
+
+    RunAndKill([] {
+        PlayerPrefs::Transaction transaction;
+        PlayerPrefs::SetInt("HighestLevel", 5);
+        if (!transaction.Commit()) _exit(4);
+    });
+    EXPECT_EQ(PlayerPrefs::GetInt("HighestLevel"), 5) << "a commit is on disk when it returns";
 }
 
 // A valid database that some other program made, with a table of the same name but another shape.
