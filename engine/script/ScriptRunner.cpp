@@ -11,7 +11,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/input/Screen.h"
+#include "engine/render/Screen.h"
 #include "engine/os/ScreenCapture.h"
 #include "engine/render/Camera.h"
 #include "engine/storage/PlayerPrefs.h"

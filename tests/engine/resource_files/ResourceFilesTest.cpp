@@ -16,9 +16,9 @@
 #include "engine/os/PngEncoder.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
-#include "engine/resources/TextureLoader.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/TextAsset.h"
+#include "engine/resources/TextureLoader.h"
 
 namespace engine {
 namespace {
@@ -217,6 +217,32 @@ TEST_F(ResourceFilesTest, TextAssetsReadJsonThenTxt) {
     ScopedLogCapture log;
     EXPECT_EQ(Resources::Load<TextAsset>("MapFiles/Missing"), nullptr);
     EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
+}
+
+// Files read whole are bounded and must be text: the index at 1 MiB, a text asset at 8 MiB.
+TEST_F(ResourceFilesTest, OversizedOrNonUtf8TextIsRefusedWithTheReason) {
+    File(root / "MapFiles/Latin1.txt", "Caf\xe9\n");
+    File(root / "MapFiles/Huge.txt", std::string((8u << 20) + 1, 'x'));
+    File(root / "index.txt", "picture Props/Tree 4 2 1 0.25 0.9375 1\n" + std::string(1u << 20, '#'));
+    Picture("Props/Tree", 1);
+    const struct {
+        std::string path;
+        const char* says;
+    } cases[] = {
+        {"MapFiles/Latin1", "is not UTF-8 at byte 4"},
+        {"MapFiles/Huge", "is larger than 8 MiB"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        ScopedLogCapture log;
+        EXPECT_EQ(Resources::TryLoad<TextAsset>(c.path), nullptr);
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_NE(log.Lines()[0].text.find(c.says), std::string::npos) << log.Lines()[0].text;
+        EXPECT_NE(log.Lines()[0].text.find(c.path), std::string::npos) << log.Lines()[0].text;
+    }
+    ScopedLogCapture log;
+    EXPECT_FALSE(ResourceFiles::SpritePivot("Props/Tree").has_value()) << "an oversized index is not read";
+    EXPECT_EQ(LinesWith(log, "index.txt' is larger than 1 MiB"), 1u);
 }
 
 TEST_F(ResourceFilesTest, AnAddedFileTypeAnswersOnlyInItsScopeAndReadsARefusedFileOnce) {

@@ -12,7 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneBuilding.h"
 #include "engine/input/Input.h"
-#include "engine/input/Screen.h"
+#include "engine/render/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/storage/PersistentData.h"
 #include "engine/storage/PlayerPrefs.h"
