@@ -51,13 +51,13 @@ engine::Routine FaderPanel::TitleCard(float duration) {
         tween.SetDirection(true);
         tween.ResetToBeginning();
     });
-    co_await RealWait(0.3f);
+    for (RealTimer wait{0.3f}; wait.Running();) co_await engine::WaitNextFrame{};
     if (auto* tween = levelNumberTween.get()) tween->PlayForward();
-    co_await RealWait(0.5f);
+    for (RealTimer wait{0.5f}; wait.Running();) co_await engine::WaitNextFrame{};
     if (auto* tween = levelLineTween.get()) tween->PlayForward();
-    co_await RealWait(0.5f);
+    for (RealTimer wait{0.5f}; wait.Running();) co_await engine::WaitNextFrame{};
     if (auto* tween = levelNameTween.get()) tween->PlayForward();
-    co_await RealWait(1.8f);
+    for (RealTimer wait{1.8f}; wait.Running();) co_await engine::WaitNextFrame{};
     ForTitleTweens(*this, [](engine::AlphaTween& tween) { tween.PlayReverse(); });
     Fade(duration, false);
     world::Task::DeferredCall(0.2f, [self = ref<FaderPanel>()] {
@@ -66,10 +66,12 @@ engine::Routine FaderPanel::TitleCard(float duration) {
 }
 
 void FaderPanel::Fade(float duration, bool toBlack) {
+    // From the beginning of the direction: a fade to black always starts clear, a fade in always black.
     if (auto* fade = tweenAlpha.get()) {
         fade->duration = duration;
-        fade->Play(toBlack);
+        fade->SetDirection(toBlack);
         fade->ResetToBeginning();
+        fade->Play(toBlack);
     }
     ForTitleTweens(*this, [](engine::AlphaTween& tween) { tween.PlayReverse(); });
 }

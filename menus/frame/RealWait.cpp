@@ -4,11 +4,10 @@
 
 namespace menus {
 
-engine::Routine RealWait(float seconds) {
-    for (float timer = 0.0f; timer < seconds;) {
-        timer += engine::Time::unscaledDeltaTime();
-        co_await engine::WaitNextFrame{};
-    }
+bool RealTimer::Running() {
+    if (timer_ >= seconds_) return false;
+    timer_ += engine::Time::unscaledDeltaTime();
+    return true;
 }
 
 }  // namespace menus
