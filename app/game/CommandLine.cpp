@@ -83,6 +83,12 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
                 parsed.error = "--screenshot-at-end needs a file name";
                 return parsed;
             }
+        } else if (argument == "--level") {
+            if (!value(options.level)) return parsed;
+            if (options.level.empty()) {
+                parsed.error = "--level needs a level name";
+                return parsed;
+            }
         } else if (argument == "--script") {
             if (!value(options.script)) return parsed;
             if (options.script.empty()) {
@@ -106,6 +112,7 @@ std::string UsageText() {
            "  --headless         run without a window or sound, on a fixed frame clock\n"
            "  --frames N         run N frames, then exit\n"
            "  --scene NAME       start in scene NAME instead of the level chooser\n"
+           "  --level MAPNAME    start playing the level named MAPNAME (its mapName, as the menu shows it)\n"
            "  --data-dir DIR     keep settings and saved files in DIR\n"
            "  --assets-dir DIR   read pictures, sounds and levels from DIR (default: $WUMPETS_ASSETS_DIR,\n"
            "                     then the folder the build wrote)\n"

@@ -13,6 +13,8 @@ struct GameOptions {
     std::optional<std::int64_t> frames;
     // Empty: the scene with build index 0.
     std::string scene;
+    // Non-empty: start in "PlayLevel" with the level of this mapName chosen, as the menu would choose it.
+    std::string level;
     std::string dataDir;
     // Empty: WUMPETS_ASSETS_DIR, then the build's resource folder, then one beside the executable.
     std::string assetsDir;

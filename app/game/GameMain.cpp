@@ -11,6 +11,7 @@
 
 #include "app/game/CommandLine.h"
 #include "app/game/GameResources.h"
+#include "app/game/LevelChoice.h"
 #include "engine/audio/openal/AudioDevice.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/sdl_gl/SdlGlBackend.h"
@@ -117,8 +118,14 @@ int RunGame(const std::vector<std::string>& arguments) {
 
     scenes::RegisterAll();
 
-    const std::string scene =
-        options.scene.empty() ? engine::SceneManager::SceneNameForIndex(0) : options.scene;
+    if (!options.level.empty() && !ChooseLevel(options.level)) {
+        std::cerr << "wumpets: there is no level named '" << options.level
+                  << "' (names are the levels' mapName)\n";
+        return kExitUsage;
+    }
+    const std::string scene = !options.level.empty()  ? std::string("PlayLevel")
+                              : options.scene.empty() ? engine::SceneManager::SceneNameForIndex(0)
+                                                      : options.scene;
     if (!engine::SceneManager::HasScene(scene)) {
         std::cerr << "wumpets: unknown scene '" << scene << "' (known: " << KnownScenes() << ")\n";
         return kExitUsage;

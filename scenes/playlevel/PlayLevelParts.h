@@ -18,7 +18,7 @@ class LevelLoader;
 namespace scenes::playlevel {
 
 // Physics and drawing layers of the level scene.
-inline constexpr int kGroundLayer = 9;     // ground blocks: height probes, drawn by the ground camera
+inline constexpr int kGroundLayer = 9;      // ground blocks: height probes, drawn by the ground camera
 inline constexpr int kTileTouchLayer = 10;  // programming blocks: the tiles' touch targets
 
 // The objects of a freshly built "PlayLevel" scene that the editing wiring works with. Everything exists
@@ -29,7 +29,7 @@ struct PlayLevelParts {
     engine::Ref<level::LevelLoader> levelLoader;
     engine::Ref<engine::Camera> mainCamera;    // "Main Camera": everything but the ground layer
     engine::Ref<engine::Camera> groundCamera;  // the ground layer, drawn first, same view as the main camera
-    engine::Ref<engine::RectTransform> hud;         // the HUD panel (faded in and out with the HUD)
+    engine::Ref<engine::RectTransform> hud;    // the HUD panel (faded in and out with the HUD)
     engine::Ref<engine::RectTransform> worldMenus;  // full-screen layer under the HUD for menus over tiles
     // The win panel's buttons.
     engine::Ref<engine::Button> nextButton;
