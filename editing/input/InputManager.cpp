@@ -80,7 +80,16 @@ bool InputManager::SelectedIsHappy() const {
 void InputManager::LateUpdate() {
     if (gameManager && gameManager->runProgram) return;
     HandleKeys();
-    if (engine::Input::touchCount() != 1) return;
+    const int touches = engine::Input::touchCount();
+    // A finger left on the screen after a pinch or a pan would go on as a drag from where it began, and
+    // draw a path nobody meant: the touch that a second finger joined is given up.
+    if (touches >= 2 && !multiTouch) {
+        multiTouch = true;
+        if (holdTimerUI) holdTimerUI->Hide();
+        ForgetTouch();
+    }
+    if (touches == 0) multiTouch = false;
+    if (touches != 1 || multiTouch) return;
     HandleTouch(engine::Input::GetTouch(0));
 }
 
@@ -207,6 +216,10 @@ void InputManager::TouchEnded() {
         const bool menuOpen = showingAdvancedProgrammingUI || showingWumpetLikesUI || showingWumpetTrashUI;
         if (!startedDrawingPath && !menuOpen && hitWumpet) WumpetTapped(hitWumpet.get());
     }
+    ForgetTouch();
+}
+
+void InputManager::ForgetTouch() {
     hitWumpet.reset();
     currentHitTileCoords.reset();
     initialHitTileCoords.reset();

@@ -168,6 +168,7 @@ private:
     bool CanPassBetween(int32_t xStart, int32_t yStart, int32_t xEnd, int32_t yEnd) const override;
 
     void HandleTouch(const engine::Touch& touch);
+    void ForgetTouch();
     void TouchBegan();
     // Answers true when a hold on a path cell completed, which ends this frame's handling.
     bool TouchHeld(bool overUI);
@@ -188,6 +189,8 @@ private:
     void LoadSceneLater(float delay, const char* scene);
 
     ProgramEditor editor;
+    // A second finger came down during the present touches: nothing is handled until every finger is up.
+    bool multiTouch = false;
 };
 
 }  // namespace editing
