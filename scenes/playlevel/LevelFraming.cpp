@@ -50,7 +50,8 @@ void LevelFraming::LateUpdate() {
     if (!placed) {
         eye.SetEulerAngles({pitch, 90.0f, 0.0f});
         const float distance = (height - 0.5f) / std::sin(pitch * engine::Mathf::Deg2Rad);
-        const engine::Vector3 target{middle.x, 0.5f, middle.y};
+        // Aimed a little north of the middle, so the grid sits below the HUD's title.
+        const engine::Vector3 target{middle.x + northShift, 0.5f, middle.y};
         eye.SetPosition(target - eye.forward() * distance);
     }
     mainCamera->fieldOfView = FieldOfViewFor(*mainCamera, width, gridHeight, fill);

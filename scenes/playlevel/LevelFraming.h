@@ -27,7 +27,9 @@ public:
     float height = 10.0f;
     float pitch = 56.0f;
     // Share of the view the grid may fill, leaving the rest to the HUD.
-    float fill = 0.78f;
+    float fill = 0.74f;
+    // How far north of the grid's middle the camera aims, in tiles.
+    float northShift = 0.45f;
     // Called after each framing with the grid's size, the cell in the view's middle and the field of view.
     std::function<void(int32_t width, int32_t height, engine::Vector2 middle, float fieldOfView)> framed;
 

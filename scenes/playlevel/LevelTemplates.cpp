@@ -201,7 +201,7 @@ GameObject* MakeTile(bool forTests) {
 
 GameObject* MakeTree() {
     GameObject* root = GameObject::Create("Tree");
-    AddProp(root->transform(), "Crown", "Tiles/Tree", false, {}, 0.5f, true);
+    AddProp(root->transform(), "Crown", "Tiles/Tree", false, {}, 0.42f, true);
     return root;
 }
 }  // namespace

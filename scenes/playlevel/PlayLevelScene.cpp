@@ -11,6 +11,8 @@
 #include "level/gen/LevelLoader.h"
 #include "level/play/GameManager.h"
 #include "level/play/Hints.h"
+#include "level/tiles/MapTileMono.h"
+#include "level/tiles/MapTileMono.h"
 #include "menus/frame/AffirmationUI.h"
 #include "menus/frame/FaderPanel.h"
 #include "menus/frame/WinPanel.h"
@@ -73,9 +75,16 @@ Cameras BuildCameras() {
     return {main, ground};
 }
 
+// Every other cell's ground a shade darker, so a child can count the cells.
+void ShadeAlternateCells(level::MapTileMono& tile) {
+    if ((tile.tileData.coords[0] + tile.tileData.coords[1]) % 2 == 0 || !tile.groundMeshRenderer) return;
+    tile.groundMeshRenderer->material()->SetColor({0.88f, 0.9f, 0.84f, 1.0f});
+}
+
 level::LevelLoader* BuildLevelLoader() {
     return GameObject::Create("LevelLoader")
         ->AddComponent<level::LevelLoader>([](level::LevelLoader& loader) {
+            loader.tileGenerated = ShadeAlternateCells;
             loader.transparentTexture = engine::Resources::Load<engine::Texture2D>("Textures/Transparent");
             loader.tileTemplate = engine::Resources::LoadTemplate(kTileTemplate);
             loader.testTileTemplate = engine::Resources::LoadTemplate(kTestTileTemplate);

@@ -24,6 +24,7 @@ using menu_ui::At;
 using menu_ui::Fill;
 
 const Color kDim{0.0f, 0.0f, 0.0f, 0.55f};
+const Color kCream{1.0f, 0.96f, 0.85f, 1.0f};
 
 // A panel that fades with its animator's show and hide states; its content is inactive while hidden.
 struct Panel {
@@ -109,10 +110,10 @@ Hud BuildHud(Transform& canvas) {
 
     hud.back = menu_ui::MakeButton(t, "BackButton", "UI/Hud/Back",
                                    At({0.0f, 1.0f}, {90.0f, -90.0f}, {140.0f, 140.0f}));
-    engine::Image* plate = menu_ui::Picture(t, "TitlePlate", "UI/Hint/Panel",
-                                            At({0.5f, 1.0f}, {0.0f, -70.0f}, {900.0f, 130.0f}));
+    engine::Image* plate = menu_ui::Picture(t, "TitlePlate", "Overlay/Banner",
+                                            At({0.5f, 1.0f}, {0.0f, -40.0f}, {860.0f, 172.0f}));
     plate->preserveAspect = false;
-    hud.title = Caption(plate->transform(), "LevelTitle", "", Fill(22.0f), 54);
+    hud.title = Caption(plate->transform(), "LevelTitle", "", Fill(34.0f), 54, kCream);
     hud.hint = menu_ui::MakeButton(t, "HintButton", "UI/Hud/Hint",
                                    At({1.0f, 1.0f}, {-260.0f, -90.0f}, {140.0f, 140.0f}));
     hud.play = menu_ui::MakeButton(t, "PlayButton", "UI/Hud/Play",
@@ -123,10 +124,10 @@ Hud BuildHud(Transform& canvas) {
     hud.step = menu_ui::MakeButton(t, "StepButton", "UI/Hud/Step",
                                    At({1.0f, 0.0f}, {-290.0f, 70.0f}, {160.0f, 160.0f}));
 
-    engine::Image* reminder = menu_ui::Picture(t, "HintReminder", "UI/Hint/Panel",
-                                               At({1.0f, 1.0f}, {-90.0f, -250.0f}, {560.0f, 110.0f}));
+    engine::Image* reminder = menu_ui::Picture(t, "HintReminder", "Overlay/Banner",
+                                               At({1.0f, 1.0f}, {-60.0f, -250.0f}, {520.0f, 104.0f}));
     reminder->preserveAspect = false;
-    Caption(reminder->transform(), "HintReminderText", "Stuck? Try a hint!", Fill(18.0f), 44);
+    Caption(reminder->transform(), "HintReminderText", "Stuck? Try a hint!", Fill(22.0f), 40, kCream);
     hud.hintReminder = &reminder->gameObject();
     reminder->gameObject().SetActive(false);
     return hud;
@@ -136,15 +137,16 @@ level::TutorialPanel* BuildHintPanel(Transform& canvas, engine::Ref<engine::Butt
     Panel panel = MakePanel(canvas, "HintPanel", "TutorialShow", "TutorialHide");
     panel.animator->AddState("TutorialHover", 1.0f, true);
     Backdrop(*panel.content, "Dim", {0.0f, 0.0f, 0.0f, 0.35f}, true);
+    // The board's banner takes its top 30 %; the text and the pictures share the rest.
     engine::Image* board =
-        menu_ui::Picture(*panel.content, "Board", "UI/Hint/Panel", At({0.5f, 0.5f}, {}, {1240.0f, 820.0f}));
+        menu_ui::Picture(*panel.content, "Board", "UI/Hint/Panel", At({0.5f, 0.5f}, {}, {1260.0f, 784.0f}));
     board->preserveAspect = false;
     Transform& b = board->transform();
-    engine::Text* text = Caption(b, "HintText", "", At({0.5f, 1.0f}, {0.0f, -60.0f}, {1080.0f, 260.0f}), 50);
+    engine::Text* text = Caption(b, "HintText", "", At({0.5f, 1.0f}, {0.0f, -250.0f}, {1080.0f, 190.0f}), 50);
     GameObject* first =
-        menu_ui::Element(b, "HintImage1", At({0.5f, 0.0f}, {-270.0f, 60.0f}, {500.0f, 400.0f}));
+        menu_ui::Element(b, "HintImage1", At({0.5f, 0.0f}, {-260.0f, 50.0f}, {470.0f, 300.0f}));
     GameObject* second =
-        menu_ui::Element(b, "HintImage2", At({0.5f, 0.0f}, {270.0f, 60.0f}, {500.0f, 400.0f}));
+        menu_ui::Element(b, "HintImage2", At({0.5f, 0.0f}, {260.0f, 50.0f}, {470.0f, 300.0f}));
     GameObject* pictures = menu_ui::Element(b, "HintPictures", Fill());
     first->transform().SetParent(&pictures->transform(), false);
     second->transform().SetParent(&pictures->transform(), false);
@@ -235,10 +237,10 @@ RunEffects BuildRunEffects(Transform& canvas) {
         animator.fps = 12.0f;
         animator.isPlaying = true;
     });
-    effects.filmGrain = Fade(grain->gameObject(), 0.0f, 0.35f, 0.5f);
+    effects.filmGrain = Fade(grain->gameObject(), 0.0f, 0.12f, 0.5f);
     engine::Image* multiply = menu_ui::Picture(canvas, "Multiply", "Effects/Multiply", Fill());
     multiply->preserveAspect = false;
-    effects.multiply = Fade(multiply->gameObject(), 0.0f, 0.45f, 0.5f);
+    effects.multiply = Fade(multiply->gameObject(), 0.0f, 0.2f, 0.5f);
     engine::Image* burst = menu_ui::Picture(canvas, "RunStart", "Effects/RunStart/00",
                                             At({1.0f, 0.0f}, {20.0f, 0.0f}, {320.0f, 320.0f}));
     effects.startRun =
