@@ -163,10 +163,10 @@ WinPanelParts BuildWinPanel(engine::Transform& canvas) {
     engine::Transform& panel = object.transform();
     GameObject* sign = menu_ui::Element(panel, "Sign", At({0.5f, 0.5f}, {0, 1000}, {1000, 520}));
     sign->AddComponent<engine::Image>()->sprite = engine::Resources::Load<engine::Sprite>("UI/Win/Sign");
-    auto* signSlide = AddSlide(*sign, {0, 1000}, {0, 250}, 0.7f);
+    auto* signSlide = AddSlide(*sign, {0, 1000}, {0, 215}, 0.7f);
     signSlide->method = engine::TweenMethod::BounceOut;
 
-    GameObject* grid = menu_ui::Element(panel, "SkillGrid", At({0.5f, 0.5f}, {0, -150}, {1000, 340}));
+    GameObject* grid = menu_ui::Element(panel, "SkillGrid", At({0.5f, 0.5f}, {0, -170}, {1000, 340}));
     auto* layout = grid->AddComponent<engine::GridLayoutGroup>([](engine::GridLayoutGroup& cells) {
         cells.cellSize = {470, 104};
         cells.spacing = {24, 14};
@@ -227,8 +227,8 @@ menus::AffirmationUI* BuildAffirmationUI(engine::Transform& canvas, const std::s
 
     auto wumpet = [&](const char* name, const char* picture, float side) {
         engine::Image* shown =
-            menu_ui::Picture(stage, name, picture, At({0.5f, 0.5f}, {side * 1300, -170}, {440, 440}));
-        return AddSlide(shown->gameObject(), {side * 1300, -170}, {side * 600, -170}, 0.6f);
+            menu_ui::Picture(stage, name, picture, At({0.5f, 0.5f}, {side * 1300, -100}, {420, 420}));
+        return AddSlide(shown->gameObject(), {side * 1300, -100}, {side * 600, -100}, 0.6f);
     };
     auto bubble = [&](const char* name, const char* picture, float side, engine::Ref<engine::Text>& line) {
         engine::Image* shown =

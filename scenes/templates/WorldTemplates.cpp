@@ -32,7 +32,7 @@ using Assets::Scripts::GameWorld::Wumpet;
 using engine::GameObject;
 using engine::Vector3;
 
-constexpr float kWumpetScale = 0.42f;
+constexpr float kWumpetScale = 0.36f;
 // A step's slide; the level runs a step every delayBetweenSteps of game time, longer than this.
 constexpr float kStepSlide = 0.45f;
 
@@ -97,15 +97,14 @@ GameObject* AddBody(GameObject& parent, const char* name,
     return body;
 }
 
+// A shadow at the feet: the picture is already drawn as seen from the level's camera, so it faces the
+// camera like the body and is drawn before it.
 GameObject* AddShadow(GameObject& parent, const char* name, const char* picture, bool shown) {
-    GameObject* shadow = engine::CreateChild(&parent.transform(), name, {0.0f, 0.01f, 0.0f});
-    shadow->transform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
-    auto* flat = shadow->AddComponent<engine::SpriteRenderer>();
-    flat->sprite = engine::Resources::Load<engine::Sprite>(picture);
-    flat->sortingOrder = 1;
+    GameObject* shadow = engine::CreateChild(&parent.transform(), name, {0.0f, -0.12f, 0.0f});
+    AddUpright(*shadow, engine::Resources::Load<engine::Sprite>(picture), 1);
     auto* pop = AddWorldTween<engine::ScaleTween>(*shadow, 0.25f, false);
     pop->from = {0.0f, 0.0f, 0.0f};
-    pop->to = {0.9f, 0.9f, 0.9f};
+    pop->to = {0.8f, 0.8f, 0.8f};
     pop->SetValue(shown ? pop->to : pop->from);
     return shadow;
 }
