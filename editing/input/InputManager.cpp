@@ -107,9 +107,11 @@ void InputManager::HandleTouch(const engine::Touch& touch) {
             // The finger's last movement counts before the lift: a drag ending on a new tile still
             // reaches it. A hold completed on a path cell ends the touch's handling there.
             if (!TouchHeld(overUI)) TouchEnded();
+            editor.EndGroup();
             break;
         }
         case engine::TouchPhase::Canceled:
+            editor.EndGroup();
             break;
     }
 }
@@ -142,6 +144,9 @@ bool InputManager::RaycastAnything() const {
 }
 
 void InputManager::TouchBegan() {
+    // Everything one touch draws is taken back by one undo.
+    editor.EndGroup();
+    editor.BeginGroup();
     if (const std::optional<Position> cell = RaycastTile()) {
         initialHitTileCoords = cell;
         hitWumpet = gameManager ? gameManager->GetWumpetOnTile(*cell) : nullptr;
@@ -220,6 +225,7 @@ void InputManager::TouchEnded() {
 }
 
 void InputManager::ForgetTouch() {
+    editor.EndGroup();
     hitWumpet.reset();
     currentHitTileCoords.reset();
     initialHitTileCoords.reset();

@@ -161,8 +161,23 @@ void ProgramEditor::Recorded(Command&& command) {
     Snapshot after = Take();
     if (SameSteps(before.steps, after.steps)) return;
     History& history = MakeHistory();
-    history.undo.push_back({std::move(before), std::move(after)});
     history.redo.clear();
+    if (grouping_ && groupList_ == program_->Program().get() && !history.undo.empty()) {
+        history.undo.back().after = std::move(after);
+        return;
+    }
+    history.undo.push_back({std::move(before), std::move(after)});
+    if (grouping_) groupList_ = program_->Program().get();
+}
+
+void ProgramEditor::BeginGroup() {
+    grouping_ = true;
+    groupList_ = nullptr;
+}
+
+void ProgramEditor::EndGroup() {
+    grouping_ = false;
+    groupList_ = nullptr;
 }
 
 bool ProgramEditor::Undo() {

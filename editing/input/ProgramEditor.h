@@ -73,6 +73,10 @@ public:
     bool Redo();
     bool CanUndo() const;
     bool CanRedo() const;
+    // Between these, the recorded edits of the current list become one: a drag across several tiles is
+    // taken back as a whole. Ending without a group open does nothing.
+    void BeginGroup();
+    void EndGroup();
 
 private:
     struct Snapshot {
@@ -102,6 +106,9 @@ private:
     std::optional<CursorState> current_;
     std::optional<CursorState> previous_;
     std::map<const StepList*, History> histories_;
+    bool grouping_ = false;
+    // The list whose last undo entry the open group adds to; null until the group records something.
+    const StepList* groupList_ = nullptr;
 };
 
 }  // namespace editing

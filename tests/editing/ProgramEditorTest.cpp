@@ -188,6 +188,26 @@ TEST_F(ProgramEditorTest, ANewEditDropsTheRedoHistoryAndNoOpsAreNotRecorded) {
     EXPECT_EQ(Steps(*list), "2,2:Direction>MoveNorth/DontMove");
 }
 
+TEST_F(ProgramEditorTest, AGroupIsUndoneAsOne) {
+    editor.PressArrow(D::MoveNorth);
+    editor.BeginGroup();
+    editor.PressArrow(D::MoveNorth);
+    editor.PressArrow(D::MoveWest);
+    editor.PressArrow(D::MoveWest);
+    editor.EndGroup();
+    ASSERT_TRUE(editor.Undo());
+    EXPECT_EQ(Steps(*list), "2,2:Direction>MoveNorth/DontMove");
+    EXPECT_EQ(Cursor(), (Position{3, 2}));
+    ASSERT_TRUE(editor.Redo());
+    EXPECT_EQ(Cursor(), (Position{4, 4}));
+    // A group that records nothing adds no entry.
+    editor.BeginGroup();
+    editor.PressArrow(D::MoveNorth);  // off the grid
+    editor.EndGroup();
+    ASSERT_TRUE(editor.Undo());
+    EXPECT_EQ(Cursor(), (Position{3, 2}));
+}
+
 TEST_F(ProgramEditorTest, EachWumpetKeepsItsOwnHistory) {
     editor.PressArrow(D::MoveNorth);
     auto other = std::make_shared<ProgramStepList>();
