@@ -23,15 +23,17 @@ protected:
         std::string data;
         for (const auto& [title, image] : badges) {
             if (!data.empty()) data += ",";
-            data += "{\"badge\":{\"title\":\"" + title + "\",\"description\":\"d-" + title + "\",\"title_sp\":\"t-" +
-                    title + "\",\"description_sp\":\"ds-" + title + "\",\"image\":\"" + image + "\"}}";
+            data += "{\"badge\":{\"title\":\"" + title + "\",\"description\":\"d-" + title +
+                    "\",\"title_sp\":\"t-" + title + "\",\"description_sp\":\"ds-" + title +
+                    "\",\"image\":\"" + image + "\"}}";
         }
         return "{\"code\":10800,\"data\":[" + data + "]}";
     }
     std::vector<std::string> QueuedTitles() {
         std::vector<std::string> titles;
         if (BadgeController::instance) {
-            for (const auto& badge : BadgeController::instance->currentBadgesQueue) titles.push_back(badge->title);
+            for (const auto& badge : BadgeController::instance->currentBadgesQueue)
+                titles.push_back(badge->title);
         }
         return titles;
     }
@@ -39,10 +41,11 @@ protected:
 
 TEST_F(BadgesTest, TheBadgeEventReportsTheAccountsThreeFlags) {
     EventManagerBase::Init();
-    EXPECT_EQ(EventManagerBase::BadgeEventsText(),
-              "\"events\":[{\"event\":\"helloWorldCompletedChange\",\"data\": {\"helloWorldCompleted\":false}},"
-              "{\"event\":\"youreOnFireCompletedChange\",\"data\": {\"youreOnFireCompleted\":false}},"
-              "{\"event\":\"lostButFoundCompletedChange\",\"data\": {\"lostButFoundCompleted\":false}}]");
+    EXPECT_EQ(
+        EventManagerBase::BadgeEventsText(),
+        "\"events\":[{\"event\":\"helloWorldCompletedChange\",\"data\": {\"helloWorldCompleted\":false}},"
+        "{\"event\":\"youreOnFireCompletedChange\",\"data\": {\"youreOnFireCompleted\":false}},"
+        "{\"event\":\"lostButFoundCompletedChange\",\"data\": {\"lostButFoundCompleted\":false}}]");
     EventManagerBase::GiveSilverBadge();
     EXPECT_EQ(engine::PlayerPrefs::GetInt("z7youreOnFireCompleted"), 1);
     EXPECT_NE(EventManagerBase::BadgeEventsText().find("{\"youreOnFireCompleted\":true}"), std::string::npos);
@@ -51,8 +54,9 @@ TEST_F(BadgesTest, TheBadgeEventReportsTheAccountsThreeFlags) {
 TEST_F(BadgesTest, DataEventsCarryLiteralValuesAndStayValidJsonOtherwise) {
     EXPECT_EQ(EventManagerBase::DataEventText("appOpened", {{"opened", "TRUE"}}),
               "\"events\":[{ \"event\": \"appOpened\", \"data\" : {\"opened\": true}}]");
-    EXPECT_EQ(EventManagerBase::DataEventText("e", {{"a", "1"}, {"b", "false"}, {"c", "Hello \"you\""}}),
-              "\"events\":[{ \"event\": \"e\", \"data\" : {\"a\": 1,\"b\": false,\"c\": \"hello \\\"you\\\"\"}}]");
+    EXPECT_EQ(
+        EventManagerBase::DataEventText("e", {{"a", "1"}, {"b", "false"}, {"c", "Hello \"you\""}}),
+        "\"events\":[{ \"event\": \"e\", \"data\" : {\"a\": 1,\"b\": false,\"c\": \"hello \\\"you\\\"\"}}]");
 }
 
 TEST_F(BadgesTest, BeforeAnySignInBadgeDataIsAwaitedAndShowingIsAskedOnce) {
@@ -66,7 +70,8 @@ TEST_F(BadgesTest, BeforeAnySignInBadgeDataIsAwaitedAndShowingIsAskedOnce) {
 TEST_F(BadgesTest, AnsweredBadgesAreQueuedInAnswerOrderAndConfirmedOneByOne) {
     auto bronze = std::make_shared<engine::Texture2D>(4, 4, "bronze");
     engine::Resources::Register<engine::Texture2D>("Badges/Bronze", bronze);
-    EventManagerBase::ParseEventReturnData(Answer({{"First", "Badges/Bronze"}, {"Second", "Badges/Missing"}}));
+    EventManagerBase::ParseEventReturnData(
+        Answer({{"First", "Badges/Bronze"}, {"Second", "Badges/Missing"}}));
     EXPECT_FALSE(EventManagerBase::WaitForBadgeData());
     RunFrames(2);
     EXPECT_EQ(QueuedTitles(), (std::vector<std::string>{"First", "Second"}));
@@ -94,7 +99,8 @@ TEST_F(BadgesTest, AnsweredBadgesAreQueuedInAnswerOrderAndConfirmedOneByOne) {
 }
 
 TEST_F(BadgesTest, AnEmptyAnswerEndsTheWaitWithoutBadges) {
-    for (const char* body : {"", "{\"code\":10800,\"data\":[]}", "{\"code\":10800,\"data\":{}}", "{\"code\":10800}"}) {
+    for (const char* body :
+         {"", "{\"code\":10800,\"data\":[]}", "{\"code\":10800,\"data\":{}}", "{\"code\":10800}"}) {
         EventManagerBase::waitingForBadgeData = true;
         EventManagerBase::ParseEventReturnData(body);
         EXPECT_FALSE(EventManagerBase::WaitForBadgeData()) << body;
@@ -114,7 +120,8 @@ TEST_F(BadgesTest, APictureThatCannotBeFetchedIsLoggedAndTheBadgeStillQueued) {
         << "refused addresses are queued at once, the download when it fails";
     for (const auto& badge : BadgeController::instance->currentBadgesQueue) EXPECT_EQ(badge->image, nullptr);
     std::size_t problems = 0;
-    for (const auto& line : log.Lines()) problems += line.text.rfind("Problem downloading badge image: ", 0) == 0;
+    for (const auto& line : log.Lines())
+        problems += line.text.rfind("Problem downloading badge image: ", 0) == 0;
     EXPECT_EQ(problems, 3u);
 }
 
