@@ -136,17 +136,7 @@ std::string WebComms::Body(const std::vector<std::pair<std::string, std::string>
 }
 
 std::int32_t WebComms::ResultCode(const std::string& body) {
-    std::string why;
-    auto parsed = body.empty() ? std::nullopt : ParseJsonText(body, why);
-    if (!parsed || !parsed->is_object()) return 0;
-    auto code = parsed->find("code");
-    if (code == parsed->end() || !code->is_number_integer()) return 0;
-    if (code->is_number_unsigned()) {
-        const auto value = code->get<std::uint64_t>();
-        return value > static_cast<std::uint64_t>(INT32_MAX) ? 0 : static_cast<std::int32_t>(value);
-    }
-    const auto value = code->get<std::int64_t>();
-    return (value < INT32_MIN || value > INT32_MAX) ? 0 : static_cast<std::int32_t>(value);
+    return ResultCodeOf(body);
 }
 
 void WebComms::BasicLogin(const std::string& username, const std::string& password) {

@@ -5,7 +5,9 @@
 #include "platform/client/AdAnswer.h"
 #include "tests/platform/fuzz/FuzzQuiet.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) { return QuietLog(); }
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    return QuietLog();
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string why;

@@ -10,13 +10,15 @@
 #include "platform/gateway/RequestCache.h"
 #include "tests/platform/fuzz/FuzzQuiet.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) { return QuietLog(); }
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    return QuietLog();
+}
 
 // The input is a whole cache file: every record is taken out of it in turn until none is left.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::string path =
-        (std::filesystem::temp_directory_path() / ("wumpets-cache-fuzz-" + std::to_string(getpid()) + ".json"))
-            .string();
+    static const std::string path = (std::filesystem::temp_directory_path() /
+                                     ("wumpets-cache-fuzz-" + std::to_string(getpid()) + ".json"))
+                                        .string();
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
