@@ -28,11 +28,12 @@ std::string Post(const std::string& path, const std::string& body) {
     return AWSWrapper::ApiCall(AWSRequestModel(path, "", &WebComms::_headers, body, "POST", false, ""));
 }
 
-std::optional<nlohmann::json> ParsedAnswer(const std::string& body) {
+// The answer as JSON; a successful answer that cannot be read is logged (once, here).
+std::optional<nlohmann::json> ParsedAnswer(const std::string& body, bool successful) {
     if (body.empty()) return std::nullopt;
     std::string why;
     auto parsed = ParseJsonText(body, why);
-    if (!parsed) Log::Warning("WebComms: answer not read: " + why);
+    if (!parsed && successful) Log::Warning("WebComms: answer not read: " + why);
     return parsed;
 }
 
@@ -206,7 +207,9 @@ void WebComms::OnAPICallFinishedCallback(const AWSResponseModel& response) {
     const std::string& hash = response.apiHash;
     const int status = response.isTimeout ? -1 : response.GetStatusCode();
     const std::string& body = response.apiResponse;
-    const std::int32_t code = ResultCode(body);
+    const auto answer = ParsedAnswer(body, status == 200);
+    const std::int32_t code = answer ? ResultCodeOfJson(*answer) : 0;
+    if (answer && code == 0 && status == 200) Log::Warning("WebComms: answer without an integer \"code\"");
     const bool carriesTokens = hash == authHash || hash == refreshHash;
     Log::Info("OnAPICallFinishedCallback for: " + hash + "  SC: " + std::to_string(status) +
               (carriesTokens ? std::string() : " result: " + ForLog(body)));
@@ -214,7 +217,6 @@ void WebComms::OnAPICallFinishedCallback(const AWSResponseModel& response) {
 
     if (hash == authHash) {
         if (status == 200) {
-            const auto answer = ParsedAnswer(body);
             const nlohmann::json* data = DataOf(answer);
             accessToken = DataText(data, "accessToken");
             accessTokenExpireTime = DataText(data, "expireDate");
@@ -234,10 +236,13 @@ void WebComms::OnAPICallFinishedCallback(const AWSResponseModel& response) {
                 RegisterGame();
                 if (g_ads != nullptr) g_ads->LogIn();
             } else {
-                // A success code with a profile that cannot be read counts as failing: nothing half-read is
-                // kept and the overlay hears of a failure.
-                if (code == 10600) getProfileCode = 0;
-                LogCodeMessage(getProfileCode);
+                // A success code with a profile that cannot be read (logged by the parser) counts as failing:
+                // nothing half-read is kept and the overlay hears of a failure.
+                if (code == 10600) {
+                    getProfileCode = 0;
+                } else {
+                    LogCodeMessage(code);
+                }
                 EventManagerBase::BadgeEventFailed();
             }
         } else {
@@ -307,7 +312,6 @@ void WebComms::OnAPICallFinishedCallback(const AWSResponseModel& response) {
             eventCode = code;
             if (code == 12300) {
                 std::string why;
-                const auto answer = ParsedAnswer(body);
                 const nlohmann::json* data = DataOf(answer);
                 auto slot = data == nullptr ? std::nullopt : ReadAdSlot(*data, why);
                 if (!slot) {

@@ -70,9 +70,13 @@ std::optional<std::string> StringMember(const nlohmann::json& object, const char
 std::int32_t ResultCodeOf(std::string_view answer) {
     std::string why;
     auto parsed = answer.empty() ? std::nullopt : ParseJsonText(answer, why);
-    if (!parsed || !parsed->is_object()) return 0;
-    auto code = parsed->find("code");
-    if (code == parsed->end() || !code->is_number_integer()) return 0;
+    return parsed ? ResultCodeOfJson(*parsed) : 0;
+}
+
+std::int32_t ResultCodeOfJson(const nlohmann::json& answer) {
+    if (!answer.is_object()) return 0;
+    auto code = answer.find("code");
+    if (code == answer.end() || !code->is_number_integer()) return 0;
     if (code->is_number_unsigned()) {
         const auto value = code->get<std::uint64_t>();
         return value > static_cast<std::uint64_t>(INT32_MAX) ? 0 : static_cast<std::int32_t>(value);

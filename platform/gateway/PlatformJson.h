@@ -31,6 +31,7 @@ std::optional<std::string> StringMember(const nlohmann::json& object, const char
 
 // The integer "code" of a platform answer, or 0 when the text is not JSON or has no such code within 32 bits.
 std::int32_t ResultCodeOf(std::string_view answer);
+std::int32_t ResultCodeOfJson(const nlohmann::json& answer);
 
 // A member to read as text into a field.
 struct TextMember {

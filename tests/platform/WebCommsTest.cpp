@@ -368,8 +368,10 @@ TEST_F(WebCommsTest, HostileProfileAnswersAreReportedAsFailuresAndStoreNothing) 
         WebComms::registerHash.clear();
         EventManagerBase::waitingForBadgeData = true;
         WebComms::GetProfile();
+        engine::ScopedLogCapture log;
         Deliver(WebComms::profileHash, 200, body);
         const std::string shown = body.substr(0, 60);
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1u) << shown;
         ASSERT_EQ(overlay.calls.size(), 1u) << shown;
         EXPECT_NE(overlay.calls[0], "profile 200 10600") << shown;
         EXPECT_FALSE(EventManagerBase::WaitForBadgeData()) << shown;
