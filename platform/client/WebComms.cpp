@@ -332,6 +332,7 @@ void WebComms::ResetForTests() {
     if (initialized) UnInit();
     g_configured = false;
     g_online = false;
+    _game = std::string("corvanegames.") + GameIdentifiers::gameID;
     accessToken.clear();
     refreshToken.clear();
     accessTokenExpireTime.clear();

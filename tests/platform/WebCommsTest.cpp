@@ -256,6 +256,14 @@ TEST_F(WebCommsTest, TwoAdRequestsInFlightAreEachAnsweredOnce) {
     EXPECT_EQ(ads.slots[0].url, "https://x/p.png");
 }
 
+TEST_F(WebCommsTest, TheCertificateCallsNameTheGameEvenBeforeInit) {
+    testing::RecordingServer server;
+    AWSWrapper::rootUrl = server.BaseUrl();
+    WebComms::SendCertificateEmailAll("a@b", "Ana", "z");
+    ASSERT_TRUE(RunUntil([&] { return server.Requests().size() == 1; }));
+    EXPECT_NE(server.Requests()[0].body.find("\"gameID\": \"corvanegames.wumpets\""), std::string::npos);
+}
+
 TEST_F(WebCommsTest, CertificateAnswersReachTheOverlay) {
     Offline();
     for (int status : {200, 200, 500, -1}) {
