@@ -76,6 +76,7 @@ void WebComms::Configure(const PlatformConfig& config) {
     AWSWrapper::rootUrl = root;
     AWSWrapper::apiKey = config.apiKey;
     _key = config.apiKey;
+    if (initialized) _headers.Set("x-api-key", _key);
     g_online = true;
 }
 
