@@ -83,6 +83,12 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
                 parsed.error = "--screenshot-at-end needs a file name";
                 return parsed;
             }
+        } else if (argument == "--script") {
+            if (!value(options.script)) return parsed;
+            if (options.script.empty()) {
+                parsed.error = "--script needs a file name";
+                return parsed;
+            }
         } else {
             parsed.error = "unknown option '" + arguments[i] + "'";
             return parsed;
@@ -104,10 +110,13 @@ std::string UsageText() {
            "  --assets-dir DIR   read pictures, sounds and levels from DIR (default: $WUMPETS_ASSETS_DIR,\n"
            "                     then the folder the build wrote)\n"
            "  --screenshot-at-end FILE  write the last frame to FILE (PNG) before exiting\n"
+           "  --script FILE      play the touches, keys and checks in FILE, then exit (1 at the first\n"
+           "                     failing line)\n"
            "  --help             show this help and exit\n"
            "  --version          show the version and exit\n"
            "\n"
-           "Exit status: 0 on success, 2 for a bad command line or an unknown scene.\n";
+           "Exit status: 0 on success, 1 when a script line fails or the window cannot open, 2 for a bad\n"
+           "command line, an unknown scene or an unreadable script.\n";
 }
 
 }  // namespace app::game

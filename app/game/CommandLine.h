@@ -18,6 +18,9 @@ struct GameOptions {
     std::string assetsDir;
     // Non-empty: the last frame is written to this PNG file before the game exits.
     std::string screenshotAtEnd;
+    // Non-empty: play this script (see engine/script/Script.h); the run ends with it, exit 1 at a failing
+    // line.
+    std::string script;
     bool help = false;
     bool version = false;
 };

@@ -1,12 +1,21 @@
 #include "engine/anim/Animator.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace engine {
+
+float AnimatorState::passLength() const {
+    const std::size_t frames = frameCount();
+    if (frames > 0 && frameRate > 0.0f) return static_cast<float>(frames) / frameRate;
+    return length;
+}
 
 void AnimatorController::AddState(AnimatorState state) {
     auto same = std::find_if(states_.begin(), states_.end(),
@@ -28,6 +37,32 @@ const AnimatorState* AnimatorController::FindState(std::string_view stateName) c
 void Animator::AddState(std::string stateName, float length, bool loop) {
     if (!controller) controller = std::make_shared<AnimatorController>();
     controller->AddState(AnimatorState{std::move(stateName), length, loop, 1.0f});
+}
+
+void Animator::AddFrameState(std::string stateName, std::vector<std::shared_ptr<Sprite>> frames,
+                             float frameRate, bool loop) {
+    if (!controller) controller = std::make_shared<AnimatorController>();
+    AnimatorState state{std::move(stateName), 1.0f, loop, 1.0f};
+    state.spriteFrames = std::move(frames);
+    state.frameRate = frameRate;
+    controller->AddState(std::move(state));
+}
+
+void Animator::AddFrameState(std::string stateName, std::vector<std::shared_ptr<Texture2D>> frames,
+                             float frameRate, bool loop) {
+    if (!controller) controller = std::make_shared<AnimatorController>();
+    AnimatorState state{std::move(stateName), 1.0f, loop, 1.0f};
+    state.textureFrames = std::move(frames);
+    state.frameRate = frameRate;
+    controller->AddState(std::move(state));
+}
+
+void Animator::AddCallbackState(std::string stateName, std::function<void(Animator&)> onEnter, float length,
+                                bool loop) {
+    if (!controller) controller = std::make_shared<AnimatorController>();
+    AnimatorState state{std::move(stateName), length, loop, 1.0f};
+    state.onEnter = std::move(onEnter);
+    controller->AddState(std::move(state));
 }
 
 bool Animator::HasState(std::string_view stateName) const {
@@ -53,14 +88,55 @@ bool Animator::Enter(std::string_view stateName, float normalizedTime, float tra
     normalizedTime_ = normalizedTime;
     transitionLeft_ = transitionDuration;
     ++playCount_;
+    Entered();
     return true;
 }
 
-float Animator::StateLength(const std::string& stateName, bool& loop, float& stateSpeed) const {
-    const AnimatorState* state = controller ? controller->FindState(stateName) : nullptr;
-    loop = state ? state->loop : true;
-    stateSpeed = state ? state->speed : 1.0f;
-    return state ? state->length : 1.0f;
+const AnimatorState* Animator::CurrentState() const {
+    return controller && !current_.empty() ? controller->FindState(current_) : nullptr;
+}
+
+void Animator::Entered() {
+    frameShown_ = -1;
+    const AnimatorState* state = CurrentState();
+    if (state == nullptr) return;
+    // The callback may play another state; copy it so a replaced controller state cannot pull it away.
+    if (state->onEnter) {
+        const std::function<void(Animator&)> onEnter = state->onEnter;
+        const std::string entered = current_;
+        onEnter(*this);
+        if (current_ != entered) return;
+    }
+    ShowFrame();
+}
+
+void Animator::ShowFrame() {
+    const AnimatorState* state = CurrentState();
+    const int count = state != nullptr ? static_cast<int>(state->frameCount()) : 0;
+    if (count == 0) {
+        frameShown_ = -1;
+        return;
+    }
+    int index = static_cast<int>(std::floor(normalizedTime_ * static_cast<float>(count)));
+    index = state->loop ? ((index % count) + count) % count : std::clamp(index, 0, count - 1);
+    if (index == frameShown_) return;
+    frameShown_ = index;
+    if (!display && !displaySearched_) {
+        displaySearched_ = true;
+        if (auto* sprite = GetComponentInChildren<SpriteRenderer>()) {
+            display = sprite;
+        } else if (auto* mesh = GetComponentInChildren<MeshRenderer>()) {
+            display = mesh;
+        }
+    }
+    Renderer* target = display.get();
+    const auto at = static_cast<std::size_t>(index);
+    if (auto* sprite = dynamic_cast<SpriteRenderer*>(target);
+        sprite != nullptr && at < state->spriteFrames.size()) {
+        sprite->sprite = state->spriteFrames[at];
+    } else if (target != nullptr && at < state->textureFrames.size()) {
+        target->material()->SetMainTexture(state->textureFrames[at]);
+    }
 }
 
 void Animator::Start() {
@@ -68,15 +144,17 @@ void Animator::Start() {
     if (const AnimatorState* first = controller->defaultState()) {
         current_ = first->name;
         normalizedTime_ = 0.0f;
+        Entered();
     }
 }
 
 void Animator::Update() {
     if (current_.empty()) return;
     const float delta = (useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime()) * speed;
-    bool loop = true;
-    float stateSpeed = 1.0f;
-    const float length = StateLength(current_, loop, stateSpeed);
+    const AnimatorState* state = CurrentState();
+    const bool loop = state ? state->loop : true;
+    const float stateSpeed = state ? state->speed : 1.0f;
+    const float length = state ? state->passLength() : 1.0f;
     const float passes = length > 0.0f ? delta * stateSpeed / length : 1.0f;
     if (transitionLeft_ > 0.0f) {
         transitionLeft_ -= passes;
@@ -87,6 +165,7 @@ void Animator::Update() {
     }
     normalizedTime_ += passes;
     if (!loop) normalizedTime_ = std::min(normalizedTime_, 1.0f);
+    ShowFrame();
 }
 
 }  // namespace engine

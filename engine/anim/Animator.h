@@ -1,21 +1,41 @@
 #pragma once
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
 
 namespace engine {
 
-// One named state of an animation controller: how long one pass of its clip lasts and whether it
-// repeats. The clip itself is the drawing side's business.
+class Animator;
+
+// One named state of an animation controller: how long one pass lasts, whether it repeats, and what it
+// shows. A state with frames shows them one after another on the animator's renderer (sprite frames on a
+// SpriteRenderer, texture frames as a MeshRenderer's main texture), one pass lasting frames / frameRate
+// seconds. `onEnter` is called each time the state is entered (Play, CrossFade, or as the default state
+// on Start), for states that show something other than frames.
 struct AnimatorState {
     std::string name;
     float length = 1.0f;
     bool loop = true;
     float speed = 1.0f;
+    std::vector<std::shared_ptr<Sprite>> spriteFrames = {};
+    std::vector<std::shared_ptr<Texture2D>> textureFrames = {};
+    // Frames per second; with frames and a positive rate it decides the length.
+    float frameRate = 0.0f;
+    std::function<void(Animator&)> onEnter = {};
+
+    std::size_t frameCount() const { return std::max(spriteFrames.size(), textureFrames.size()); }
+    // The length of one pass: frames / frameRate for a frame state, else `length`.
+    float passLength() const;
 };
 
 // The named states an object template's animators share.
@@ -46,9 +66,21 @@ public:
     float speed = 1.0f;
     bool useUnscaledTime = false;
 
+    // Where frame states show their frames. Empty: the first SpriteRenderer or MeshRenderer on this
+    // object or its children, looked up when a frame is first shown.
+    Ref<Renderer> display;
+
     // Adds a state to this animator's controller, making one when there is none. Note that the
     // controller may be shared with other animators.
     void AddState(std::string stateName, float length = 1.0f, bool loop = true);
+    // A state that plays a frame set at `frameRate` frames per second.
+    void AddFrameState(std::string stateName, std::vector<std::shared_ptr<Sprite>> frames, float frameRate,
+                       bool loop = true);
+    void AddFrameState(std::string stateName, std::vector<std::shared_ptr<Texture2D>> frames, float frameRate,
+                       bool loop = true);
+    // A state that calls `onEnter` whenever it is entered.
+    void AddCallbackState(std::string stateName, std::function<void(Animator&)> onEnter, float length = 1.0f,
+                          bool loop = true);
     bool HasState(std::string_view stateName) const;
 
     // Switches to the state and starts it at `normalizedTime` (0 = the beginning), also when it is the
@@ -70,19 +102,27 @@ public:
     const std::string& previousStateName() const { return previous_; }
     // Accepted Play and CrossFade calls so far.
     int playCount() const { return playCount_; }
+    // The frame of the current state on show, or -1 when the state has no frames.
+    int frameIndex() const { return frameShown_; }
 
     void Start() override;
     void Update() override;
 
 private:
     bool Enter(std::string_view stateName, float normalizedTime, float transitionDuration);
-    float StateLength(const std::string& stateName, bool& loop, float& stateSpeed) const;
+    const AnimatorState* CurrentState() const;
+    // Shows the current state's frame for the normalized time, when it changed.
+    void ShowFrame();
+    // Enters the current state: its callback and first frame.
+    void Entered();
 
     std::string current_;
     std::string previous_;
     float normalizedTime_ = 0.0f;
     float transitionLeft_ = 0.0f;
     int playCount_ = 0;
+    int frameShown_ = -1;
+    bool displaySearched_ = false;
 };
 
 }  // namespace engine

@@ -55,6 +55,12 @@ GameObject* GameObject::Create(std::string objectName) {
     Runtime& runtime = Runtime::Current();
     std::unique_ptr<GameObject> object(new GameObject(std::move(objectName)));
     GameObject* raw = object.get();
+    // While a template instance is being made inactive, its new roots go under the inactive holder.
+    if (GameObject* holder = runtime.CreationParent()) {
+        raw->transform_->parent_ = holder->transform_;
+        holder->transform_->children_.push_back(std::move(object));
+        return raw;
+    }
     Scene& scene = runtime.activeScene();
     raw->scene_ = &scene;
     scene.roots_.push_back(std::move(object));

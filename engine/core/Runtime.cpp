@@ -1,6 +1,7 @@
 #include "engine/core/Runtime.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "engine/core/Assert.h"
@@ -69,6 +70,7 @@ void Runtime::Clear() {
     destroyQueue_.clear();
     pendingStarts_.clear();
     loadPending_ = false;
+    creationParents_.clear();
 }
 
 Runtime& Runtime::Current() {
@@ -112,7 +114,8 @@ void Runtime::RunFrame() {
     ++time.frameCount;
     time.unscaledDeltaTime = real;
     time.unscaledTime += real;
-    time.deltaTime = std::min(real, time.maximumDeltaTime) * time.timeScale;
+    // The cap is on game time: a hitch at a high time scale must not run a burst of fixed steps.
+    time.deltaTime = std::min(real * time.timeScale, time.maximumDeltaTime);
     time.time += time.deltaTime;
 
     RunHooks(FrameHook::ReadInput);
@@ -136,8 +139,12 @@ void RunFrame() {
 void Runtime::RunFixedSteps() {
     Time::State& time = Time::state_;
     time.fixedAccumulator += time.deltaTime;
+    // Never more steps than the longest frame step holds; time beyond that is dropped, so a slow frame
+    // slows the game down instead of making the next frame slower still.
+    const int maxSteps =
+        std::max(1, static_cast<int>(std::ceil(time.maximumDeltaTime / time.fixedDeltaTime - 1e-9)));
     // A small tolerance keeps steps that are whole multiples of the frame step from slipping a frame.
-    while (time.fixedAccumulator + 1e-9 >= time.fixedDeltaTime) {
+    for (int step = 0; step < maxSteps && time.fixedAccumulator + 1e-9 >= time.fixedDeltaTime; ++step) {
         time.fixedAccumulator -= time.fixedDeltaTime;
         time.fixedTime += time.fixedDeltaTime;
         ++time.fixedStepCount;
@@ -147,6 +154,8 @@ void Runtime::RunFixedSteps() {
             routines_.RunPass(RoutinePass::FixedStep);
         }
     }
+    if (time.fixedAccumulator >= time.fixedDeltaTime)
+        time.fixedAccumulator = std::fmod(time.fixedAccumulator, time.fixedDeltaTime);
 }
 
 void Runtime::CallPhase(int phase) {
@@ -443,6 +452,14 @@ void Runtime::BuildScene(const SceneEntry& entry) {
     activeScene_ = std::make_unique<Scene>(entry.name, entry.buildIndex);
     Log::Debug("SceneManager: loading '" + entry.name + "'");
     if (entry.build) entry.build();
+    sceneLoaded_.Invoke(*activeScene_);
+}
+
+GameObject* Runtime::CreationParent() const {
+    for (auto it = creationParents_.rbegin(); it != creationParents_.rend(); ++it) {
+        if (GameObject* holder = it->get()) return holder;
+    }
+    return nullptr;
 }
 
 bool Runtime::LoadSceneNow(std::string_view name) {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Scene.h"
@@ -81,6 +82,9 @@ public:
     std::size_t fixedUpdateCount() const;
     std::size_t pendingDestroyCount() const { return destroyQueue_.size(); }
 
+    // Called after a scene's builder has run (its objects have woken, none has started yet).
+    Event<Scene&>& sceneLoaded() { return sceneLoaded_; }
+
 private:
     friend class GameObject;
     friend class Component;
@@ -91,6 +95,7 @@ private:
     friend void DestroyImmediate(GameObject*);
     friend void DestroyImmediate(Component*);
     friend void DontDestroyOnLoad(GameObject*);
+    friend class InactiveInstance;
 
     struct PhaseList {
         std::vector<Component*> items;
@@ -146,6 +151,10 @@ private:
     const SceneEntry* FindScene(std::string_view name) const;
     const SceneEntry* FindScene(int buildIndex) const;
 
+    // Where GameObject::Create puts a new object: under the innermost open staging holder, else nullptr
+    // for a root of the active scene.
+    GameObject* CreationParent() const;
+
     static Runtime* current_;
 
     std::unique_ptr<FrameClock> clock_;
@@ -163,6 +172,8 @@ private:
     HookId nextHookId_ = 1;
     bool inFrame_ = false;
     bool quitRequested_ = false;
+    std::vector<Ref<GameObject>> creationParents_;
+    Event<Scene&> sceneLoaded_;
 };
 
 // Runs one frame of the current runtime.

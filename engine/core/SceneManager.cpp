@@ -68,6 +68,10 @@ int SceneManager::sceneCountInBuildSettings() {
     return count;
 }
 
+Event<Scene&>& SceneManager::sceneLoaded() {
+    return Runtime::Current().sceneLoaded();
+}
+
 bool SceneManager::IsLoadPending() {
     return Runtime::Current().loadPending_;
 }

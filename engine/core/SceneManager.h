@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Event.h"
 #include "engine/core/Scene.h"
 
 namespace engine {
@@ -30,6 +31,10 @@ public:
     // One more than the highest registered build index.
     static int sceneCountInBuildSettings();
     static bool IsLoadPending();
+    // Invoked with the new active scene after its builder has run: its objects have had Awake and
+    // OnEnable, none has had Start. Objects kept across scene changes listen here, owned by themselves:
+    // `SceneManager::sceneLoaded().AddListener(this, [this](Scene& s) { ... })`.
+    static Event<Scene&>& sceneLoaded();
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@ namespace engine::testing {
 
 HeadlessFixture::HeadlessFixture() {
     Resources::UnloadAll();
+    Resources::ClearLoaders();
     runtime_ = std::make_unique<engine::Runtime>(std::make_unique<FixedStepClock>());
     backend_ = std::make_unique<HeadlessBackend>(*runtime_);
 }
@@ -16,6 +17,7 @@ HeadlessFixture::~HeadlessFixture() {
     backend_.reset();
     runtime_.reset();
     Resources::UnloadAll();
+    Resources::ClearLoaders();
 }
 
 void HeadlessFixture::TearDown() {

@@ -11,14 +11,16 @@ struct BadLine {
 };
 
 TEST(CommandLineTest, ReadsEveryOptionInBothSpellings) {
-    const ParsedCommandLine parsed = ParseCommandLine(
-        {"--headless", "--frames", "12", "--scene=PlayLevel", "--data-dir", "/x y", "--assets-dir=art here"});
+    const ParsedCommandLine parsed =
+        ParseCommandLine({"--headless", "--frames", "12", "--scene=PlayLevel", "--data-dir", "/x y",
+                          "--assets-dir=art here", "--script", "win.script"});
     ASSERT_EQ(parsed.error, "");
     EXPECT_TRUE(parsed.options.headless);
     EXPECT_EQ(parsed.options.frames, 12);
     EXPECT_EQ(parsed.options.scene, "PlayLevel");
     EXPECT_EQ(parsed.options.dataDir, "/x y");
     EXPECT_EQ(parsed.options.assetsDir, "art here");
+    EXPECT_EQ(parsed.options.script, "win.script");
     EXPECT_FALSE(ParseCommandLine({}).options.frames.has_value());
 }
 
@@ -29,6 +31,7 @@ TEST(CommandLineTest, RefusesUnusableLinesWithAReason) {
         {{"--scene="}, "needs a scene name"},     {{"--headless=yes"}, "takes no value"},
         {{"--assets-dir="}, "needs a directory"}, {{"--assets-dir"}, "needs a value"},
         {{"--fast"}, "unknown option '--fast'"},  {{"PlayLevel"}, "unknown option 'PlayLevel'"},
+        {{"--script="}, "needs a file name"},
     };
     for (const BadLine& c : cases) {
         SCOPED_TRACE(c.arguments.front());

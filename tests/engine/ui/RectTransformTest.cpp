@@ -4,6 +4,7 @@
 
 #include "engine/backend/headless/HeadlessFixture.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/UiBuilding.h"
 
 namespace engine {
 namespace {
@@ -71,6 +72,25 @@ TEST_F(RectTransformTest, WithoutAParentRectTheAnchoredPositionIsTheLocalOne) {
     root->SetAnchoredPosition(Vector2(3, 4));
     EXPECT_EQ(root->localPosition(), Vector3(3, 4, 0));
     EXPECT_EQ(root->size(), Vector2(100, 100));
+}
+
+TEST_F(RectTransformTest, AnElementIsLaidOutInOneCall) {
+    GameObject* canvas =
+        CreateUiElement(static_cast<Transform*>(nullptr), "Canvas", {.sizeDelta = {200, 100}});
+    GameObject* button = CreateUiElement(canvas, "Play",
+                                         {.anchorMin = {0.5f, 0},
+                                          .anchorMax = {0.5f, 0},
+                                          .pivot = {0.5f, 0},
+                                          .sizeDelta = {80, 20},
+                                          .position = {0, 10}});
+    GameObject* panel = CreateUiElement(canvas, "Panel", UiLayout::Stretch(5));
+
+    RectTransform& play = RectOf(*button);
+    EXPECT_EQ(play.parent(), &canvas->transform());
+    EXPECT_EQ(play.anchoredPosition(), Vector2(0, 10));
+    EXPECT_EQ(play.localPosition(), Vector3(0, -40, 0));
+    EXPECT_EQ(play.rect(), Rect(-40, 0, 80, 20));
+    EXPECT_EQ(RectOf(*panel).size(), Vector2(190, 90));
 }
 
 }  // namespace

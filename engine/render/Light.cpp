@@ -1,4 +1,4 @@
-#include "engine/render/gl/Light.h"
+#include "engine/render/Light.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "engine/input/Screen.h"
+#include "engine/render/Screen.h"
 
 #include <utility>
 

@@ -1,0 +1,137 @@
+#include "app/devserver/DevServerContext.h"
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <iostream>
+#include <nlohmann/json.hpp>
+
+namespace devserver {
+
+namespace {
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+bool IsSecretHeader(const std::string& lowerName) {
+    return lowerName == "x-api-key" || lowerName == "authorization";
+}
+
+// Equal length and bytes, without stopping at the first difference.
+bool SameKey(const std::string& given, const std::string& expected) {
+    if (given.size() != expected.size()) return false;
+    unsigned char difference = 0;
+    for (std::size_t i = 0; i < given.size(); ++i)
+        difference |= static_cast<unsigned char>(given[i] ^ expected[i]);
+    return difference == 0;
+}
+
+}  // namespace
+
+DevServerContext::DevServerContext(DevServerOptions options)
+    : options_(std::move(options)), failuresLeft_(options_.failNext) {
+    if (!options_.recordFile.empty()) {
+        record_.open(options_.recordFile, std::ios::app | std::ios::binary);
+        if (!record_)
+            std::cerr << "zentrio-devserver: cannot open the record file " << options_.recordFile << "\n";
+    }
+}
+
+void DevServerContext::PostJson(httplib::Server& server, const std::string& path,
+                                const std::string& expectedKey, Handler handler) {
+    server.Post(path, [this, expectedKey, handler = std::move(handler)](const httplib::Request& request,
+                                                                        httplib::Response& response) {
+        Record(request);
+        Delay();
+        if (TakeFailure()) {
+            AnswerError(response, 503, "failing on request (--fail-next)");
+            return;
+        }
+        if (!CheckApiKey(request, response, expectedKey) || !CheckJsonContentType(request, response)) return;
+        handler(request, response);
+    });
+}
+
+void DevServerContext::RegisterFallback(httplib::Server& server) {
+    const auto fallback = [this](const httplib::Request& request, httplib::Response& response) {
+        Record(request);
+        AnswerError(response, 404, "no such endpoint");
+    };
+    server.Get(".*", fallback);
+    server.Post(".*", fallback);
+    server.Put(".*", fallback);
+    server.Patch(".*", fallback);
+    server.Delete(".*", fallback);
+    server.Options(".*", fallback);
+}
+
+void DevServerContext::Record(const httplib::Request& request) {
+    if (options_.recordFile.empty()) return;
+    nlohmann::json headers = nlohmann::json::object();
+    for (const auto& [name, value] : request.headers) {
+        const std::string key = Lower(name);
+        const std::string shown = IsSecretHeader(key) ? "[redacted]" : value;
+        if (headers.contains(key)) {
+            headers[key] = headers[key].get<std::string>() + ", " + shown;
+        } else {
+            headers[key] = shown;
+        }
+    }
+    const nlohmann::json line = {
+        {"method", request.method}, {"path", request.path}, {"headers", headers}, {"body", request.body}};
+    // Bodies that are not UTF-8 are kept readable instead of failing the whole line.
+    const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    std::lock_guard lock(recordMutex_);
+    record_ << text << '\n';
+    record_.flush();
+}
+
+void DevServerContext::Delay() {
+    if (options_.delayMs <= 0) return;
+    std::unique_lock lock(faultMutex_);
+    stopping_.wait_for(lock, std::chrono::milliseconds(options_.delayMs), [this] { return stopped_; });
+}
+
+bool DevServerContext::TakeFailure() {
+    std::lock_guard lock(faultMutex_);
+    if (failuresLeft_ <= 0) return false;
+    --failuresLeft_;
+    return true;
+}
+
+bool DevServerContext::CheckApiKey(const httplib::Request& request, httplib::Response& response,
+                                   const std::string& expectedKey) {
+    const bool ok = !expectedKey.empty() && request.get_header_value_count("x-api-key") == 1 &&
+                    SameKey(request.get_header_value("x-api-key"), expectedKey);
+    if (!ok) AnswerError(response, 401, "missing or wrong x-api-key");
+    return ok;
+}
+
+bool DevServerContext::CheckJsonContentType(const httplib::Request& request, httplib::Response& response) {
+    // A charset parameter is allowed; the media type itself must be application/json.
+    std::string type = Lower(request.get_header_value("Content-Type"));
+    type = type.substr(0, type.find(';'));
+    type.erase(std::remove_if(type.begin(), type.end(), [](unsigned char c) { return std::isspace(c); }),
+               type.end());
+    const bool ok = type == "application/json";
+    if (!ok) AnswerError(response, 415, "Content-Type must be application/json");
+    return ok;
+}
+
+void DevServerContext::AnswerError(httplib::Response& response, int status, const std::string& message) {
+    response.status = status;
+    response.set_content(nlohmann::json{{"error", message}}.dump(), "application/json");
+}
+
+void DevServerContext::Stop() {
+    {
+        std::lock_guard lock(faultMutex_);
+        stopped_ = true;
+    }
+    stopping_.notify_all();
+}
+
+}  // namespace devserver

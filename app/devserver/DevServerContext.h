@@ -1,0 +1,67 @@
+#pragma once
+
+#include <httplib.h>
+
+#include <condition_variable>
+#include <fstream>
+#include <functional>
+#include <mutex>
+#include <string>
+
+#include "app/devserver/DevServerOptions.h"
+
+namespace devserver {
+
+// What every endpoint of the dev server shares: the options, the request record and the fault switches.
+// Handlers run on the server's worker threads; every member is safe to call from any of them.
+class DevServerContext {
+public:
+    using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
+
+    explicit DevServerContext(DevServerOptions options);
+    DevServerContext(const DevServerContext&) = delete;
+    DevServerContext& operator=(const DevServerContext&) = delete;
+
+    const DevServerOptions& options() const { return options_; }
+
+    // Registers a JSON POST endpoint. Before the handler runs, the request is recorded, the delay is
+    // served, a pending --fail-next answers 503, an "x-api-key" other than expectedKey (or any key when
+    // expectedKey is empty) answers 401 and a Content-Type other than application/json answers 415.
+    void PostJson(httplib::Server& server, const std::string& path, const std::string& expectedKey,
+                  Handler handler);
+    // Records and answers 404 for whatever no endpoint took. Register it after every endpoint.
+    void RegisterFallback(httplib::Server& server);
+
+    // The pieces PostJson is made of, for endpoints that need another order.
+    // Appends the request as one JSON line (method, path, headers, body) when --record was given; the
+    // values of "x-api-key" and "Authorization" are written as "[redacted]".
+    void Record(const httplib::Request& request);
+    // Waits --delay-ms, or less when the server is stopping.
+    void Delay();
+    // True (and counts one down) while --fail-next failures are left.
+    bool TakeFailure();
+    // False after filling a 401 answer.
+    static bool CheckApiKey(const httplib::Request& request, httplib::Response& response,
+                            const std::string& expectedKey);
+    // False after filling a 415 answer.
+    static bool CheckJsonContentType(const httplib::Request& request, httplib::Response& response);
+    // A JSON answer {"error": message} with the status.
+    static void AnswerError(httplib::Response& response, int status, const std::string& message);
+
+    // Ends every Delay() at once; called when the server stops.
+    void Stop();
+    // Guards state that endpoints keep between requests (accounts, tokens, counters).
+    std::mutex& stateMutex() { return stateMutex_; }
+
+private:
+    DevServerOptions options_;
+    std::mutex recordMutex_;
+    std::ofstream record_;
+    std::mutex faultMutex_;
+    std::condition_variable stopping_;
+    bool stopped_ = false;
+    int failuresLeft_ = 0;
+    std::mutex stateMutex_;
+};
+
+}  // namespace devserver

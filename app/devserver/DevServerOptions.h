@@ -1,0 +1,26 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace devserver {
+
+struct DevServerOptions {
+    int port = 0;  // 0: any free port
+    std::string recordFile;
+    int failNext = 0;
+    int delayMs = 0;
+    std::string telemetryKey;  // empty: POST /telemetry refuses every key
+    std::string accountsFile;
+    std::string platformKey;
+    int tokenTtlSeconds = 3600;
+};
+
+// Reads the command line (without the program name). On a bad or unknown argument answers nothing and
+// sets error to one line saying which.
+std::optional<DevServerOptions> ParseOptions(const std::vector<std::string>& args, std::string& error);
+
+extern const char* const kUsage;
+
+}  // namespace devserver

@@ -1,0 +1,72 @@
+// zentrio-devserver: a local stand-in for the telemetry collection endpoint and the account platform.
+#include <httplib.h>
+#include <pthread.h>
+
+#include <csignal>
+#include <iostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/devserver/DevServerContext.h"
+#include "app/devserver/DevServerOptions.h"
+#include "app/devserver/PlatformEndpoints.h"
+#include "app/devserver/TelemetryEndpoint.h"
+
+int main(int argc, char** argv) {
+    std::string error;
+    const auto options = devserver::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!options) {
+        std::cerr << "zentrio-devserver: " << error << "\n" << devserver::kUsage;
+        return 2;
+    }
+
+    // SIGINT and SIGTERM end the server from a watcher thread; every other thread keeps them blocked.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    devserver::DevServerContext context(*options);
+    httplib::Server server;
+    server.set_payload_max_length(64u * 1024u * 1024u);
+    // Address reuse for quick restarts, but no port sharing: a second server on a busy port must fail
+    // rather than take half of the first one's requests.
+    server.set_socket_options([](socket_t socket) {
+        int yes = 1;
+        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    });
+    devserver::RegisterTelemetryEndpoint(server, context);
+    devserver::RegisterPlatformEndpoints(server, context);
+    context.RegisterFallback(server);
+
+    // Loopback only: the dev server is never reachable from another machine.
+    const char* const host = "127.0.0.1";
+    int port = options->port;
+    if (port == 0) {
+        port = server.bind_to_any_port(host);
+    } else if (!server.bind_to_port(host, port)) {
+        port = -1;
+    }
+    if (port <= 0) {
+        std::cerr << "zentrio-devserver: cannot listen on " << host << ":" << options->port << "\n";
+        return 1;
+    }
+    std::cout << "listening on " << host << ":" << port << std::endl;
+
+    std::thread watcher([&] {
+        int signal = 0;
+        sigwait(&stopSignals, &signal);
+        context.Stop();
+        server.stop();
+    });
+    const bool ok = server.listen_after_bind();
+    if (!ok) {
+        // Listening ended without a stop signal: wake the watcher so it can be joined.
+        pthread_kill(watcher.native_handle(), SIGTERM);
+    }
+    watcher.join();
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,37 @@
+#include "engine/core/SingleInstance.h"
+
+#include <map>
+
+#include "engine/core/GameObject.h"
+
+namespace engine::detail {
+
+namespace {
+// Refs read empty once their target is gone, also after the runtime that held it ended.
+std::map<std::type_index, Ref<Component>>& Survivors() {
+    static std::map<std::type_index, Ref<Component>> survivors;
+    return survivors;
+}
+}  // namespace
+
+Component* SingleInstanceOf(std::type_index type) {
+    auto found = Survivors().find(type);
+    if (found == Survivors().end()) return nullptr;
+    Component* survivor = found->second.get();
+    if (survivor == nullptr || survivor->gameObject().IsDestroyQueued()) return nullptr;
+    return survivor;
+}
+
+bool KeepSingleInstance(std::type_index type, Component& self) {
+    GameObject& root = self.transform().root().gameObject();
+    Component* survivor = SingleInstanceOf(type);
+    if (survivor != nullptr && survivor != &self) {
+        Destroy(&root);
+        return false;
+    }
+    Survivors()[type] = Ref<Component>(&self);
+    DontDestroyOnLoad(&root);
+    return true;
+}
+
+}  // namespace engine::detail

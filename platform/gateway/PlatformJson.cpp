@@ -1,0 +1,76 @@
+#include "platform/gateway/PlatformJson.h"
+
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+namespace Corvane::Zentrio {
+
+namespace {
+
+// Deepest bracket nesting outside strings; stops counting once past the limit.
+int NestingDepth(std::string_view text, int limit) {
+    int depth = 0, deepest = 0;
+    bool inString = false, escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                inString = false;
+            }
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            deepest = std::max(deepest, ++depth);
+            if (deepest > limit) return deepest;
+        } else if (c == '}' || c == ']') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+}  // namespace
+
+std::optional<nlohmann::json> ParseJsonText(std::string_view text, std::string& why, JsonLimits limits) {
+    if (text.size() > limits.maxBytes) {
+        why = "answer of " + std::to_string(text.size()) + " bytes is larger than " +
+              std::to_string(limits.maxBytes);
+        return std::nullopt;
+    }
+    if (NestingDepth(text, limits.maxDepth) > limits.maxDepth) {
+        why = "nested deeper than " + std::to_string(limits.maxDepth) + " levels";
+        return std::nullopt;
+    }
+    nlohmann::json parsed = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+    if (parsed.is_discarded()) {
+        why = "not JSON";
+        return std::nullopt;
+    }
+    return parsed;
+}
+
+std::string JsonString(std::string_view text) {
+    return nlohmann::json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::optional<std::string> StringMember(const nlohmann::json& object, const char* name) {
+    if (!object.is_object()) return std::nullopt;
+    auto it = object.find(name);
+    if (it == object.end() || !it->is_string()) return std::nullopt;
+    return it->get<std::string>();
+}
+
+std::string ForLog(std::string_view text, std::size_t maxChars) {
+    if (text.size() <= maxChars) return std::string(text);
+    std::size_t cut = maxChars;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0u) == 0x80u) --cut;
+    return std::string(text.substr(0, cut)) + " …";
+}
+
+}  // namespace Corvane::Zentrio
