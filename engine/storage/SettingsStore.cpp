@@ -296,7 +296,14 @@ Rows ReadAllRows(const std::string& path) {
 
 }  // namespace
 
-void SettingsStore::KeepGoodCopy() {
+bool SettingsStore::RefreshGoodCopy() {
+    if (db_ == nullptr || inMemory_ || inTransaction()) return false;
+    std::string reason;
+    if (CheckReadable(reason) != SQLITE_OK) return false;
+    return KeepGoodCopy();
+}
+
+bool SettingsStore::KeepGoodCopy() {
     // Made from a store that has just passed its check, through SQLite's backup (a consistent picture even
     // while the game writes), into a scratch file renamed over the old copy, so a kill keeps one of them.
     const std::string scratch = goodCopyPath() + ".new";
@@ -313,6 +320,7 @@ void SettingsStore::KeepGoodCopy() {
     sqlite3_close_v2(copy);
     if (ok) std::filesystem::rename(scratch, goodCopyPath(), ignored);
     if (!ok || ignored) std::filesystem::remove(scratch, ignored);
+    return ok && !ignored;
 }
 
 bool SettingsStore::OpenCopyInMemory(const std::string& path, const std::string& why) {

@@ -48,6 +48,9 @@ public:
     void Rollback();
     bool inTransaction() const { return transaction_ != Transaction::None; }
 
+    // Refreshes the last good copy when the file is in use and sound, outside a transaction; false when not.
+    bool RefreshGoodCopy();
+
 private:
     struct StatementDeleter {
         void operator()(sqlite3_stmt* statement) const;
@@ -64,7 +67,7 @@ private:
     // store cannot be used), copied into memory for this run; logs `why` once. False when unreadable.
     bool OpenCopyInMemory(const std::string& path, const std::string& why);
     // Replaces the last good copy with the open store (which has just passed its check).
-    void KeepGoodCopy();
+    bool KeepGoodCopy();
     std::string goodCopyPath() const;
     int Prepare(std::string& reason);
     OpenResult TryOpen(const char* path, std::string& reason);

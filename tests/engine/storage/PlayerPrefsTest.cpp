@@ -495,9 +495,16 @@ TEST_F(PlayerPrefsTest, AStoreThatCannotBeWrittenIsStillRead) {
 // With nothing readable left in a damaged store, the last good copy (refreshed at every open of a sound
 // store) gives the values back.
 TEST_F(PlayerPrefsTest, AStoreDamagedBeyondReadingIsRestoredFromItsLastGoodCopy) {
-    PlayerPrefs::SetInt("HighestLevel", 20);
+    PlayerPrefs::SetInt("HighestLevel", 19);
     PlayerPrefs::Close();
-    EXPECT_EQ(PlayerPrefs::GetInt("HighestLevel"), 20);  // this open refreshes the copy
+    EXPECT_EQ(PlayerPrefs::GetInt("HighestLevel"), 19);  // this open refreshes the copy
+    PlayerPrefs::SetInt("HighestLevel", 20);
+    {
+        PlayerPrefs::Transaction transaction;
+        PlayerPrefs::SetInt("HighestLevel", 21);
+        EXPECT_FALSE(PlayerPrefs::KeepGoodCopy()) << "never a copy of what is not committed";
+    }
+    EXPECT_TRUE(PlayerPrefs::KeepGoodCopy());  // a checkpoint: the copy now holds 20
     PlayerPrefs::Close();
     WriteFile(StoreFile(), std::string(8192, 'Z'));
     engine::ScopedLogCapture capture;
