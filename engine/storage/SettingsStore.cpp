@@ -176,9 +176,21 @@ namespace {
 // A read-only connection to a file, or null: first as a normal reader (which sees a write-ahead log),
 // then, where no shared-memory file can be made beside it, as a file nobody changes meanwhile.
 sqlite3* OpenForReading(const std::string& path) {
+    // In a URI a "?", "#" or "%" of the path would be read as syntax.
+    std::string escaped;
+    for (const char c : path) {
+        if (c == '?' || c == '#' || c == '%') {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            escaped += '%';
+            escaped += kHex[(static_cast<unsigned char>(c) >> 4) & 0xF];
+            escaped += kHex[static_cast<unsigned char>(c) & 0xF];
+        } else {
+            escaped += c;
+        }
+    }
     for (const char* mode : {"?mode=ro", "?immutable=1"}) {
         sqlite3* db = nullptr;
-        const std::string uri = "file:" + path + mode;
+        const std::string uri = "file:" + escaped + mode;
         if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK &&
             sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr) == SQLITE_OK) {
             sqlite3_extended_result_codes(db, 1);

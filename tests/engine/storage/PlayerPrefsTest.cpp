@@ -517,6 +517,17 @@ TEST_F(PlayerPrefsTest, AStoreDamagedBeyondReadingIsRestoredFromItsLastGoodCopy)
     EXPECT_EQ(PlayerPrefs::GetInt("HighestLevel"), 20) << "restored into the fresh file";
 }
 
+TEST_F(PlayerPrefsTest, TheLastGoodCopyIsFoundInAFolderWithUriCharacters) {
+    const fs::path odd = temp.path() / "a?b#c%41";
+    engine::SetPersistentDataPath(odd.string());
+    PlayerPrefs::SetInt("HighestLevel", 9);
+    EXPECT_TRUE(PlayerPrefs::KeepGoodCopy());
+    PlayerPrefs::Close();
+    WriteFile(odd / "settings.sqlite3", std::string(4096, 'Z'));
+    engine::ScopedLogCapture capture;
+    EXPECT_EQ(PlayerPrefs::GetInt("HighestLevel"), 9) << "read through the folder's own name";
+}
+
 TEST_F(PlayerPrefsTest, AnEmptyFileIsAFreshStoreNotADamagedOne) {
     WriteFile(StoreFile(), "");
     engine::ScopedLogCapture capture;
