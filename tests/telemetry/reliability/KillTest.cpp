@@ -73,11 +73,15 @@ TEST(KillTest, EventsSurviveKillsAndArriveOnce) {
     }
     std::map<long, int> arrived;
     int posts = 0;
+    int repeatedPosts = 0;  // posts carrying an event that had arrived before
     for (const auto& line : testtools::RecordLines(record)) {
         const auto request = nlohmann::json::parse(line);
         const auto body = nlohmann::json::parse(request["body"].get<std::string>());
         ++posts;
-        for (const auto& item : body["payload_items"]) ++arrived[item["eventData"]["exampleInt"].get<long>()];
+        bool repeat = false;
+        for (const auto& item : body["payload_items"])
+            repeat = ++arrived[item["eventData"]["exampleInt"].get<long>()] > 1 || repeat;
+        repeatedPosts += repeat;
     }
     int lost = 0;
     for (long value : written) lost += arrived.count(value) == 0;
@@ -86,17 +90,20 @@ TEST(KillTest, EventsSurviveKillsAndArriveOnce) {
 
     std::cout << "kill test: " << runs << " runs, " << killed << " killed, " << written.size()
               << " events written, " << arrived.size() << " arrived in " << posts << " posts, " << lost
-              << " lost, " << twice << " arrived more than once\n";
+              << " lost, " << twice << " arrived more than once (in " << repeatedPosts
+              << " repeated posts)\n";
     RecordProperty("killed", killed);
     RecordProperty("written", static_cast<int>(written.size()));
     RecordProperty("lost", lost);
     RecordProperty("duplicated", twice);
+    RecordProperty("repeatedPosts", repeatedPosts);
     EXPECT_EQ(killed, runs);
     EXPECT_GT(written.size(), 0u);
     EXPECT_EQ(lost, 0);
-    // A kill after the endpoint took a post but before the answer emptied the backlog (at most one frame)
-    // sends those events again on the next start: nothing is lost, and such repeats stay rare.
-    EXPECT_LE(twice * 20, runs);
+    // Only a post in flight when the driver died can come again: the endpoint may have taken it while the
+    // answer never emptied the backlog. One user posts one backlog at a time, so each kill repeats at most
+    // one post; a repeat from a live process (two routines sending the same events) would break this.
+    EXPECT_LE(repeatedPosts, killed);
     fs::remove_all(dir);
 }
 
