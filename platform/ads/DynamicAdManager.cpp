@@ -49,6 +49,7 @@ void DynamicAdManager::Prune() {
 
 void DynamicAdManager::Start() {
     if (instance.get() != this) return;
+    started_ = true;
     for (const engine::Ref<ZentrioLayerAd>& tray : mainMenuAds)
         if (ZentrioLayerAd* ad = tray.get()) Append(*ad);
     if (!WebComms::loggingIn) UpdateAdData(false);
@@ -87,6 +88,8 @@ void DynamicAdManager::UpdateAdData(bool hardRefresh) {
 }
 
 engine::Routine DynamicAdManager::Refresh(bool hardRefresh) {
+    // Displays made this frame start first, so kept answers are not undone by their defaults.
+    co_await engine::WaitNextFrame{};
     while (findingAds) co_await engine::WaitNextFrame{};
     if (hardRefresh) adData.clear();
     for (const std::string& id : adIds)
@@ -211,7 +214,8 @@ void DynamicAdManager::AddMainMenuAds(const std::vector<engine::Ref<ZentrioLayer
             Append(*ad);
         }
     }
-    if (!WebComms::loggingIn) UpdateAdData(false);
+    // Before the manager's own start, that start asks for every slot.
+    if (started_ && !WebComms::loggingIn) UpdateAdData(false);
     ShowMainMenuAds(delay);
 }
 

@@ -82,6 +82,7 @@ private:
     engine::Routine Download(std::string url, std::function<void(std::shared_ptr<engine::Texture2D>)> done);
     engine::Routine OpenMainMenuAdsAfter(float delay);
     engine::RoutineHandle opening_;
+    bool started_ = false;
 };
 
 }  // namespace Corvane::Zentrio
