@@ -2,6 +2,13 @@ function(wumpets_set_warnings target)
   target_compile_options(${target} INTERFACE
     -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast -Wcast-align
     -Woverloaded-virtual -Wnull-dereference -Wimplicit-fallthrough)
+  # GCC 12 at -O3 (the release build) reports overlapping copies in every "text" + std::string and null
+  # or overflowing stores inside std::vector's own growth, from code that is sound and quiet at -O2:
+  # false reports of that compiler's inliner (fixed in GCC 13), so they are off there.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} INTERFACE
+      $<$<CONFIG:Release>:-Wno-restrict -Wno-null-dereference -Wno-stringop-overflow>)
+  endif()
   if(WUMPETS_WERROR)
     target_compile_options(${target} INTERFACE -Werror)
   endif()
@@ -62,6 +69,8 @@ function(wumpets_add_fuzzer)
     add_executable(${ARG_NAME} ${ARG_SOURCES})
     target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} wumpets_options)
     target_link_options(${ARG_NAME} PRIVATE -fsanitize=fuzzer)
+    # Parts only libFuzzer can use (a custom mutator calling LLVMFuzzerMutate) go under this.
+    target_compile_definitions(${ARG_NAME} PRIVATE WUMPETS_LIBFUZZER=1)
     add_dependencies(fuzzers ${ARG_NAME})
     set(scratch ${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME}-corpus)
     file(MAKE_DIRECTORY ${scratch})

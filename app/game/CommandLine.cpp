@@ -10,6 +10,17 @@ bool ParseFrameCount(const std::string& text, std::int64_t& out) {
     auto [next, error] = std::from_chars(text.data(), end, out);
     return error == std::errc() && next == end && out >= 0;
 }
+
+// "WIDTHxHEIGHT", each from 1 to 16384.
+bool ParseWindowSize(const std::string& text, std::pair<int, int>& out) {
+    const std::size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    const auto side = [&](std::size_t from, std::size_t to, int& value) {
+        auto [next, error] = std::from_chars(text.data() + from, text.data() + to, value);
+        return to > from && error == std::errc() && next == text.data() + to && value >= 1 && value <= 16384;
+    };
+    return side(0, x, out.first) && side(x + 1, text.size(), out.second);
+}
 }  // namespace
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
@@ -83,6 +94,27 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
                 parsed.error = "--screenshot-at-end needs a file name";
                 return parsed;
             }
+        } else if (argument == "--level") {
+            if (!value(options.level)) return parsed;
+            if (options.level.empty()) {
+                parsed.error = "--level needs a level name";
+                return parsed;
+            }
+        } else if (argument == "--script") {
+            if (!value(options.script)) return parsed;
+            if (options.script.empty()) {
+                parsed.error = "--script needs a file name";
+                return parsed;
+            }
+        } else if (argument == "--window-size") {
+            std::string text;
+            if (!value(text)) return parsed;
+            std::pair<int, int> size;
+            if (!ParseWindowSize(text, size)) {
+                parsed.error = "--window-size needs WIDTHxHEIGHT, each from 1 to 16384, not '" + text + "'";
+                return parsed;
+            }
+            options.windowSize = size;
         } else {
             parsed.error = "unknown option '" + arguments[i] + "'";
             return parsed;
@@ -100,14 +132,19 @@ std::string UsageText() {
            "  --headless         run without a window or sound, on a fixed frame clock\n"
            "  --frames N         run N frames, then exit\n"
            "  --scene NAME       start in scene NAME instead of the level chooser\n"
+           "  --level MAPNAME    start playing the level named MAPNAME (its mapName, as the menu shows it)\n"
            "  --data-dir DIR     keep settings and saved files in DIR\n"
            "  --assets-dir DIR   read pictures, sounds and levels from DIR (default: $WUMPETS_ASSETS_DIR,\n"
            "                     then the folder the build wrote)\n"
            "  --screenshot-at-end FILE  write the last frame to FILE (PNG) before exiting\n"
+           "  --script FILE      play the touches, keys and checks in FILE, then exit (1 at the first\n"
+           "                     failing line)\n"
+           "  --window-size WxH  open a W x H window (headless: a W x H screen) instead of 1280 x 720\n"
            "  --help             show this help and exit\n"
            "  --version          show the version and exit\n"
            "\n"
-           "Exit status: 0 on success, 2 for a bad command line or an unknown scene.\n";
+           "Exit status: 0 on success, 1 when a script line fails or the window cannot open, 2 for a bad\n"
+           "command line, an unknown scene or an unreadable script.\n";
 }
 
 }  // namespace app::game

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace app::game {
@@ -13,11 +14,18 @@ struct GameOptions {
     std::optional<std::int64_t> frames;
     // Empty: the scene with build index 0.
     std::string scene;
+    // Non-empty: start in "PlayLevel" with the level of this mapName chosen, as the menu would choose it.
+    std::string level;
     std::string dataDir;
     // Empty: WUMPETS_ASSETS_DIR, then the build's resource folder, then one beside the executable.
     std::string assetsDir;
     // Non-empty: the last frame is written to this PNG file before the game exits.
     std::string screenshotAtEnd;
+    // Non-empty: play this script (see engine/script/Script.h); the run ends with it, exit 1 at a failing
+    // line.
+    std::string script;
+    // The window's size in points (the real backend), or the screen's in pixels (headless). None: 1280 x 720.
+    std::optional<std::pair<int, int>> windowSize;
     bool help = false;
     bool version = false;
 };

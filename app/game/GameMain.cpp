@@ -4,11 +4,15 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
+#include <sstream>
+#include <tuple>
 
 #include "app/game/CommandLine.h"
 #include "app/game/GameResources.h"
+#include "app/game/LevelChoice.h"
 #include "engine/audio/openal/AudioDevice.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/sdl_gl/SdlGlBackend.h"
@@ -17,18 +21,19 @@
 #include "engine/core/SceneManager.h"
 #include "engine/net/HttpPumpHook.h"
 #include "engine/os/ScreenCapture.h"
+#include "engine/render/Screen.h"
 #include "engine/resources/ResourceFiles.h"
+#include "engine/script/ScriptRunner.h"
+#include "engine/storage/PersistentData.h"
 #include "engine/ui/gl/CanvasRenderer.h"
 #include "scenes/registry/SceneRegistry.h"
-#if defined(WUMPETS_HAVE_STORAGE)
-#include "engine/storage/PersistentData.h"
-#endif
 
 namespace app::game {
 
 namespace {
 constexpr int kExitUsage = 2;
 constexpr int kExitNoWindow = 1;
+constexpr int kExitScriptFailed = 1;
 
 std::atomic<bool> g_interrupted{false};
 
@@ -64,12 +69,18 @@ int RunGame(const std::vector<std::string>& arguments) {
         return 0;
     }
 
-    if (!options.dataDir.empty()) {
-#if defined(WUMPETS_HAVE_STORAGE)
-        engine::SetPersistentDataPath(options.dataDir);
-#else
-        engine::Log::Warning("--data-dir is ignored: this build has no storage layer");
-#endif
+    if (!options.dataDir.empty()) engine::SetPersistentDataPath(options.dataDir);
+
+    std::string scriptText;
+    if (!options.script.empty()) {
+        std::ifstream in(options.script, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        if (!in) {
+            std::cerr << "wumpets: cannot read the script '" << options.script << "'\n";
+            return kExitUsage;
+        }
+        scriptText = text.str();
     }
 
     const char* assetsFromEnvironment = std::getenv("WUMPETS_ASSETS_DIR");
@@ -88,8 +99,12 @@ int RunGame(const std::vector<std::string>& arguments) {
     if (options.headless) {
         headless =
             std::make_unique<engine::HeadlessBackend>(runtime, engine::HeadlessBackend::Clock::FixedStep);
+        if (options.windowSize)
+            engine::Screen::SetSize(options.windowSize->first, options.windowSize->second);
     } else {
-        window = std::make_unique<engine::SdlGlBackend>(runtime);
+        engine::SdlGlOptions windowOptions;
+        if (options.windowSize) std::tie(windowOptions.width, windowOptions.height) = *options.windowSize;
+        window = std::make_unique<engine::SdlGlBackend>(runtime, windowOptions);
         if (!window->ok()) {
             std::cerr << "wumpets: " << window->error() << " (use --headless to run without a window)\n";
             return kExitNoWindow;
@@ -109,12 +124,25 @@ int RunGame(const std::vector<std::string>& arguments) {
 
     scenes::RegisterAll();
 
-    const std::string scene =
-        options.scene.empty() ? engine::SceneManager::SceneNameForIndex(0) : options.scene;
+    if (!options.level.empty() && !ChooseLevel(options.level)) {
+        std::cerr << "wumpets: there is no level named '" << options.level
+                  << "' (names are the levels' mapName)\n";
+        return kExitUsage;
+    }
+    const std::string scene = !options.level.empty()  ? std::string("PlayLevel")
+                              : options.scene.empty() ? engine::SceneManager::SceneNameForIndex(0)
+                                                      : options.scene;
     if (!engine::SceneManager::HasScene(scene)) {
         std::cerr << "wumpets: unknown scene '" << scene << "' (known: " << KnownScenes() << ")\n";
         return kExitUsage;
     }
+    // Made after the backend and the canvas so that its screenshots see the whole drawn frame.
+    std::unique_ptr<engine::script::ScriptRunner> script;
+    if (!options.script.empty()) {
+        script = std::make_unique<engine::script::ScriptRunner>(
+            runtime, scriptText, std::filesystem::path(options.script).filename().string());
+    }
+    const auto scriptEnded = [&] { return script && script->finished(); };
     runtime.LoadSceneNow(scene);
 
     std::signal(SIGINT, OnInterrupt);
@@ -126,13 +154,13 @@ int RunGame(const std::vector<std::string>& arguments) {
     };
     if (window) {
         window->Run(
-            options.frames, [] { return g_interrupted.load(); },
+            options.frames, [&] { return g_interrupted.load() || scriptEnded(); },
             [&](std::int64_t, bool last) {
                 if (last) captureLast();
             });
     } else {
         for (std::int64_t frame = 0; !options.frames || frame < *options.frames; ++frame) {
-            if (g_interrupted.load() || runtime.quitRequested()) break;
+            if (g_interrupted.load() || runtime.quitRequested() || scriptEnded()) break;
             runtime.RunFrame();
         }
         captureLast();
@@ -144,6 +172,14 @@ int RunGame(const std::vector<std::string>& arguments) {
     if (!screenshotWritten) {
         std::cerr << "wumpets: could not write the screenshot '" << options.screenshotAtEnd << "'\n";
         return kExitNoWindow;
+    }
+    if (script) {
+        script->Abandon(g_interrupted.load() ? "the run was interrupted before this line finished"
+                                             : "the game ended before this line finished");
+        if (script->result().failed()) {
+            std::cerr << "wumpets: " << script->result().message << "\n";
+            return kExitScriptFailed;
+        }
     }
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "level/data/LevelFile.h"
 #include "puzzle/program/ProgramInfo.h"
 #include "puzzle/sim/WumpetControllerForLevel.h"
+#include "puzzle/types/Position.h"
 #include "puzzle/types/WorldInterfaces.h"
 
 namespace simcli {
@@ -34,6 +35,14 @@ void PrintRun(WumpetControllerForLevel& controller, int32_t steps, std::ostream&
     }
 }
 
+struct Grid {
+    int32_t width = 0;
+    int32_t height = 0;
+
+    bool Contains(int32_t x, int32_t y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+    std::string Text() const { return std::to_string(width) + " x " + std::to_string(height); }
+};
+
 // One Wumpet's program under edit, the way the editor holds it.
 struct Editor {
     WumpetOperation* wumpet = nullptr;
@@ -55,15 +64,29 @@ struct Editor {
         if (cursor) cursor = program->GetCursorStateFor(cursor->X, cursor->Y);
     }
 
-    bool Apply(const EditOp& op, std::string& error) {
+    bool Apply(const EditOp& op, const Grid& grid, std::string& error) {
+        const bool namesCell =
+            op.kind == EditOp::Kind::Type || op.kind == EditOp::Kind::Swap || op.kind == EditOp::Kind::Cursor;
+        if (namesCell && !grid.Contains(op.x, op.y)) {
+            error = op.text + ": " + CellText(op.x, op.y) + " is outside the " + grid.Text() + " grid";
+            return false;
+        }
         switch (op.kind) {
-            case EditOp::Kind::Move:
+            case EditOp::Kind::Move: {
                 if (!cursor) {
                     error = op.text + ": the program has no cursor to move from";
                     return false;
                 }
+                // The editor draws only on the grid; a path leading off it would have no cell to stand on.
+                const auto next = Assets::Scripts::WumpetCommon::MoveOne(cursor->X, cursor->Y, op.direction);
+                if (!grid.Contains(next[0], next[1])) {
+                    error = op.text + " from " + CellText(cursor->X, cursor->Y) + " leaves the " +
+                            grid.Text() + " grid";
+                    return false;
+                }
                 cursor = program->MoveDirection(cursor->X, cursor->Y, op.direction);
                 return true;
+            }
             case EditOp::Kind::Type:
                 program->ChangeType(op.x, op.y, op.type);
                 Refresh();
@@ -96,7 +119,13 @@ struct Editor {
 
 int RunEdits(const Command& command, WumpetControllerForLevel& controller, std::ostream& out,
              std::ostream& err) {
+    const Grid grid{controller.Width(), controller.Height()};
     for (const WumpetEdits& edits : command.wumpets) {
+        if (!grid.Contains(edits.x, edits.y)) {
+            err << "wumpets-sim: --wumpet " << CellText(edits.x, edits.y) << " is outside the " << grid.Text()
+                << " grid\n";
+            return kExitBadInput;
+        }
         Editor editor;
         editor.wumpet = controller.WumpetStartingAt(edits.x, edits.y);
         std::string error;
@@ -110,7 +139,7 @@ int RunEdits(const Command& command, WumpetControllerForLevel& controller, std::
         }
         out << EditLine("start", editor.cursor, *editor.program) << '\n';
         for (const EditOp& op : edits.ops) {
-            if (!editor.Apply(op, error)) {
+            if (!editor.Apply(op, grid, error)) {
                 err << "wumpets-sim: " << error << '\n';
                 return kExitBadInput;
             }

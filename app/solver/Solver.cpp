@@ -160,7 +160,12 @@ bool IsBusy(WumpetStates state) {
 
 class Search {
 public:
-    Search(const level::LevelData& level, const SolveOptions& options) : _level(level), _options(options) {
+    Search(const level::LevelData& level, const SolveOptions& options)
+        : _level(level),
+          _options(options),
+          _deadline(std::chrono::steady_clock::now() +
+                    std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                        std::chrono::duration<double>(options.timeLimitSeconds))) {
         WumpetControllerForLevel probe(&_level, &_conjuror);
         for (const WumpetOperation* wumpet : probe.Wumpets())
             if (wumpet->InitialStatus().IsHappy) _starts.push_back({wumpet->InitialX(), wumpet->InitialY()});
@@ -195,9 +200,12 @@ private:
     void Push(Node node);
     std::vector<WumpetProgram> Programs(const std::vector<Plan>& plans) const;
     void AddRoots();
+    // Checked on every position and every simulated step, so a huge level cannot overrun the limit.
+    bool OutOfTime() const { return std::chrono::steady_clock::now() > _deadline; }
 
     const level::LevelData& _level;
     SolveOptions _options;
+    std::chrono::steady_clock::time_point _deadline;
     NoCounterpartConjuror _conjuror;
     std::vector<Position> _starts;
     std::vector<bool> _predrawn;
@@ -438,6 +446,7 @@ void Search::Expand(size_t index) {
     std::vector<uint64_t> history;
     std::vector<FirstLeave> leaves;
     for (int32_t step = 0;; ++step) {
+        if (OutOfTime()) return;
         const uint64_t world = WorldHash(*sim);
         // The same world twice with every decision on the way made: the run loops without a win.
         if (std::find(history.begin(), history.end(), world) != history.end()) return;
@@ -566,7 +575,13 @@ std::vector<WumpetProgram> Search::Programs(const std::vector<Plan>& plans) cons
 
 SolveResult Search::Run() {
     SolveResult result;
-    const auto started = std::chrono::steady_clock::now();
+    const auto timeUp = [&] {
+        std::ostringstream reason;
+        reason << "time limit of " << _options.timeLimitSeconds << " s reached after " << result.expanded
+               << " positions";
+        result.reason = reason.str();
+        return result;
+    };
     // The quick pass settles almost every level; only when its pruning has thrown the win away does the
     // exact pass search again.
     for (const bool exact : {false, true}) {
@@ -577,16 +592,7 @@ SolveResult Search::Run() {
         _seen.clear();
         AddRoots();
         while (!_queue.empty()) {
-            if ((result.expanded & 63) == 0) {
-                const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - started;
-                if (spent.count() > _options.timeLimitSeconds) {
-                    std::ostringstream reason;
-                    reason << "time limit of " << _options.timeLimitSeconds << " s reached after "
-                           << result.expanded << " positions";
-                    result.reason = reason.str();
-                    return result;
-                }
-            }
+            if (OutOfTime()) return timeUp();
             const QueueEntry entry = _queue.top();
             _queue.pop();
             const Node node = _nodes[entry.index];
@@ -610,6 +616,8 @@ SolveResult Search::Run() {
             return result;
         }
     }
+    // An expansion cut short by the clock may have emptied the queue.
+    if (OutOfTime()) return timeUp();
     result.reason = "no program wins within " + std::to_string(_options.maxSteps) + " steps";
     return result;
 }

@@ -122,8 +122,26 @@ void BM_DoStep_Scaling(benchmark::State& state) {
     RunSteps(state, {size, cells * 200 / 4096, cells * 300 / 4096, cells * 400 / 4096});
 }
 
+// Building the simulation of a level (what loading a level, `run` and every `solve` start with), at the
+// same density, to show the cost grows with the number of cells and not with its square.
+void BM_Build(benchmark::State& state) {
+    const auto size = static_cast<int32_t>(state.range(0));
+    const int cells = size * size;
+    const level::LevelData data =
+        MakeLevel({size, cells * 200 / 4096, cells * 300 / 4096, cells * 400 / 4096});
+    NoCounterpartConjuror conjuror;
+    for (auto _ : state) {
+        WumpetControllerForLevel sim(&data, &conjuror);
+        benchmark::DoNotOptimize(sim.StepOrder().data());
+    }
+    state.counters["per_cell"] =
+        benchmark::Counter(static_cast<double>(cells),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 BENCHMARK(BM_DoStep_Small);
 BENCHMARK(BM_DoStep_Large);
 BENCHMARK(BM_DoStep_Scaling)->Arg(16)->Arg(32)->Arg(64)->Arg(128);
+BENCHMARK(BM_Build)->Arg(32)->Arg(100)->Arg(316)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -5,6 +5,10 @@
 
 namespace engine {
 
+namespace detail {
+class RuntimeImpl;
+}  // namespace detail
+
 // Where the real time between frames comes from: the steady clock in the game, a fixed step in tests.
 class FrameClock {
 public:
@@ -57,7 +61,8 @@ public:
     static float realtimeSinceStartup() { return unscaledTime(); }
     static float fixedTime();
     static double fixedTimeAsDouble();
-    // The longest scaled frame step the game accepts; longer frames are cut to it (default 1/3 s).
+    // The longest step of game time a frame may take (default 1/3 s): deltaTime is the real step times the
+    // scale, cut to this; a frame runs at most this much time's worth of fixed steps.
     static float maximumDeltaTime();
     static void SetMaximumDeltaTime(float seconds);
     // Frames begun so far: 1 during the first frame.
@@ -68,6 +73,7 @@ public:
 
 private:
     friend class Runtime;
+    friend class detail::RuntimeImpl;
     friend class RoutineScheduler;
     struct State {
         double timeScale = 1.0;

@@ -20,7 +20,6 @@ struct Touch {
     Vector2 deltaPosition;
     float deltaTime = 0.0f;
     TouchPhase phase = TouchPhase::Began;
-    int tapCount = 1;
 };
 
 // The frame's touches, pointer and keys, built once per frame from the events queued since the previous

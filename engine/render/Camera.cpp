@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/input/Screen.h"
+#include "engine/render/Screen.h"
 
 namespace engine {
 

@@ -1,7 +1,6 @@
 #include "engine/resources/ResourceFiles.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -10,9 +9,10 @@
 #include "engine/core/Log.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
-#include "engine/render/gl/TextureLoader.h"
+#include "engine/resources/FileRead.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/TextAsset.h"
+#include "engine/resources/TextureLoader.h"
 
 namespace engine {
 
@@ -60,12 +60,24 @@ bool InScope(const std::string& scope, const std::string& path) {
     return scope.empty() || path == scope || path.compare(0, scope.size() + 1, scope + "/") == 0;
 }
 
-std::string ReadWholeFile(const fs::path& file, bool& ok) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    ok = static_cast<bool>(in) || in.eof();
-    return bytes.str();
+// Caps on what is read whole: the picture index, and a text asset (a level, a playlist, a table).
+constexpr std::size_t kMaxIndexBytes = 1u << 20;
+constexpr std::size_t kMaxTextBytes = 8u << 20;
+
+// The file's text when it is a regular file within the cap and UTF-8; otherwise logs "Resources: <what>
+// <why>" and answers nothing.
+std::optional<std::string> ReadText(const fs::path& file, std::size_t maxBytes, const std::string& what) {
+    std::string text;
+    std::string error;
+    if (!ReadWholeFile(file, maxBytes, text, error)) {
+        Log::Error("Resources: " + what + " " + error);
+        return std::nullopt;
+    }
+    if (const std::size_t bad = FirstInvalidUtf8(text); bad != std::string::npos) {
+        Log::Error("Resources: " + what + " is not UTF-8 at byte " + std::to_string(bad + 1));
+        return std::nullopt;
+    }
+    return text;
 }
 
 std::shared_ptr<void> LoadFile(std::type_index type, std::string_view askedPath, bool required) {
@@ -149,7 +161,13 @@ void InstallLoader(std::type_index type, const ResourceFiles::Binding& binding) 
 void ReadIndex() {
     State& state = Files();
     state.indexRead = true;
-    std::ifstream in(state.root / "index.txt");
+    const fs::path file = state.root / "index.txt";
+    std::error_code error;
+    if (!fs::exists(file, error)) return;
+    const std::optional<std::string> text =
+        ReadText(file, kMaxIndexBytes, "the picture index '" + file.string() + "'");
+    if (!text) return;
+    std::istringstream in(*text);
     std::string line;
     while (std::getline(in, line)) {
         if (line.empty() || line[0] == '#') continue;
@@ -179,14 +197,11 @@ std::shared_ptr<void> ReadSprite(const fs::path&, const std::string& path) {
     return sprite;
 }
 
-std::shared_ptr<void> ReadText(const fs::path& file, const std::string& path) {
-    bool ok = false;
-    std::string text = ReadWholeFile(file, ok);
-    if (!ok) {
-        Log::Error("Resources: could not read the text file for '" + path + "'");
-        return nullptr;
-    }
-    return std::make_shared<TextAsset>(path, std::move(text));
+std::shared_ptr<void> ReadTextAsset(const fs::path& file, const std::string& path) {
+    std::optional<std::string> text =
+        ReadText(file, kMaxTextBytes, "the text file '" + file.string() + "' for '" + path + "'");
+    if (!text) return nullptr;
+    return std::make_shared<TextAsset>(path, std::move(*text));
 }
 
 std::shared_ptr<void> PlaceholderTexture(const std::string& path) {
@@ -207,8 +222,9 @@ void AddBuiltInTypes() {
     state.types.try_emplace(
         typeid(Sprite),
         FileType{"", {".png"}, ReadSprite, PlaceholderSprite, ResourceFiles::Bind<Sprite>(), true});
-    state.types.try_emplace(typeid(TextAsset),
-                            FileType{"", {".json", ".txt"}, ReadText, {}, ResourceFiles::Bind<TextAsset>()});
+    state.types.try_emplace(
+        typeid(TextAsset),
+        FileType{"", {".json", ".txt"}, ReadTextAsset, {}, ResourceFiles::Bind<TextAsset>()});
 }
 }  // namespace
 
@@ -298,12 +314,14 @@ fs::path ResourceFiles::ChooseRoot(const std::string& fromCommandLine, const std
         Log::Warning("Resources: WUMPETS_ASSETS_DIR '" + fromEnvironment +
                      "' is not a folder; it is ignored");
     }
-    if (!builtIn.empty() && fs::is_directory(builtIn, error)) return builtIn;
     const fs::path executable = fs::read_symlink("/proc/self/exe", error);
-    if (!error) {
-        const fs::path folder = executable.parent_path();
-        for (const fs::path& candidate : {folder / "assets/Resources", folder / "../share/wumpets/Resources",
-                                          folder / "../../assets/Resources"}) {
+    const fs::path folder = error ? fs::path() : executable.parent_path();
+    // An installed game reads its installed assets, even on the machine whose build tree it came from.
+    if (!folder.empty() && fs::is_directory(folder / "../share/wumpets/Resources", error))
+        return (folder / "../share/wumpets/Resources").lexically_normal();
+    if (!builtIn.empty() && fs::is_directory(builtIn, error)) return builtIn;
+    if (!folder.empty()) {
+        for (const fs::path& candidate : {folder / "assets/Resources", folder / "../../assets/Resources"}) {
             if (fs::is_directory(candidate, error)) return candidate.lexically_normal();
         }
     }

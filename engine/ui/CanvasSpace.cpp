@@ -20,8 +20,7 @@ void FindCanvases(GameObject& object, std::vector<Canvas*>& out) {
     if (!object.activeInHierarchy() || object.IsDestroyQueued()) return;
     if (auto* canvas = object.GetComponent<Canvas>()) {
         // Canvases further down belong to this one.
-        if (canvas->isActiveAndEnabled() && canvas->renderMode != Canvas::RenderMode::WorldSpace &&
-            dynamic_cast<RectTransform*>(&object.transform()) != nullptr)
+        if (canvas->isActiveAndEnabled() && dynamic_cast<RectTransform*>(&object.transform()) != nullptr)
             out.push_back(canvas);
         return;
     }

@@ -16,7 +16,7 @@ class Transform;
 // (from the bottom-left corner, like Input), in which order elements draw and what lies on top.
 
 // The enabled root canvases of the loaded scenes (a canvas below another canvas is part of it), in
-// drawing order: by sortingOrder, then scene order. World-space canvases are left out.
+// drawing order: by sortingOrder, then scene order.
 std::vector<Canvas*> RootCanvases();
 
 // The outermost enabled canvas above (or on) the transform's object, or null.

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/input/Input.h"
-#include "engine/input/Screen.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasSpace.h"
 #include "engine/ui/Graphic.h"

@@ -2,11 +2,11 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <system_error>
+
+#include "engine/resources/FileRead.h"
 
 namespace level {
 namespace {
@@ -14,6 +14,36 @@ namespace {
 using json = nlohmann::json;
 using ojson = nlohmann::ordered_json;
 using namespace Assets::Scripts::WumpetCommon::ThingTypes;
+
+// A level nests five deep (level, map, tile, program, step); far deeper is no level.
+constexpr std::size_t kMaxDepth = 32;
+
+// The offset of the bracket that opens one level more than kMaxDepth, or npos. Brackets inside strings
+// do not count; anything else malformed is left to the JSON reader.
+std::size_t TooDeepAt(std::string_view text) {
+    std::size_t depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            if (++depth > kMaxDepth) return i;
+        } else if ((c == '}' || c == ']') && depth > 0) {
+            --depth;
+        }
+    }
+    return std::string_view::npos;
+}
 
 // Thrown inside the reader only; ParseLevelJson turns it into the one error line.
 struct Refusal {
@@ -238,10 +268,14 @@ LevelData ReadLevel(const json& root) {
             tiles.push_back(ReadTile((*saved)[i], Index("_savedMap", i)));
     }
     m.Vector("camPos", data.camPos);
+    // The grid is what makes a level: without it there is nothing to play, and an empty one is won at once.
+    for (const char* name : {"Width", "Height", "_savedMap"}) {
+        if (!m.Find(name)) Refuse(name, "is missing");
+    }
     m.Int("Width", data.Width);
     m.Int("Height", data.Height);
-    if (data.Width < 0) Refuse("Width", "must not be negative");
-    if (data.Height < 0) Refuse("Height", "must not be negative");
+    if (data.Width < 1) Refuse("Width", "must be at least 1");
+    if (data.Height < 1) Refuse("Height", "must be at least 1");
     const int64_t cells = static_cast<int64_t>(data.Width) * data.Height;
     if (static_cast<int64_t>(tiles.size()) != cells) {
         Refuse("_savedMap", "holds " + std::to_string(tiles.size()) + " tiles but Width x Height is " +
@@ -304,6 +338,15 @@ ojson TileJson(const MapTile& tile) {
 
 bool ParseLevelJson(std::string_view text, const std::string& sourceName, LevelData& out,
                     std::string& error) {
+    if (const std::size_t bad = engine::FirstInvalidUtf8(text); bad != std::string_view::npos) {
+        error = sourceName + ": is not UTF-8 at byte " + std::to_string(bad + 1);
+        return false;
+    }
+    if (const std::size_t deep = TooDeepAt(text); deep != std::string_view::npos) {
+        error = sourceName + ": nests deeper than " + std::to_string(kMaxDepth) + " levels at byte " +
+                std::to_string(deep + 1);
+        return false;
+    }
     json root;
     try {
         root = json::parse(text.begin(), text.end());
@@ -330,18 +373,12 @@ bool ParseLevelJson(std::string_view text, const std::string& sourceName, LevelD
 }
 
 bool LoadLevelFile(const std::string& path, LevelData& out, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = path + ": cannot be read";
+    std::string text;
+    if (!engine::ReadWholeFile(path, kMaxLevelFileBytes, text, error)) {
+        error = path + ": " + error;
         return false;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (file.bad()) {
-        error = path + ": cannot be read";
-        return false;
-    }
-    return ParseLevelJson(text.str(), path, out, error);
+    return ParseLevelJson(text, path, out, error);
 }
 
 std::string WriteLevelJson(const LevelData& data) {

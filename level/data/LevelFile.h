@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -7,8 +8,11 @@
 
 namespace level {
 
-// Level files: one JSON object whose members are the LevelData fields, in field order. Missing
-// members take the record's defaults; unknown members are ignored. A refused file leaves `out`
+inline constexpr std::size_t kMaxLevelFileBytes = 8u << 20;
+
+// Level files: one JSON object whose members are the LevelData fields, in field order, in UTF-8, at most
+// kMaxLevelFileBytes. Width, Height (at least 1 each) and _savedMap (Width x Height tiles) must be there;
+// other missing members take the record's defaults; unknown members are ignored. A refused file leaves `out`
 // untouched and sets `error` to one line naming the file and the member; these functions do not log,
 // so the caller writes that line once.
 bool LoadLevelFile(const std::string& path, LevelData& out, std::string& error);

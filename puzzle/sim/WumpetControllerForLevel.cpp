@@ -1,10 +1,10 @@
 #include "puzzle/sim/WumpetControllerForLevel.h"
 
+#include <array>
 #include <string>
 #include <utility>
 
 #include "engine/core/Log.h"
-#include "puzzle/types/DuplicateKeyComparer.h"
 
 namespace Assets::Scripts::WumpetLogic {
 namespace {
@@ -15,10 +15,10 @@ using level::TileObject;
 using level::TileType;
 
 // The step order: every phase visits all Wumpets, then grounds, rocks, lost souls.
-constexpr int32_t kWumpetKey = 0;
-constexpr int32_t kGroundKey = 1;
-constexpr int32_t kRockKey = 2;
-constexpr int32_t kTheLostKey = 3;
+constexpr size_t kWumpetKey = 0;
+constexpr size_t kGroundKey = 1;
+constexpr size_t kRockKey = 2;
+constexpr size_t kTheLostKey = 3;
 
 bool FenceAt(const level::MapGrid& grid, int32_t x, int32_t y, int side) {
     const MapTile* tile = grid.At(x, y);
@@ -44,23 +44,6 @@ WumpetControllerForLevel::WumpetControllerForLevel(const level::LevelData* data,
     Build(*data);
 }
 
-void WumpetControllerForLevel::Insert(int32_t key, StepThing thing) {
-    // Halve the range toward the front while the comparer answers positive: a new part goes before
-    // every part of its key.
-    const DuplicateKeyComparer<int32_t> comparer;
-    size_t low = 0;
-    size_t high = _keys.size();
-    while (low < high) {
-        const size_t middle = low + (high - low) / 2;
-        if (comparer.Compare(_keys[middle], key) > 0)
-            high = middle;
-        else
-            low = middle + 1;
-    }
-    _keys.insert(_keys.begin() + static_cast<std::ptrdiff_t>(low), key);
-    _things.insert(_things.begin() + static_cast<std::ptrdiff_t>(low), thing);
-}
-
 void WumpetControllerForLevel::Build(const level::LevelData& data) {
     const level::MapGrid& grid = data.map();
     _width = grid.Width();
@@ -80,6 +63,14 @@ void WumpetControllerForLevel::Build(const level::LevelData& data) {
             theLosts += object == TileObject::TheLost;
         }
     }
+    // Step order: by kind, and within a kind the part added last first. Collected per kind and joined
+    // at the end, so building stays linear in the number of cells.
+    std::array<std::vector<StepThing>, 4> byKind;
+    byKind[kGroundKey].reserve(cells);
+    byKind[kWumpetKey].reserve(wumpets);
+    byKind[kRockKey].reserve(rocks);
+    byKind[kTheLostKey].reserve(theLosts);
+    const auto add = [&byKind](size_t key, const StepThing& thing) { byKind[key].push_back(thing); };
     _ownedGrounds.reserve(cells);
     _ownedWumpets.reserve(wumpets);
     _ownedRocks.reserve(rocks);
@@ -116,8 +107,8 @@ void WumpetControllerForLevel::Build(const level::LevelData& data) {
                     break;
             }
             groundPart.SetState(x, y, groundState);
-            Insert(kGroundKey,
-                   StepThing{LogicalTypes::Ground, &groundPart, nullptr, &groundPart, nullptr, nullptr});
+            add(kGroundKey,
+                StepThing{LogicalTypes::Ground, &groundPart, nullptr, &groundPart, nullptr, nullptr});
 
             switch (tile.tileObject) {
                 case TileObject::None:
@@ -134,8 +125,8 @@ void WumpetControllerForLevel::Build(const level::LevelData& data) {
                             MakeStep(ProgramStepType::Terminal, x, y, ProgramDirection::DontMove));
                     }
                     wumpet->SetState(x, y, state);
-                    Insert(kWumpetKey,
-                           StepThing{LogicalTypes::Wumpet, wumpet, wumpet, nullptr, nullptr, nullptr});
+                    add(kWumpetKey,
+                        StepThing{LogicalTypes::Wumpet, wumpet, wumpet, nullptr, nullptr, nullptr});
                     wumpet->WorldThing = _conjurer->ConjureCounterpart(*wumpet);
                     break;
                 }
@@ -144,7 +135,7 @@ void WumpetControllerForLevel::Build(const level::LevelData& data) {
                     rock->SetState(x, y,
                                    RockState{tile.tileType == TileType::Water ? RockStates::Submerged
                                                                               : RockStates::Sitting});
-                    Insert(kRockKey, StepThing{LogicalTypes::Rock, rock, nullptr, nullptr, rock, nullptr});
+                    add(kRockKey, StepThing{LogicalTypes::Rock, rock, nullptr, nullptr, rock, nullptr});
                     rock->WorldThing = _conjurer->ConjureCounterpart(*rock);
                     break;
                 }
@@ -152,8 +143,8 @@ void WumpetControllerForLevel::Build(const level::LevelData& data) {
                     TheLostOperation* theLost = &_ownedTheLosts.emplace_back();
                     theLost->SetState(
                         x, y, TheLostState{TheLostStates::Normal, WaysTheLostCanDie::NotDead_OrAreThey});
-                    Insert(kTheLostKey,
-                           StepThing{LogicalTypes::TheLost, theLost, nullptr, nullptr, nullptr, theLost});
+                    add(kTheLostKey,
+                        StepThing{LogicalTypes::TheLost, theLost, nullptr, nullptr, nullptr, theLost});
                     theLost->WorldThing = _conjurer->ConjureCounterpart(*theLost);
                     break;
                 }
@@ -169,6 +160,9 @@ void WumpetControllerForLevel::Build(const level::LevelData& data) {
         }
     }
 
+    _things.reserve(cells + wumpets + rocks + theLosts);
+    for (const std::vector<StepThing>& kind : byKind)
+        _things.insert(_things.end(), kind.rbegin(), kind.rend());
     for (const StepThing& thing : _things) {
         switch (thing.kind) {
             case LogicalTypes::Wumpet:

@@ -58,11 +58,9 @@ public:
 
 private:
     void Build(const level::LevelData& data);
-    void Insert(int32_t key, StepThing thing);
     void FileAll(World& world);
 
     std::vector<StepThing> _things;
-    std::vector<int32_t> _keys;
     // The two grids; a step swaps which one is current.
     World _maps[2];
     World* _mapCurrent = &_maps[0];

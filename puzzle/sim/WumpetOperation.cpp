@@ -29,14 +29,24 @@ void WumpetOperation::ResetNow() {
 void WumpetOperation::BuildProgramIndex() {
     _program.emplace();
     if (!_statusCurrent.Program) return;
+    size_t duplicates = 0;
+    const ProgramPathStep* firstDuplicate = nullptr;
     for (const ProgramPathStepPtr& step : *_statusCurrent.Program) {
         if (!step) continue;
         // The first step of a cell is the one that runs.
         if (_program->Contains(step->SX, step->SY)) {
-            engine::Log::Warning("Why duplicate?");
+            if (duplicates++ == 0) firstDuplicate = step.get();
             continue;
         }
         _program->Add(step);
+    }
+    if (duplicates > 0 && !_warnedDuplicates) {
+        _warnedDuplicates = true;
+        engine::Log::Warning("the program of the Wumpet starting at " + std::to_string(InitialX()) + "," +
+                             std::to_string(InitialY()) + " has " + std::to_string(duplicates) +
+                             " more step(s) on a cell that already has one, the first at " +
+                             std::to_string(firstDuplicate->SX) + "," + std::to_string(firstDuplicate->SY) +
+                             "; the first step of each cell runs");
     }
 }
 

@@ -39,6 +39,8 @@ private:
     // The program by cell; built at the first step of a run from the state's Program list.
     std::optional<StepIndex> _program;
     bool _warnedOffGrid = false;
+    // Duplicate steps are reported once for the life of the part, not at every run.
+    bool _warnedDuplicates = false;
 };
 
 }  // namespace Assets::Scripts::WumpetLogic

@@ -1,111 +1,32 @@
 #include "scenes/placeholder/PlaceholderScenes.h"
 
-#include <algorithm>
-#include <memory>
-#include <string>
-#include <vector>
-
-#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
-#include "engine/render/Camera.h"
-#include "engine/render/Sprite.h"
-#include "engine/render/SpriteRenderer.h"
-#include "engine/resources/Resources.h"
-#include "world/anim/TextureAnimator.h"
+#include "scenes/chooser/TitleLook.h"
 
 namespace scenes::placeholder {
 
 namespace {
-constexpr float kViewHalfHeight = 5.4f;
-
-// Scales its sprite so that it covers the main camera's whole view, whatever the window's shape.
-class CoverView : public engine::Component {
-public:
-    void LateUpdate() override {
-        const engine::Camera* camera = engine::Camera::main();
-        const auto* shown = GetComponent<engine::SpriteRenderer>();
-        if (camera == nullptr || shown == nullptr || !shown->sprite) return;
-        const engine::Sprite& sprite = *shown->sprite;
-        const float width = sprite.rect.width / sprite.pixelsPerUnit;
-        const float height = sprite.rect.height / sprite.pixelsPerUnit;
-        if (width <= 0.0f || height <= 0.0f) return;
-        const float viewHeight = 2.0f * camera->orthographicSize;
-        const float scale = std::max(viewHeight * camera->aspect() / width, viewHeight / height);
-        transform().SetLocalScale({scale, scale, 1.0f});
-    }
-};
-
-void LogPlaceholder(const std::string& name) {
+void MakePlaceholder(const std::string& name) {
     engine::Log::Info("Scene '" + name + "' is a placeholder: its real builder does not exist yet");
-}
-
-engine::SpriteRenderer* AddPicture(const std::string& name, const std::string& path, engine::Vector3 position,
-                                   float scale, int sortingOrder) {
-    engine::GameObject* object = engine::GameObject::Create(name);
-    object->transform().SetLocalPosition(position);
-    object->transform().SetLocalScale({scale, scale, 1.0f});
-    return object->AddComponent<engine::SpriteRenderer>([&](engine::SpriteRenderer& shown) {
-        shown.sprite = engine::Resources::Load<engine::Sprite>(path);
-        shown.sortingOrder = sortingOrder;
-    });
-}
-
-// A character standing on its pivot, playing a looping frame set from a random frame so a group does not
-// move in step.
-void AddCharacter(const std::string& name, const std::string& frames, engine::Vector3 feet, float scale,
-                  bool faceLeft) {
-    std::vector<std::shared_ptr<engine::Sprite>> sprites = engine::Resources::LoadAll<engine::Sprite>(frames);
-    engine::SpriteRenderer* shown = AddPicture(name, frames + "/00", feet, scale, 10);
-    shown->flipX = faceLeft;
-    shown->gameObject().AddComponent<world::TextureAnimator>([&](world::TextureAnimator& animator) {
-        animator.spriteFrames = std::move(sprites);
-        animator.fps = 10.0f;
-        animator.isPlaying = true;
-    });
-}
-
-// The game's title look: the meadow backdrop filling the screen, the logo and play button (a picture only),
-// and a few Wumpets with a lost soul idling on the grass.
-void BuildTitleLook() {
-    engine::GameObject* cameraObject = engine::GameObject::Create("Main Camera");
-    cameraObject->tag = "MainCamera";
-    cameraObject->transform().SetLocalPosition({0.0f, 0.0f, -10.0f});
-    cameraObject->AddComponent<engine::Camera>([](engine::Camera& camera) {
-        camera.orthographic = true;
-        camera.orthographicSize = kViewHalfHeight;
-        camera.backgroundColor = {0.55f, 0.84f, 1.0f, 1.0f};
-    });
-
-    AddPicture("Backdrop", "Backgrounds/Meadow", {0.0f, 0.0f, 1.0f}, 1.0f, -10)
-        ->gameObject()
-        .AddComponent<CoverView>();
-    AddPicture("Logo", "UI/Title/Logo", {0.0f, 1.9f, 0.5f}, 1.15f, 0);
-
-    AddCharacter("HappyWumpet", "Wumpets/Happy/Idle", {-5.0f, -4.1f, 0.0f}, 1.25f, false);
-    AddCharacter("LostSoul", "Lost/Lost_Walk_Front", {-1.6f, -3.5f, 0.1f}, 1.0f, false);
-    AddCharacter("FriendWumpet", "Wumpets/Happy/Idle", {1.7f, -3.8f, 0.05f}, 1.1f, true);
-    AddCharacter("SadWumpet", "Wumpets/Sad/Idle", {5.1f, -4.2f, 0.0f}, 1.25f, true);
-}
-
-void Register(const std::string& name, int buildIndex) {
-    engine::SceneManager::RegisterScene(name, buildIndex, [name] {
-        LogPlaceholder(name);
-        engine::GameObject::Create(name + "Placeholder");
-    });
+    engine::GameObject::Create(name + "Placeholder");
 }
 }  // namespace
 
+void RegisterPlaceholderScene(const std::string& name, int buildIndex) {
+    engine::SceneManager::RegisterScene(name, buildIndex, [name] { MakePlaceholder(name); });
+}
+
 void RegisterPlaceholderScenes() {
     engine::SceneManager::RegisterScene("LevelChooser", 0, [] {
-        LogPlaceholder("LevelChooser");
-        engine::GameObject::Create("LevelChooserPlaceholder");
-        BuildTitleLook();
+        MakePlaceholder("LevelChooser");
+        chooser::BuildTitleLook();
     });
-    Register("PlayLevel", 1);
-    Register("Certificate", 2);
-    Register("WinScreen", 3);
-    Register("Test", 4);
+    RegisterPlaceholderScene("PlayLevel", 1);
+    RegisterPlaceholderScene("Certificate", 2);
+    RegisterPlaceholderScene("WinScreen", 3);
+    RegisterPlaceholderScene("Test", 4);
 }
 
 }  // namespace scenes::placeholder

@@ -1,11 +1,26 @@
 #include "scenes/registry/SceneRegistry.h"
 
+#include "scenes/certificate/CertificateScene.h"
+#include "scenes/chooser/ChooserScene.h"
+#include "scenes/overlay/OverlayScene.h"
 #include "scenes/placeholder/PlaceholderScenes.h"
+#include "scenes/playlevel/PlayLevelScene.h"
+#include "scenes/templates/FrameTemplates.h"
+#include "scenes/templates/WorldTemplates.h"
+#include "scenes/test/TestScene.h"
+#include "scenes/winscreen/WinScreenScene.h"
 
 namespace scenes {
 
 void RegisterAll() {
-    placeholder::RegisterPlaceholderScenes();
+    templates::RegisterWorldTemplates();
+    templates::RegisterFrameTemplates();
+    chooser::RegisterChooserScene();
+    playlevel::RegisterPlayLevelScene();
+    certificate::RegisterCertificateScene();
+    winscreen::RegisterWinScreenScene();
+    test::RegisterTestScene();
+    overlay::RegisterOverlay();
 }
 
 }  // namespace scenes

@@ -7,9 +7,11 @@
 
 namespace engine {
 
-// The null backend: no window, no sound. Frames advance on a fixed step (tests, scripted runs, benchmarks)
-// or on the steady clock (the game until the real backend exists). Input comes from a script: a function
-// called at the read-input point of every frame with the frame number.
+// The null backend: no window, no sound, no pixels. Frames advance on a fixed step (`wumpets --headless`,
+// tests, scripted runs, benchmarks), so a run does the same thing every time and as fast as the machine
+// allows; the steady clock is there for timing a headless run against the wall. Input is whatever is
+// queued on Input (a script from engine/script, a test's events), plus an optional per-frame function
+// that tests use to push events at given frames.
 class HeadlessBackend {
 public:
     enum class Clock { FixedStep, Steady };
@@ -27,6 +29,7 @@ public:
     double frameStep() const { return frameStep_; }
     Clock clockKind() const { return clockKind_; }
 
+    // Called at the read-input point of every frame with the frame number.
     using InputScript = std::function<void(std::int64_t frame)>;
     void SetInputScript(InputScript script) { script_ = std::move(script); }
 

@@ -12,7 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/input/Screen.h"
+#include "engine/render/Screen.h"
 #include "engine/os/ScreenCapture.h"
 
 namespace engine {
@@ -183,10 +183,13 @@ void SdlGlBackend::HandleWindowEvent(const SDL_WindowEvent& event) {
             RefreshMetrics();
             break;
         case SDL_WINDOWEVENT_MINIMIZED:
-            runtime_.NotifyApplicationPause(true);
+            if (!paused_) runtime_.NotifyApplicationPause(true);
+            paused_ = true;
             break;
         case SDL_WINDOWEVENT_RESTORED:
-            runtime_.NotifyApplicationPause(false);
+            // Also sent after un-maximising, when nothing was paused.
+            if (paused_) runtime_.NotifyApplicationPause(false);
+            paused_ = false;
             RefreshMetrics();
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:

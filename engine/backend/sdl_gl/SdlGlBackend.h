@@ -94,6 +94,8 @@ private:
     Runtime& runtime_;
     SdlGlOptions options_;
     bool ok_ = false;
+    // Minimised: the game has been told it is paused.
+    bool paused_ = false;
     bool sdlStarted_ = false;
     bool gles_ = false;
     bool vsyncActive_ = false;

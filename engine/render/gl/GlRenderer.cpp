@@ -8,7 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/gl/GlProgram.h"
 #include "engine/render/gl/GlShaderSource.h"
-#include "engine/render/gl/Light.h"
+#include "engine/render/Light.h"
 
 namespace engine::render {
 

@@ -12,7 +12,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/render/gl/Billboard.h"
+#include "engine/render/Billboard.h"
 
 namespace engine::render {
 

@@ -11,7 +11,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
-#include "engine/input/Screen.h"
+#include "engine/render/Screen.h"
 #include "engine/render/gl/GlProgram.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasSpace.h"

@@ -9,7 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/render/gl/TextureLoader.h"
+#include "engine/resources/TextureLoader.h"
 #include "engine/resources/ResourceFiles.h"
 #include "scenes/placeholder/PlaceholderScenes.h"
 

@@ -1,7 +1,9 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -70,8 +72,11 @@ TEST_F(WumpetsExeTest, OffscreenRunDrawsAndSavesTheLastFrame) {
                    // the in-process render tests check our own drawing code for leaks.
                    "env SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null "
                    "ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" ");
-    if (run.output.find("cannot make an OpenGL") != std::string::npos)
+    if (run.output.find("cannot make an OpenGL") != std::string::npos) {
+        // CI has the software driver installed, so there a missing context is a fault, not a skip.
+        if (std::getenv("WUMPETS_REQUIRE_GL") != nullptr) FAIL() << "no OpenGL context: " << run.output;
         GTEST_SKIP() << "no OpenGL context on this machine: " << run.output;
+    }
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_TRUE(std::filesystem::exists(shot)) << run.output;
 }
@@ -111,6 +116,83 @@ TEST_F(WumpetsExeTest, HelpAndVersionExitZero) {
     const ExeRun version = RunWumpets("--version");
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.output.rfind("wumpets ", 0), 0u) << version.output;
+}
+
+// One script on each backend: it checks the first scene, waits, writes a screenshot where pixels are
+// drawn, and fails on purpose at line 6.
+struct Backend {
+    const char* name;
+    const char* arguments;
+    const char* environment;
+};
+
+class ScriptedRunTest : public WumpetsExeTest, public ::testing::WithParamInterface<Backend> {
+protected:
+    ExeRun RunScriptFile(const std::string& text) {
+        std::filesystem::create_directories(dataDir);
+        const std::filesystem::path script = dataDir / "title.script";
+        std::ofstream(script) << text;
+        ExeRun run = RunWumpets(
+            std::string(GetParam().arguments) + " --script '" + script.string() + "' " + DataDirArgument(),
+            GetParam().environment);
+        if (run.output.find("cannot make an OpenGL") != std::string::npos) skipped = true;
+        return run;
+    }
+    bool skipped = false;
+};
+
+TEST_P(ScriptedRunTest, FailsAtTheKnownLineNamingIt) {
+    const std::string shot = (dataDir / "title.png").string();
+    const ExeRun run = RunScriptFile(
+        "# the title scene comes first\n"
+        "expect-scene LevelChooser\n"
+        "frames 3\n"
+        "wait 0.25\n"
+        "screenshot \"" +
+        shot +
+        "\"\n"
+        "expect-scene PlayLevel   # fails here\n"
+        "key W\n");
+    if (skipped) GTEST_SKIP() << "no OpenGL context on this machine: " << run.output;
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("wumpets: title.script:6: expect-scene PlayLevel: the active scene is "
+                              "\"LevelChooser\"\n"),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(std::filesystem::exists(shot), std::string(GetParam().name) == "offscreen") << run.output;
+}
+
+TEST_P(ScriptedRunTest, EndsWithTheScriptAndExitsZero) {
+    const ExeRun run = RunScriptFile("wait 0.1\nset-pref greeted 1\nexpect-pref greeted 1\n");
+    if (skipped) GTEST_SKIP() << "no OpenGL context on this machine: " << run.output;
+    EXPECT_EQ(run.status, 0) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ScriptedRunTest,
+                         ::testing::Values(Backend{"headless", "--headless", ""},
+                                           Backend{"offscreen", "",
+                                                   "env SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null "
+                                                   "ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" "}),
+                         [](const ::testing::TestParamInfo<Backend>& param) {
+                             return std::string(param.param.name);
+                         });
+
+TEST_F(WumpetsExeTest, AnUnreadableScriptIsABadCommandLine) {
+    const ExeRun run =
+        RunWumpets("--headless --script '" + (dataDir / "none.script").string() + "' " + DataDirArgument());
+    EXPECT_EQ(run.status, 2) << run.output;
+    EXPECT_NE(run.output.find("cannot read the script"), std::string::npos) << run.output;
+}
+
+TEST_F(WumpetsExeTest, AScriptCutShortByTheFrameLimitFails) {
+    std::filesystem::create_directories(dataDir);
+    std::ofstream(dataDir / "long.script") << "wait 60\n";
+    const ExeRun run = RunWumpets("--headless --frames 10 --script '" + (dataDir / "long.script").string() +
+                                  "' " + DataDirArgument());
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("long.script:1: wait 60: the game ended before this line finished"),
+              std::string::npos)
+        << run.output;
 }
 
 }  // namespace

@@ -193,10 +193,63 @@ TEST(SimToolTest, MoveWithoutCursorStopsWithExitTwo) {
     EXPECT_NE(result.err.find("move:north"), std::string::npos);
 }
 
+// Nothing an edit names may lie off the grid, and no move may draw the path off it (walk.json is 3 x 1).
+TEST(SimToolTest, EditsOffTheGridStopWithExitTwo) {
+    const struct {
+        std::vector<std::string> edit;
+        size_t linesBefore;
+        const char* says;
+    } cases[] = {
+        {{"--wumpet", "-2147483648,0"}, 0, "--wumpet -2147483648,0 is outside the 3 x 1 grid"},
+        {{"--wumpet", "0,0", "cursor@-2147483648,0", "move:south"},
+         1,
+         "cursor@-2147483648,0: -2147483648,0 is outside the 3 x 1 grid"},
+        {{"--wumpet", "0,0", "type:Drop@0,1"}, 1, "type:Drop@0,1: 0,1 is outside the 3 x 1 grid"},
+        {{"--wumpet", "0,0", "swap@3,0"}, 1, "swap@3,0: 3,0 is outside the 3 x 1 grid"},
+        {{"--wumpet", "0,0", "move:south"}, 1, "move:south from 0,0 leaves the 3 x 1 grid"},
+        {{"--wumpet", "0,0", "move:north", "move:north", "move:north"},
+         3,
+         "move:north from 2,0 leaves the 3 x 1 grid"},
+        {{"--wumpet", "0,0", "move:east"}, 1, "move:east from 0,0 leaves the 3 x 1 grid"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"edit", Fixture("walk.json")};
+        args.insert(args.end(), c.edit.begin(), c.edit.end());
+        SCOPED_TRACE(c.says);
+        const auto result = RunTool(args);
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_EQ(result.lines.size(), c.linesBefore);
+        EXPECT_EQ(result.err, std::string("wumpets-sim: ") + c.says + "\n");
+    }
+}
+
+// The solver builds the level's simulation once per position it tries: a warning of the level's own
+// comes once, naming the file and the cell, and once more at the end with its count.
+TEST(SimToolTest, ARepeatedWarningIsPrintedOnceWithItsCount) {
+    const std::string file = Fixture("duplicates.json");
+    const std::string warning =
+        "wumpets-sim: " + file +
+        ": warning: the program of the Wumpet starting at 3,0 has 2 more step(s) on a "
+        "cell that already has one, the first at 3,0; the first step of each cell runs";
+    const auto run = RunTool({"run", file, "--steps", "3"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err, warning + "\n");
+
+    const auto solve = RunTool({"solve", file});
+    std::istringstream lines(solve.err);
+    std::string first, last, more;
+    std::getline(lines, first);
+    std::getline(lines, last);
+    EXPECT_FALSE(std::getline(lines, more)) << solve.err;
+    EXPECT_EQ(first, warning);
+    EXPECT_EQ(last.rfind(warning + " (", 0), 0u) << last;
+    EXPECT_NE(last.find(" times in all)"), std::string::npos) << last;
+}
+
 TEST(SimToolTest, ReplayingGivesIdenticalLines) {
     const std::vector<std::vector<std::string>> commands = {
         {"run", Fixture("lights.json"), "--steps", "8"},
-        {"edit", Fixture("fire.json"), "--wumpet", "0,0", "move:north", "--wumpet", "0,1", "clear",
+        {"edit", Fixture("fire.json"), "--wumpet", "0,0", "move:west", "--wumpet", "0,1", "clear",
          "move:north", "move:north", "--run", "8"},
     };
     for (const auto& args : commands) {

@@ -76,6 +76,11 @@ std::string SourceTestName(const testing::TestParamInfo<std::string>& param) {
 
 INSTANTIATE_TEST_SUITE_P(Sources, SourceRendering, testing::ValuesIn(Sources()), SourceTestName);
 
+// Without this a missing source folder would leave the table above empty and silently green.
+TEST(SourceRenderingTable, FindsTheSources) {
+    EXPECT_FALSE(Sources().empty()) << "no .sfx or .song files under " << kSources;
+}
+
 struct BadSource {
     const char* name;
     const char* extension;

@@ -42,7 +42,9 @@ TEST(PictureManifest, EveryListedPathWasBuilt) {
 TEST(PictureManifest, EveryBuiltPictureIsListed) {
     std::set<std::string> listed;
     for (const auto& e : Manifest()) listed.insert(e.path);
-    for (const std::string& pic : AllPictures(ResourcesDir())) {
+    const std::vector<std::string> pictures = AllPictures(ResourcesDir());
+    ASSERT_FALSE(pictures.empty()) << "no pictures built in " << ResourcesDir();
+    for (const std::string& pic : pictures) {
         const std::string folder = pic.substr(0, pic.rfind('/'));
         EXPECT_TRUE(listed.count(pic) || listed.count(folder)) << pic << " is built but not in pictures.txt";
     }
@@ -72,7 +74,7 @@ TEST(PictureManifest, PicturesNamedByLevelsExist) {
     const std::regex field(R"re("(tutorialImage2?|howToPanels)"\s*:\s*(\[[^\]]*\]|"[^"]*"))re");
     const std::regex quoted(R"re("([^"]+)")re");
     const std::filesystem::path levels = ManifestDir() + "/../MapFiles";
-    if (!std::filesystem::is_directory(levels)) GTEST_SKIP() << "no level files";
+    ASSERT_TRUE(std::filesystem::is_directory(levels)) << "no level folder at " << levels;
     for (const auto& f : std::filesystem::directory_iterator(levels)) {
         if (f.path().extension() != ".json") continue;
         std::ifstream in(f.path());

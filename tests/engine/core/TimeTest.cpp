@@ -44,11 +44,47 @@ TEST_F(TimeTest, FixedStepsCoverTheScaledTimeThatPassed) {
     EXPECT_EQ(counter->steps, 200);
 }
 
-TEST_F(TimeTest, ALongFrameIsCutToTheMaximumStep) {
-    SetFrameStep(2.0);
+TEST_F(TimeTest, ALongFrameIsCutToTheMaximumStepOfGameTime) {
+    struct Case {
+        double realStep;
+        float scale;
+        double delta;
+        int fixedSteps;
+    };
+    // 0.02 s fixed steps; the cap is 1/3 s of game time, after scaling.
+    const Case cases[] = {
+        {2.0, 1.0f, 1.0 / 3.0, 16},
+        {2.0, 4.0f, 1.0 / 3.0, 16},  // a 2 s hitch at scale 4 runs 16 steps, not 66 (or 400)
+        {0.05, 4.0f, 0.2, 10},       // under the cap
+        {1.0, 0.25f, 0.25, 12},      // scaled down first, so under the cap
+    };
+    FixedCounter* counter = Add<FixedCounter>(GameObject::Create("C"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.realStep * c.scale);
+        Time::SetTimeScale(c.scale);
+        SetFrameStep(c.realStep);
+        const int before = counter->steps;
+        RunFrames(1);
+        EXPECT_NEAR(Time::deltaTime(), c.delta, 1e-6);
+        EXPECT_NEAR(Time::unscaledDeltaTime(), c.realStep, 1e-6);
+        // Up to one step more from what the frame before left over.
+        EXPECT_NEAR(counter->steps - before, c.fixedSteps, 1);
+    }
+    Time::SetTimeScale(1.0f);
+}
+
+TEST_F(TimeTest, AFrameRunsNoMoreFixedStepsThanTheMaximumStepHolds) {
+    FixedCounter* counter = Add<FixedCounter>(GameObject::Create("C"));
+    // A long fixed step saves up game time; a shorter one set then must not spend it all in one frame.
+    Time::SetFixedDeltaTime(0.5f);
+    SetFrameStep(1.0 / 3.0);
     RunFrames(1);
-    EXPECT_NEAR(Time::deltaTime(), 1.0 / 3.0, 1e-6);
-    EXPECT_NEAR(Time::unscaledDeltaTime(), 2.0, 1e-6);
+    EXPECT_EQ(counter->steps, 0);
+    Time::SetFixedDeltaTime(0.001f);
+    RunFrames(1);
+    EXPECT_EQ(counter->steps, 334);  // 1/3 s worth, not the 2/3 s saved up
+    RunFrames(1);
+    EXPECT_NEAR(counter->steps, 334 + 333, 1);
 }
 
 TEST_F(TimeTest, UnusableSettingsAreLoggedAndReplaced) {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/backend/headless/HeadlessFixture.h"
-#include "engine/input/Screen.h"
+#include "engine/render/Screen.h"
 
 namespace {
 

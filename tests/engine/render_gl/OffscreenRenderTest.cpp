@@ -10,7 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
-#include "engine/input/Screen.h"
+#include "engine/render/Screen.h"
 #include "engine/os/PngEncoder.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
@@ -18,8 +18,8 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/render/gl/Billboard.h"
-#include "engine/render/gl/Light.h"
+#include "engine/render/Billboard.h"
+#include "engine/render/Light.h"
 #include "engine/render/gl/Shaders.h"
 #include "tests/engine/render_gl/BlockMesh.h"
 
@@ -332,6 +332,31 @@ TEST_F(OffscreenRenderTest, ScreenFollowsTheDrawableAndCountsDraws) {
     EXPECT_GT(backend_->renderer().stats().drawCalls, 0);
     EXPECT_EQ(backend_->renderer().stats().cameras, 2);
     EXPECT_NE(backend_->rendererDescription().find("OpenGL"), std::string::npos);
+}
+
+// Writes down every pause and resume it is told of.
+class PauseLog : public Component {
+public:
+    std::string heard;
+    void OnApplicationPause(bool paused) override { heard += paused ? "pause " : "resume "; }
+};
+
+TEST_F(OffscreenRenderTest, OnlyARestoreAfterMinimisingResumes) {
+    auto* log = GameObject::Create("Log")->AddComponent<PauseLog>();
+    const auto send = [&](SDL_WindowEventID what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        e.window.windowID = SDL_GetWindowID(backend_->window());
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+        backend_->RunFrame();
+    };
+    send(SDL_WINDOWEVENT_MAXIMIZED);
+    send(SDL_WINDOWEVENT_RESTORED);  // un-maximised: nothing was paused
+    send(SDL_WINDOWEVENT_MINIMIZED);
+    send(SDL_WINDOWEVENT_MINIMIZED);
+    send(SDL_WINDOWEVENT_RESTORED);
+    EXPECT_EQ(log->heard, "pause resume ");
 }
 
 }  // namespace

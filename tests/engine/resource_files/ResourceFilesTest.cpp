@@ -16,9 +16,9 @@
 #include "engine/os/PngEncoder.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
-#include "engine/render/gl/TextureLoader.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/TextAsset.h"
+#include "engine/resources/TextureLoader.h"
 
 namespace engine {
 namespace {
@@ -219,6 +219,32 @@ TEST_F(ResourceFilesTest, TextAssetsReadJsonThenTxt) {
     EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
 }
 
+// Files read whole are bounded and must be text: the index at 1 MiB, a text asset at 8 MiB.
+TEST_F(ResourceFilesTest, OversizedOrNonUtf8TextIsRefusedWithTheReason) {
+    File(root / "MapFiles/Latin1.txt", "Caf\xe9\n");
+    File(root / "MapFiles/Huge.txt", std::string((8u << 20) + 1, 'x'));
+    File(root / "index.txt", "picture Props/Tree 4 2 1 0.25 0.9375 1\n" + std::string(1u << 20, '#'));
+    Picture("Props/Tree", 1);
+    const struct {
+        std::string path;
+        const char* says;
+    } cases[] = {
+        {"MapFiles/Latin1", "is not UTF-8 at byte 4"},
+        {"MapFiles/Huge", "is larger than 8 MiB"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        ScopedLogCapture log;
+        EXPECT_EQ(Resources::TryLoad<TextAsset>(c.path), nullptr);
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_NE(log.Lines()[0].text.find(c.says), std::string::npos) << log.Lines()[0].text;
+        EXPECT_NE(log.Lines()[0].text.find(c.path), std::string::npos) << log.Lines()[0].text;
+    }
+    ScopedLogCapture log;
+    EXPECT_FALSE(ResourceFiles::SpritePivot("Props/Tree").has_value()) << "an oversized index is not read";
+    EXPECT_EQ(LinesWith(log, "index.txt' is larger than 1 MiB"), 1u);
+}
+
 TEST_F(ResourceFilesTest, AnAddedFileTypeAnswersOnlyInItsScopeAndReadsARefusedFileOnce) {
     int reads = 0;
     ResourceFiles::AddFileType<Note>(
@@ -289,6 +315,15 @@ TEST_F(ResourceFilesTest, TheRootIsChosenFromCommandLineThenEnvironmentThenTheBu
         EXPECT_EQ(ResourceFiles::ChooseRoot(c.commandLine, c.environment, c.builtIn), fs::path(c.expected));
         EXPECT_EQ(log.Count(LogLevel::Warning), c.warnings);
     }
+
+    // Installed beside the executable, the installed assets come before the build's own folder.
+    const fs::path installed =
+        (fs::read_symlink("/proc/self/exe").parent_path() / "../share/wumpets/Resources").lexically_normal();
+    ASSERT_FALSE(fs::exists(installed.parent_path())) << "left over from an earlier run";
+    fs::create_directories(installed);
+    EXPECT_EQ(ResourceFiles::ChooseRoot("", "", here), installed);
+    EXPECT_EQ(ResourceFiles::ChooseRoot("", here, nowhere), fs::path(here)) << "the environment still wins";
+    fs::remove_all(installed.parent_path());
 }
 
 }  // namespace

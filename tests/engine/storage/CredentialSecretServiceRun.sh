@@ -4,6 +4,10 @@
 set -u
 for tool in dbus-run-session gnome-keyring-daemon; do
     if ! command -v "$tool" >/dev/null 2>&1; then
+        if [ -n "${WUMPETS_REQUIRE_KEYRING:-}" ]; then
+            echo "FAIL: $tool is not installed (WUMPETS_REQUIRE_KEYRING is set)"
+            exit 1
+        fi
         echo "SKIP: $tool is not installed"
         exit 77
     fi

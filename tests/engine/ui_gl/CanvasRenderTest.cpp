@@ -10,7 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/input/Screen.h"
+#include "engine/render/Screen.h"
 #include "engine/os/PngEncoder.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"

@@ -5,7 +5,7 @@
 #include "engine/backend/headless/HeadlessFixture.h"
 #include "engine/core/Component.h"
 #include "engine/input/Input.h"
-#include "engine/input/Screen.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasSpace.h"
 #include "engine/ui/EventSystem.h"

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -92,6 +96,9 @@ TEST(LevelFile, RoundTripKeepsMembersAndValues) {
 
 TEST(LevelFile, FloatsAreWrittenInTheirShortestForm) {
     LevelData data;
+    data.Width = 1;
+    data.Height = 1;
+    data.SetSavedMap({std::make_shared<MapTile>()});
     data.camPos = {0.1f, 2.0f / 3.0f, 1e-7f};
     const auto json = nlohmann::json::parse(WriteLevelJson(data));
     EXPECT_EQ(json["camPos"].dump(), "[0.1,0.6666667,1e-07]");
@@ -125,10 +132,6 @@ TEST(LevelFile, MissingMembersTakeTheDefaults) {
     EXPECT_EQ(step.SX, 3);
     EXPECT_EQ(step.stepType, ProgramStepType::Stop);  // a step made without its constructor
     EXPECT_EQ(step.moveDir, ProgramDirection::DontMove);
-
-    ASSERT_TRUE(ParseLevelJson("{}", "empty.json", data, error)) << error;
-    EXPECT_EQ(data.Width, 0);
-    EXPECT_TRUE(data._savedMap.empty());
 }
 
 struct Refusal {
@@ -169,12 +172,19 @@ const Refusal kRefusals[] = {
     {"SpriteNumber", R"({"tutorialImage": 3})", "tutorialImage"},
     {"PanelNotSprite", R"({"howToPanels": ["a", false]})", "howToPanels[1]"},
     {"IntegerTooBig", R"({"mapNumber": 4294967296})", "mapNumber"},
-    {"FractionForInteger", R"({"Width": 1.5})", "Width"},
-    {"NegativeWidth", R"({"Width": -1, "Height": 0})", "Width"},
+    {"FractionForInteger", R"({"Width": 1.5, "Height": 1, "_savedMap": [{}]})", "Width"},
+    {"NegativeWidth", R"({"Width": -1, "Height": 1, "_savedMap": []})", "Width"},
+    {"Empty", "{}", "Width"},
+    {"NoHeight", R"({"Width": 1, "_savedMap": [{}]})", "Height"},
+    {"NoSavedMap", R"({"Width": 1, "Height": 1})", "_savedMap"},
+    {"ZeroByZero", R"({"Width": 0, "Height": 0, "_savedMap": []})", "Width"},
+    {"NoRows", R"({"Width": 3, "Height": 0, "_savedMap": []})", "Height"},
+    {"NotUtf8", "{\"mapName\": \"caf\xE9\", " + kOneTile + "{}]}", ""},
+    {"NestedTooDeep", "{\"x\": " + std::string(40, '[') + std::string(40, ']') + "}", ""},
     {"CamPosTooShort", R"({"camPos": [1, 2]})", "camPos"},
     {"CamPosText", R"({"camPos": [1, "2", 3]})", "camPos[1]"},
     {"SavedMapTooShort", R"({"Width": 2, "Height": 2, "_savedMap": [{}, {}, {}]})", "_savedMap"},
-    {"SavedMapWithoutSize", R"({"_savedMap": [{}]})", "_savedMap"},
+    {"SavedMapWithoutSize", R"({"_savedMap": [{}]})", "Width"},
     {"TileNotObject", "{" + kOneTile + "null]}", "_savedMap[0]"},
     {"TileTypeOutOfRange", "{" + kOneTile + R"({"tileType": 7}]})", "_savedMap[0].tileType"},
     {"TileObjectNegative", "{" + kOneTile + R"({"tileObject": -1}]})", "_savedMap[0].tileObject"},
@@ -195,11 +205,57 @@ INSTANTIATE_TEST_SUITE_P(Cases, LevelFileRefusal, testing::ValuesIn(kRefusals),
                              return std::string(param.param.name);
                          });
 
-TEST(LevelFile, UnreadableFileIsRefusedWithItsName) {
-    LevelData data;
-    std::string error;
-    EXPECT_FALSE(LoadLevelFile(kFixtures + "/no-such-level.json", data, error));
-    EXPECT_NE(error.find("no-such-level.json"), std::string::npos);
+TEST(LevelFile, MessagesSayWhatIsWrongWithTheText) {
+    const struct {
+        std::string text;
+        const char* says;
+    } cases[] = {
+        {"{\"mapName\": \"ok\xC3\x28\"}", "is not UTF-8 at byte 16"},
+        {"{\"a\": " + std::string(1000000, '[') + "}", "nests deeper than 32 levels at byte 38"},
+        {"{\"a\": \"[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[\", " + kOneTile + "{}]}", ""},
+    };
+    for (const auto& c : cases) {
+        LevelData data;
+        std::string error;
+        const bool loaded = ParseLevelJson(c.text, "bad.json", data, error);
+        if (*c.says == '\0') {
+            EXPECT_TRUE(loaded) << "brackets inside a text do not nest: " << error;
+        } else {
+            EXPECT_FALSE(loaded);
+            EXPECT_EQ(error, std::string("bad.json: ") + c.says);
+        }
+    }
+}
+
+// Only a regular file of at most 8 MiB is read: a directory, a pipe with no writer or an endless device
+// is refused at once, by name and reason.
+TEST(LevelFile, OnlyBoundedRegularFilesAreRead) {
+    const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "level-file-kinds";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "folder.json");
+    const std::string fifo = (dir / "fifo.json").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    {
+        std::ofstream big(dir / "big.json", std::ios::binary);
+        big << "{\"mapName\": \"" << std::string(kMaxLevelFileBytes, 'x') << "\"}";
+    }
+    const struct {
+        std::string path;
+        const char* says;
+    } cases[] = {
+        {kFixtures + "/no-such-level.json", "does not exist"},
+        {(dir / "folder.json").string(), "is a directory"},
+        {fifo, "is not a regular file"},
+        {"/dev/zero", "is not a regular file"},
+        {(dir / "big.json").string(), "is larger than 8 MiB"},
+    };
+    for (const auto& c : cases) {
+        LevelData data;
+        std::string error;
+        EXPECT_FALSE(LoadLevelFile(c.path, data, error));
+        EXPECT_EQ(error, c.path + ": " + c.says);
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -222,8 +222,9 @@ TEST(Controller, ProgramEditsBetweenRunsAreUsed) {
     EXPECT_EQ(DescribeByName(sim, "W0,0"), "1,0 Normal");
 }
 
-TEST(Controller, DuplicateStepsRunTheFirstAndAreReportedOncePerRun) {
-    const level::LevelData data = MakeLevel({".W .. ..", ".. .. .."}, {}, {{0, 0, "W", {"0,0:N"}}});
+TEST(Controller, DuplicateStepsRunTheFirstAndAreReportedOnceWithTheirCountAndCell) {
+    const level::LevelData data =
+        MakeLevel({".W .. ..", ".. .. .."}, {}, {{0, 0, "W", {"0,0:N", "0,0:S", "1,0:E", "1,0:W"}}});
     NoCounterpartConjuror conjuror;
     WumpetControllerForLevel sim(&data, &conjuror);
     engine::ScopedLogCapture log;
@@ -231,11 +232,13 @@ TEST(Controller, DuplicateStepsRunTheFirstAndAreReportedOncePerRun) {
     sim.DoStep();
     sim.DoStep();
     EXPECT_EQ(DescribeByName(sim, "W0,0"), "0,1 Normal");
-    EXPECT_EQ(log.Lines().size(), 1u);
-    EXPECT_TRUE(log.Contains("Why duplicate?"));
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].text,
+              "the program of the Wumpet starting at 0,0 has 3 more step(s) on a cell that already has one, "
+              "the first at 0,0; the first step of each cell runs");
     sim.Reset();
     sim.DoStep();
-    EXPECT_EQ(log.Lines().size(), 2u);
+    EXPECT_EQ(log.Lines().size(), 1u) << "not again at every run";
 }
 
 TEST(Controller, ProgramLeadingOffTheGridKeepsTheWumpetOnIt) {

@@ -1,0 +1,569 @@
+#include "editing/input/InputManager.h"
+
+#include <string>
+
+#include "editing/drawing/ProgramDrawing.h"
+#include "editing/menus/HoldMenus.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "level/data/GlobalData.h"
+#include "level/play/GameManager.h"
+#include "level/tiles/MapTileMono.h"
+#include "menus/frame/FaderPanel.h"
+#include "world/task/Task.h"
+#include "world/view/Wumpet.h"
+
+namespace editing {
+namespace {
+
+using level::MapDirection;
+using Direction = ProgramEditor::ProgramDirection;
+using StepType = ProgramEditor::ProgramStepType;
+
+constexpr float kRayLength = 1000.0f;
+// A hold shows its ring only once it has lasted this long.
+constexpr float kRingDelay = 0.25f;
+constexpr float kNavigationFade = 0.4f;
+const engine::Color kNoTint(0.0f, 0.0f, 0.0f, 0.0f);
+
+}  // namespace
+
+void ProgramTileTap::Start() {
+    tile = GetComponentInParent<level::MapTileMono>();
+}
+
+const std::array<int32_t, 2>* ProgramTileTap::GetTileCoords() {
+    if (!tile) Start();
+    level::MapTileMono* owner = tile.get();
+    return owner != nullptr ? &owner->tileData.coords : nullptr;
+}
+
+void ProgramTileTap::OnTap() {
+    if (const auto* coords = GetTileCoords())
+        engine::Log::Info("Tapped: " + std::to_string((*coords)[0]) + "|" + std::to_string((*coords)[1]));
+}
+
+InputManager::InputManager() : editor(*this) {}
+
+void InputManager::Start() {
+    if (!gameManager)
+        if (engine::GameObject* found = engine::GameObject::Find("GameManager"))
+            gameManager = found->GetComponent<level::GameManager>();
+    if (programmingUITransform) programmingUITransform->SetLocalScale(engine::Vector3::zero);
+    ShowUndoButtons();
+}
+
+bool InputManager::CheckTilePassable(int32_t x, int32_t y) const {
+    return gameManager && gameManager->CheckTilePassable(x, y);
+}
+
+bool InputManager::CanPassBetween(int32_t xStart, int32_t yStart, int32_t xEnd, int32_t yEnd) const {
+    return gameManager && gameManager->CanPassBetween(xStart, yStart, xEnd, yEnd);
+}
+
+bool InputManager::IsHappy(const Wumpet* wumpet) {
+    return wumpet != nullptr && wumpet->GetLogicalLink() != nullptr &&
+           wumpet->GetLogicalLink()->Status().IsHappy;
+}
+
+bool InputManager::SelectedIsHappy() const {
+    return IsHappy(selectedWumpet.get());
+}
+
+// --- Touches -----------------------------------------------------------------------------------------
+
+void InputManager::LateUpdate() {
+    if (gameManager && gameManager->runProgram) return;
+    HandleKeys();
+    const int touches = engine::Input::touchCount();
+    // A finger left on the screen after a pinch or a pan would go on as a drag from where it began, and
+    // draw a path nobody meant: the touch that a second finger joined is given up.
+    if (touches >= 2 && !multiTouch) {
+        multiTouch = true;
+        if (holdTimerUI) holdTimerUI->Hide();
+        ForgetTouch();
+    }
+    if (touches == 0) multiTouch = false;
+    if (touches != 1 || multiTouch) return;
+    HandleTouch(engine::Input::GetTouch(0));
+}
+
+void InputManager::HandleTouch(const engine::Touch& touch) {
+    const bool overUI = PointerOverUI();
+    switch (touch.phase) {
+        case engine::TouchPhase::Began:
+            if (!overUI) TouchBegan();
+            break;
+        case engine::TouchPhase::Moved:
+        case engine::TouchPhase::Stationary:
+            TouchHeld(overUI);
+            break;
+        case engine::TouchPhase::Ended: {
+            // The finger's last movement counts before the lift: a drag ending on a new tile still
+            // reaches it. A hold completed on a path cell ends the touch's handling there.
+            if (!TouchHeld(overUI)) TouchEnded();
+            editor.EndGroup();
+            break;
+        }
+        case engine::TouchPhase::Canceled:
+            editor.EndGroup();
+            break;
+    }
+}
+
+bool InputManager::PointerOverUI() const {
+    const engine::EventSystem* events = engine::EventSystem::current();
+    return events != nullptr &&
+           (events->IsPointerOverGameObject() || events->currentSelectedGameObject() != nullptr);
+}
+
+std::optional<InputManager::Position> InputManager::RaycastTile() const {
+    const engine::Camera* camera = engine::Camera::main();
+    if (camera == nullptr) return std::nullopt;
+    engine::RaycastHit hit;
+    if (!engine::Physics::Raycast(camera->ScreenPointToRay(engine::Input::mousePosition()), hit, kRayLength,
+                                  raycastInteractionMask) ||
+        hit.collider == nullptr)
+        return std::nullopt;
+    auto* tap = hit.collider->gameObject().GetComponentInParent<ProgramTileTap>();
+    const auto* coords = tap != nullptr ? tap->GetTileCoords() : nullptr;
+    if (coords == nullptr) return std::nullopt;
+    return *coords;
+}
+
+bool InputManager::RaycastAnything() const {
+    const engine::Camera* camera = engine::Camera::main();
+    return camera != nullptr &&
+           engine::Physics::Raycast(camera->ScreenPointToRay(engine::Input::mousePosition()), kRayLength,
+                                    engine::Physics::kDefaultRaycastLayers);
+}
+
+void InputManager::TouchBegan() {
+    // Everything one touch draws is taken back by one undo.
+    editor.EndGroup();
+    editor.BeginGroup();
+    if (const std::optional<Position> cell = RaycastTile()) {
+        initialHitTileCoords = cell;
+        hitWumpet = gameManager ? gameManager->GetWumpetOnTile(*cell) : nullptr;
+        HideAllSpecialUI();
+    }
+    if (RaycastAnything()) HideAllSpecialUI();
+}
+
+bool InputManager::TouchHeld(bool overUI) {
+    if (!initialHitTileCoords || overUI) return false;
+    const std::optional<Position> cell = RaycastTile();
+    if (!cell) return false;
+    currentHitTileCoords = cell;
+    if (startedDrawingPath || *cell != *initialHitTileCoords) {
+        // A drag: one arrow per tile crossed.
+        accumulatedHeldTime = 0.0f;
+        if (holdTimerUI) holdTimerUI->Hide();
+        if (!selectedWumpet && hitWumpet) WumpetTapped(hitWumpet.get());
+        if (SelectedIsHappy() && PressArrowToward(*cell)) startedDrawingPath = true;
+        return false;
+    }
+
+    accumulatedHeldTime += engine::Time::unscaledDeltaTime();
+    const bool onHappyWumpet = IsHappy(hitWumpet.get());
+    const bool onSpecialCell = SelectedIsHappy() && currentProgram() != nullptr &&
+                               currentProgram()->GetCursorStateFor((*cell)[0], (*cell)[1]).CanBeSpecial();
+    const engine::Vector3 above =
+        gameManager ? gameManager->GetAboveTilePositionFromCoord(*cell) : engine::Vector3::zero;
+    if (holdTimerUI) {
+        if ((onHappyWumpet || onSpecialCell) && accumulatedHeldTime > kRingDelay) {
+            holdTimerUI->Show(above);
+            holdTimerUI->SetFill(accumulatedHeldTime / holdTime);
+        } else {
+            holdTimerUI->Hide();
+        }
+    }
+    if (!hitWumpet && SelectedIsHappy() && !showingAdvancedProgrammingUI && accumulatedHeldTime >= holdTime) {
+        const CursorState state = editor.CursorStateFor((*cell)[0], (*cell)[1]);
+        if (state.CanBeSpecial()) {
+            selectedProgrammingTileCoords = *cell;
+            ShowAdvancedProgrammingUI(above, state.ClearSpecial);
+        }
+        return true;
+    }
+    if (onHappyWumpet && !showingWumpetLikesUI && !showingWumpetTrashUI && accumulatedHeldTime >= holdTime) {
+        if (selectedWumpet) CancelWumpetTap();
+        WumpetTapped(hitWumpet.get());
+        ShowWumpetLikesUI(above);
+        ShowWumpetTrashUI(above);
+    }
+    return false;
+}
+
+void InputManager::TouchEnded() {
+    if (holdTimerUI) holdTimerUI->Hide();
+    const std::optional<Position> cell = RaycastTile();
+    // Ended off the grid: the per-touch state stays for the next touch.
+    if (!cell) return;
+    if (initialHitTileCoords && *cell == *initialHitTileCoords && accumulatedHeldTime <= holdTime) {
+        if (selectedWumpet) {
+            if (PressArrowToward(*cell)) {
+                startedDrawingPath = true;
+            } else if (SelectedIsHappy()) {
+                // A tap on a cell of the drawn path moves the cursor there.
+                const CursorState state = editor.CursorStateFor((*cell)[0], (*cell)[1]);
+                if (state.CanMove()) {
+                    editor.MakeCursor(state);
+                    UpdateCursorPosition();
+                }
+            }
+        }
+        const bool menuOpen = showingAdvancedProgrammingUI || showingWumpetLikesUI || showingWumpetTrashUI;
+        if (!startedDrawingPath && !menuOpen && hitWumpet) WumpetTapped(hitWumpet.get());
+    }
+    ForgetTouch();
+}
+
+void InputManager::ForgetTouch() {
+    editor.EndGroup();
+    hitWumpet.reset();
+    currentHitTileCoords.reset();
+    initialHitTileCoords.reset();
+    startedDrawingPath = false;
+    accumulatedHeldTime = 0.0f;
+}
+
+bool InputManager::PressArrowToward(const Position& cell) {
+    // The neighbours are read afresh before each comparison: a press moves the cursor.
+    if (cell == northFromCursorCoord) {
+        NorthArrow_OnClick();
+        return true;
+    }
+    if (cell == southFromCursorCoord) {
+        SouthArrow_OnClick();
+        return true;
+    }
+    if (cell == eastFromCursorCoord) {
+        EastArrow_OnClick();
+        return true;
+    }
+    if (cell == westFromCursorCoord) {
+        WestArrow_OnClick();
+        return true;
+    }
+    return false;
+}
+
+void InputManager::HandleKeys() {
+    using engine::Input;
+    using engine::KeyCode;
+    const bool control = Input::GetKey(KeyCode::LeftControl) || Input::GetKey(KeyCode::RightControl);
+    if (!control) return;
+    const bool shift = Input::GetKey(KeyCode::LeftShift) || Input::GetKey(KeyCode::RightShift);
+    if (Input::GetKeyDown(KeyCode::Z)) {
+        if (shift) {
+            RedoButton_OnClick();
+        } else {
+            UndoButton_OnClick();
+        }
+    } else if (Input::GetKeyDown(KeyCode::Y)) {
+        RedoButton_OnClick();
+    }
+}
+
+// --- Selection ---------------------------------------------------------------------------------------
+
+void InputManager::WumpetTapped(Wumpet* sender) {
+    if (sender == nullptr || (gameManager && gameManager->runProgram)) return;
+    if (selectedWumpet) {
+        const bool same = selectedWumpet.get() == sender;
+        CancelWumpetTap();
+        if (same) return;
+    }
+    selectedWumpet = sender;
+    if (gameManager) gameManager->selectedWumpet = sender;
+    editor.Wrap(sender->GetProgram());
+    const bool happy = IsHappy(sender);
+    if (happy) {
+        if (const std::optional<Position> end = sender->GetProgramCursor(true)) {
+            editor.MakeCursor(editor.CursorStateFor((*end)[0], (*end)[1]));
+            UpdateCursorPosition();
+        }
+    }
+    if (programDrawer) programDrawer->DrawWumpetProgramming(currentProgram(), !happy);
+    ShowUndoButtons();
+}
+
+void InputManager::CancelWumpetTap() {
+    selectedWumpet.reset();
+    editor.ClearProgram();
+    if (programDrawer) programDrawer->UnDrawProgram();
+    editor.MakeCursor(CursorState());
+    UpdateCursorPosition();
+    for (const auto* tile : {&northTileObject, &southTileObject, &eastTileObject, &westTileObject})
+        if (level::MapTileMono* neighbour = tile->get()) neighbour->SetTileHighlightColor(kNoTint);
+    ShowUndoButtons();
+}
+
+void InputManager::RememberSelectedWumpet() {
+    preProgramRunWumpet = selectedWumpet;
+}
+
+void InputManager::SelectRememberedWumpet() {
+    if (Wumpet* remembered = preProgramRunWumpet.get()) WumpetTapped(remembered);
+}
+
+void InputManager::UpdateCursorPosition() {
+    currentCursorCoords = editor.CursorCell();
+    for (const auto* tile : {&northTileObject, &southTileObject, &eastTileObject, &westTileObject})
+        if (level::MapTileMono* neighbour = tile->get()) neighbour->ClearTileHighlightColor();
+    const auto [x, y] = currentCursorCoords;
+    northFromCursorCoord = {x + 1, y};
+    southFromCursorCoord = {x - 1, y};
+    eastFromCursorCoord = {x, y - 1};
+    westFromCursorCoord = {x, y + 1};
+    level::GameManager* manager = gameManager.get();
+    northTileObject = manager != nullptr ? manager->GetMapTile(northFromCursorCoord) : nullptr;
+    southTileObject = manager != nullptr ? manager->GetMapTile(southFromCursorCoord) : nullptr;
+    eastTileObject = manager != nullptr ? manager->GetMapTile(eastFromCursorCoord) : nullptr;
+    westTileObject = manager != nullptr ? manager->GetMapTile(westFromCursorCoord) : nullptr;
+    if (selectedWumpet) ToggleArrows(GetValidMoveDirections());
+}
+
+std::array<MapDirection, 4> InputManager::GetValidMoveDirections() const {
+    return editor.GetValidMoveDirections();
+}
+
+void InputManager::ToggleArrows(const std::array<MapDirection, 4>& dirs) {
+    const engine::Ref<level::MapTileMono>* tiles[4] = {&northTileObject, &southTileObject, &eastTileObject,
+                                                       &westTileObject};
+    const MapDirection own[4] = {MapDirection::North, MapDirection::South, MapDirection::East,
+                                 MapDirection::West};
+    for (int i = 0; i < 4; ++i) {
+        level::MapTileMono* tile = tiles[i]->get();
+        if (tile == nullptr) continue;
+        if (dirs[i] == own[i]) {
+            tile->SetTileHighlightColor(pathColor_Base);
+        } else if (dirs[i] == MapDirection::Delete) {
+            tile->SetTileHighlightColor(pathColor_Delete);
+        } else {
+            tile->SetTileHighlightColor(kNoTint);
+        }
+    }
+}
+
+// --- Editing commands --------------------------------------------------------------------------------
+
+void InputManager::SetAdvancedOptions(bool _allowDrop, bool _allowSplit, bool _allowRocks, bool _allowLost,
+                                      bool _allowFire) {
+    allowDropNodes = _allowDrop;
+    allowSplitNodes = _allowSplit;
+    allowToggleRocks = _allowRocks;
+    allowToggleLost = _allowLost;
+    allowToggleFire = _allowFire;
+    if (dropNodeButton) dropNodeButton->SetActive(_allowDrop);
+    if (splitNodeButton) splitNodeButton->SetActive(_allowSplit);
+}
+
+void InputManager::NorthArrow_OnClick() {
+    HideAllSpecialUI();
+    if (GetValidMoveDirections()[0] != MapDirection::Invalid) AddDirectionProgramStep(Direction::MoveNorth);
+}
+
+void InputManager::SouthArrow_OnClick() {
+    HideAllSpecialUI();
+    if (GetValidMoveDirections()[1] != MapDirection::Invalid) AddDirectionProgramStep(Direction::MoveSouth);
+}
+
+void InputManager::EastArrow_OnClick() {
+    HideAllSpecialUI();
+    if (GetValidMoveDirections()[2] != MapDirection::Invalid) AddDirectionProgramStep(Direction::MoveEast);
+}
+
+void InputManager::WestArrow_OnClick() {
+    HideAllSpecialUI();
+    if (GetValidMoveDirections()[3] != MapDirection::Invalid) AddDirectionProgramStep(Direction::MoveWest);
+}
+
+void InputManager::Repaint() {
+    if (programDrawer) programDrawer->DrawWumpetProgramming(currentProgram(), !SelectedIsHappy());
+}
+
+void InputManager::AddDirectionProgramStep(Direction _direction) {
+    // Only a happy Wumpet's program is edited; a sad one is only shown.
+    if (!SelectedIsHappy()) return;
+    editor.AddDirectionProgramStep(_direction);
+    Repaint();
+    UpdateCursorPosition();
+    ShowUndoButtons();
+}
+
+void InputManager::DropNodeButton_OnClick() {
+    AddAdvancedProgramStep(StepType::Drop, selectedProgrammingTileCoords);
+    HideAdvancedProgrammingUI();
+}
+
+void InputManager::SplitterButton_OnClick() {
+    AddAdvancedProgramStep(StepType::Split, selectedProgrammingTileCoords);
+    HideAdvancedProgrammingUI();
+}
+
+void InputManager::RemoveAdvancedNodeButton_OnClick() {
+    RemoveAdvancedProgramNode(selectedProgrammingTileCoords);
+    HideAdvancedProgrammingUI();
+}
+
+void InputManager::AddAdvancedProgramStep(StepType newType, std::optional<Position> stepCoords) {
+    if (!SelectedIsHappy()) return;
+    editor.AddAdvancedProgramStep(newType, stepCoords);
+    Repaint();
+    UpdateCursorPosition();
+    ShowUndoButtons();
+}
+
+void InputManager::RemoveAdvancedProgramNode(std::optional<Position> stepCoords) {
+    if (!SelectedIsHappy()) return;
+    editor.RemoveAdvancedProgramNode(stepCoords);
+    Repaint();
+    UpdateCursorPosition();
+    ShowUndoButtons();
+}
+
+void InputManager::DeleteWumpetProgramming() {
+    if (!SelectedIsHappy()) return;
+    HideAllSpecialUI();
+    const auto* link = selectedWumpet->GetLogicalLink();
+    editor.DeleteWumpetProgramming({link->X(), link->Y()});
+    UpdateCursorPosition();
+    Repaint();
+    ShowUndoButtons();
+}
+
+void InputManager::CancelMainButton_OnClick() {
+    CancelWumpetTap();
+}
+
+void InputManager::CancelAdvancedButton_OnClick() {
+    HideAdvancedProgrammingUI();
+}
+
+void InputManager::UndoButton_OnClick() {
+    if (!SelectedIsHappy() || (gameManager && gameManager->runProgram)) return;
+    HideAllSpecialUI();
+    if (editor.Undo()) AfterHistoryChange();
+}
+
+void InputManager::RedoButton_OnClick() {
+    if (!SelectedIsHappy() || (gameManager && gameManager->runProgram)) return;
+    HideAllSpecialUI();
+    if (editor.Redo()) AfterHistoryChange();
+}
+
+void InputManager::AfterHistoryChange() {
+    Repaint();
+    UpdateCursorPosition();
+    ShowUndoButtons();
+}
+
+void InputManager::ShowUndoButtons() {
+    if (engine::GameObject* deselect = deselectButton.get())
+        deselect->SetActive(static_cast<bool>(selectedWumpet));
+    const bool shown = SelectedIsHappy();
+    const std::pair<engine::Ref<engine::GameObject>*, bool> controls[2] = {{&undoButton, editor.CanUndo()},
+                                                                           {&redoButton, editor.CanRedo()}};
+    for (const auto& [control, available] : controls) {
+        engine::GameObject* object = control->get();
+        if (object == nullptr) continue;
+        object->SetActive(shown);
+        if (auto* button = object->GetComponent<engine::Button>()) button->SetInteractable(available);
+    }
+}
+
+// --- Navigation --------------------------------------------------------------------------------------
+
+void InputManager::LoadSceneLater(float delay, const char* scene) {
+    world::Task::DeferredCall(delay, false,
+                              [name = std::string(scene)] { engine::SceneManager::LoadScene(name); });
+}
+
+void InputManager::MenuButton_OnClick() {
+    if (faderPanel) faderPanel->FadeToBlack(kNavigationFade);
+    level::GlobalData::nextMap = "None";
+    level::GlobalData::skipSplash = true;
+    level::GlobalData::currentMapNumber = 0;
+    LoadSceneLater(0.5f, "LevelChooser");
+}
+
+void InputManager::ReplayButton_OnClick() {
+    if (faderPanel) faderPanel->FadeToBlack(kNavigationFade);
+    LoadSceneLater(0.5f, "PlayLevel");
+}
+
+void InputManager::NextButton_OnClick() {
+    if (faderPanel) faderPanel->FadeToBlack(kNavigationFade);
+    if (gameManager) gameManager->EaseTimeScale(gameManager->timeScalePaused);
+    level::GlobalData::mapSelectedInMenu = level::GlobalData::nextMap;
+    level::GlobalData::SetNextLevel();
+    LoadSceneLater(0.5f, "PlayLevel");
+}
+
+void InputManager::NextButton_AfterAffirmation() {
+    const bool lastLevel =
+        gameManager && gameManager->currentLoadedLevel && gameManager->currentLoadedLevel->lastLevel;
+    if (lastLevel) {
+        if (faderPanel) faderPanel->FadeToBlack(kNavigationFade);
+        LoadSceneLater(0.6f, "WinScreen");
+    } else if (level::GlobalData::nextMap == "None") {
+        MenuButton_OnClick();
+    } else {
+        NextButton_OnClick();
+    }
+}
+
+// --- Hold menus --------------------------------------------------------------------------------------
+
+void InputManager::ShowAdvancedProgrammingUI(engine::Vector3 _position, bool _existingNode) {
+    if (!allowDropNodes && !allowSplitNodes) return;
+    if (advancedProgrammingUI)
+        advancedProgrammingUI->Show(_position, allowDropNodes && !_existingNode,
+                                    allowSplitNodes && !_existingNode, _existingNode);
+    showingAdvancedProgrammingUI = true;
+}
+
+void InputManager::HideAdvancedProgrammingUI() {
+    if (advancedProgrammingUI) advancedProgrammingUI->Hide();
+    showingAdvancedProgrammingUI = false;
+}
+
+void InputManager::ShowWumpetLikesUI(engine::Vector3 _position) {
+    if (!allowToggleRocks && !allowToggleLost && !allowToggleFire) return;
+    if (wumpetLikeUI)
+        wumpetLikeUI->Show(_position, allowToggleRocks, allowToggleLost, allowToggleFire,
+                           selectedWumpet.get());
+    showingWumpetLikesUI = true;
+}
+
+void InputManager::HideWumpetLikesUI() {
+    if (wumpetLikeUI) wumpetLikeUI->Hide();
+    showingWumpetLikesUI = false;
+    HideWumpetTrashUI();
+}
+
+void InputManager::ShowWumpetTrashUI(engine::Vector3 _position) {
+    if (!SelectedIsHappy()) return;
+    if (wumpetTrashUI) wumpetTrashUI->Show(_position, selectedWumpet.get());
+    showingWumpetTrashUI = true;
+}
+
+void InputManager::HideWumpetTrashUI() {
+    if (wumpetTrashUI) wumpetTrashUI->Hide();
+    showingWumpetTrashUI = false;
+}
+
+void InputManager::HideAllSpecialUI() {
+    HideAdvancedProgrammingUI();
+    HideWumpetLikesUI();
+    HideWumpetTrashUI();
+}
+
+}  // namespace editing

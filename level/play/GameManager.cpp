@@ -1,0 +1,438 @@
+#include "level/play/GameManager.h"
+
+#include <charconv>
+#include <string_view>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/resources/Resources.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "level/data/GlobalData.h"
+#include "level/gen/LevelLoader.h"
+#include "level/play/Hints.h"
+#include "level/play/LevelInput.h"
+#include "level/tiles/MapTileMono.h"
+#include "menus/frame/AffirmationUI.h"
+#include "menus/frame/FaderPanel.h"
+#include "menus/frame/MusicCoordinator.h"
+#include "menus/frame/WinPanel.h"
+#include "world/anim/TextureAnimator.h"
+#include "world/task/Task.h"
+#include "world/view/FakeConjourer.h"
+#include "world/view/Wumpet.h"
+
+namespace level {
+
+namespace {
+using engine::PlayerPrefs;
+
+constexpr std::string_view kHighestLevel = "HighestLevel";
+
+std::shared_ptr<engine::Sprite> LoadSprite(const SpritePath& path) {
+    if (!path || path->empty()) return nullptr;
+    return engine::Resources::Load<engine::Sprite>(*path);
+}
+
+bool ParseCoordinate(std::string_view text, int32_t& out) {
+    const char* end = text.data() + text.size();
+    auto [next, error] = std::from_chars(text.data(), end, out);
+    return error == std::errc() && next == end && !text.empty();
+}
+
+void SetShown(const engine::Ref<engine::Button>& button, bool shown) {
+    if (button) button->gameObject().SetActive(shown);
+}
+
+void PlayHudState(const engine::Ref<engine::Animator>& animator, const char* state) {
+    if (animator) animator->Play(state);
+}
+}  // namespace
+
+void TileTable::Resize(int32_t width, int32_t height) {
+    _width = width < 0 ? 0 : width;
+    _height = height < 0 ? 0 : height;
+    _tiles.assign(static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height), {});
+}
+
+MapTileMono* TileTable::At(int32_t x, int32_t y) const {
+    if (!Contains(x, y)) return nullptr;
+    return _tiles[static_cast<std::size_t>(x) * static_cast<std::size_t>(_height) +
+                  static_cast<std::size_t>(y)]
+        .get();
+}
+
+void TileTable::Set(int32_t x, int32_t y, MapTileMono* tile) {
+    if (Contains(x, y))
+        _tiles[static_cast<std::size_t>(x) * static_cast<std::size_t>(_height) +
+               static_cast<std::size_t>(y)] = tile;
+}
+
+ILevelInput* GameManager::Input() const {
+    return dynamic_cast<ILevelInput*>(inputManager.get());
+}
+
+template <class Action>
+void GameManager::After(float seconds, Action action) {
+    world::Task::DeferredCall(seconds, false, [self = ref<GameManager>(), action]() mutable {
+        if (self) action(*self);
+    });
+}
+
+void GameManager::Start() {
+    if (mainHUDCanvasGroup) {
+        mainHUDCanvasGroup->alpha = 0.0f;
+        mainHUDCanvasGroup->interactable = false;
+        mainHUDCanvasGroup->blocksRaycasts = false;
+    }
+    menus::MusicCoordinator::SetupOnNewScene();
+    if (faderPanel) faderPanel->SetToBlack();
+
+    const std::string levelName = levelOverride ? levelOverride->mapName : GlobalData::mapSelectedInMenu;
+    if (levelLoader) currentLoadedLevel = levelLoader->LoadLevelData(levelName);
+    if (!currentLoadedLevel) {
+        ShowMissingLevel();
+        return;
+    }
+    const LevelData& level = *currentLoadedLevel;
+
+    if (engine::GameObject* base = engine::GameObject::Find("LevelBase"))
+        levelBaseTransform = &base->transform();
+    if (ILevelInput* input = Input()) {
+        input->SetAdvancedOptions(level.allowDropNodes, level.allowSplitNodes, level.allowToggleRocks,
+                                  level.allowToggleLost, level.allowToggleFire);
+    }
+    mapTileObjects.Resize(level.map().Width(), level.map().Height());
+    UpdateMapDataFromScene();
+    if (levelLoader) levelLoader->GenerateScenery();
+    if (engine::GameObject* conjurerObject = engine::GameObject::Find("Conjurer"))
+        conjurer = conjurerObject->GetComponent<FakeConjourer>();
+
+    After(3.0f, [](GameManager& self) { self.CreateSimulation(); });
+
+    if (tutorialController) {
+        if (!level.tutorialString.empty()) {
+            tutorialController->SetTutorialObject(level.tutorialString, LoadSprite(level.tutorialImage),
+                                                  LoadSprite(level.tutorialImage2));
+        } else {
+            tutorialController->SetTutorialObject("Sorry, no hints!", nullptr, nullptr);
+        }
+        if (level.showHintAtStart && level.howToPanels.empty()) tutorialController->ShowTutorialObject();
+    }
+
+    if (level.showAffirmationOnWin) {
+        ShowAffirmation();
+        PlayHudState(mainHUDAnimator, "Show");
+        EaseTimeScale(timeScalePlaying);
+    } else {
+        if (faderPanel)
+            faderPanel->FadeInLevelStuff(0.7f, "Level " + std::to_string(level.mapNumber), level.mapName);
+        engine::Time::SetTimeScale(timeScalePaused);
+        EaseTimeScale(timeScalePaused);
+    }
+
+    if (!level.howToPanels.empty()) {
+        After(4.5f, [](GameManager& self) {
+            const auto& paths = self.currentLoadedLevel->howToPanels;
+            std::vector<std::shared_ptr<engine::Sprite>> panels;
+            for (const SpritePath& path : paths) panels.push_back(LoadSprite(path));
+            const engine::Ref<HowToPlayUI>& viewer = panels.size() == 1   ? self.howToPlayUI_1
+                                                     : panels.size() == 2 ? self.howToPlayUI_2
+                                                                          : self.howToPlayUI_3;
+            if (viewer) {
+                viewer->Show(panels);
+            } else {
+                self.ReturnFromHowTo();
+            }
+        });
+    } else if (level.showSplitPathIntroduction) {
+        After(4.5f, [](GameManager& self) {
+            if (self.howToPlayUI_Animated_Split) {
+                self.howToPlayUI_Animated_Split->Show();
+            } else {
+                self.ReturnFromHowTo();
+            }
+        });
+    } else if (!level.showAffirmationOnWin) {
+        After(3.0f, [](GameManager& self) { self.ShowHUD(true); });
+    }
+
+    if (levelNameText)
+        levelNameText->text = "Level " + std::to_string(level.mapNumber) + ": " + level.mapName;
+    GlobalData::currentLevelNumber = level.mapNumber;
+}
+
+void GameManager::ShowMissingLevel() {
+    if (faderPanel) faderPanel->FadeIn(0.5f);
+    SetPlayButtons(false, false);
+    if (missingLevelCard) missingLevelCard->SetActive(true);
+    if (levelNameText) levelNameText->text = "";
+    ShowHUD(true);
+}
+
+void GameManager::CreateSimulation() {
+    wumpetController = std::make_unique<Assets::Scripts::WumpetLogic::WumpetControllerForLevel>(
+        currentLoadedLevel.get(), conjurer.get());
+    wumpetController->Reset();
+}
+
+void GameManager::ShowHUD(bool show) {
+    PlayHudState(mainHUDAnimator, show ? "Show" : "Hide");
+    if (mainHUDCanvasGroup) {
+        mainHUDCanvasGroup->interactable = show;
+        mainHUDCanvasGroup->blocksRaycasts = show;
+    }
+}
+
+void GameManager::SetPlayButtons(bool playShown, bool stopShown) {
+    SetShown(playProgramButton, playShown);
+    SetShown(stopProgramButton, stopShown);
+}
+
+void GameManager::UpdateMapDataFromScene() {
+    for (engine::GameObject* object : engine::GameObject::FindGameObjectsWithTag("Tile")) {
+        const std::string_view tileName = object->name;
+        const std::size_t comma = tileName.find(',');
+        int32_t x = 0;
+        int32_t y = 0;
+        auto* tile = object->GetComponent<MapTileMono>();
+        if (comma == std::string_view::npos || !ParseCoordinate(tileName.substr(0, comma), x) ||
+            !ParseCoordinate(tileName.substr(comma + 1), y) || !mapTileObjects.Contains(x, y) ||
+            tile == nullptr) {
+            engine::Log::Error("Level: a tile named '" + object->name +
+                               "' is not a cell of the grid; it is left out");
+            continue;
+        }
+        mapTileObjects.Set(x, y, tile);
+    }
+}
+
+void GameManager::Update() {
+    if (!runProgram) return;
+    programTimer += engine::Time::deltaTime();
+    if (programTimer >= delayBetweenSteps) {
+        programTimer = 0.0f;
+        if (wumpetController) wumpetController->DoStep();
+        if (conjurer && conjurer->CheckAllTheLostFound()) {
+            WinLevel();
+            return;
+        }
+    }
+    if (engine::Input::GetKey(engine::KeyCode::Space)) {
+        const float speed = engine::Input::GetKey(engine::KeyCode::LeftShift) ? 4.0f : 2.0f;
+        engine::Time::SetTimeScale(speed);
+        menus::MusicCoordinator::ChangePitch(speed);
+    } else {
+        engine::Time::SetTimeScale(1.0f);
+        menus::MusicCoordinator::ChangePitch(1.0f);
+    }
+    if (engine::Input::GetKeyDown(engine::KeyCode::W)) WinLevel();
+}
+
+void GameManager::ToggleProgramButton_OnClick() {
+    if (!wumpetController) return;
+    if (!runProgram) {
+        if (startRunEffect) {
+            startRunEffect->gameObject().SetActive(true);
+            startRunEffect->Play(true);
+        }
+        if (filmGrainAlpha) filmGrainAlpha->PlayForward();
+        if (multiplyAlpha) multiplyAlpha->PlayForward();
+        EaseTimeScale(timeScalePlaying);
+        runProgram = true;
+        SetPlayButtons(false, true);
+        if (ILevelInput* input = Input()) {
+            input->RememberSelectedWumpet();
+            input->CancelWumpetTap();
+            input->HideAdvancedProgrammingUI();
+        }
+        return;
+    }
+    if (startRunEffect) startRunEffect->gameObject().SetActive(false);
+    if (filmGrainAlpha) filmGrainAlpha->PlayReverse();
+    if (multiplyAlpha) multiplyAlpha->PlayReverse();
+    EaseTimeScale(timeScalePaused);
+    runProgram = false;
+    wumpetController->Reset();
+    if (ILevelInput* input = Input()) input->SelectRememberedWumpet();
+    SetPlayButtons(true, false);
+    if (++currentTries >= numberOfTriesBeforeHint) {
+        currentTries = 0;
+        if (hintReminderText) hintReminderText->SetActive(true);
+    }
+}
+
+void GameManager::StepForward_OnClick() {
+    if (wumpetController) wumpetController->DoStep();
+}
+
+void GameManager::BackButton_OnClick() {
+    if (faderPanel) faderPanel->FadeToBlack(0.5f);
+    GlobalData::skipSplash = true;
+    world::Task::DeferredCall(0.6f, false, [] { engine::SceneManager::LoadScene("LevelChooser"); });
+}
+
+void GameManager::ReturnFromHowTo() {
+    if (currentLoadedLevel && currentLoadedLevel->showHintAtStart && tutorialController)
+        tutorialController->ShowTutorialObject();
+    ShowHUD(true);
+}
+
+void GameManager::ReadSkills() {
+    skills_problemSolving = PlayerPrefs::GetInt("skills_problemSolving", 0);
+    skills_logic = PlayerPrefs::GetInt("skills_logic", 0);
+    skills_attentionToDetail = PlayerPrefs::GetInt("skills_attentionToDetail", 0);
+    skills_algorithms = PlayerPrefs::GetInt("skills_algorithm", 0);
+    skills_buildingSolutions = PlayerPrefs::GetInt("skills_buildingSolutions", 0);
+}
+
+void GameManager::WinLevel() {
+    if (!currentLoadedLevel) return;
+    const LevelData& level = *currentLoadedLevel;
+    ShowHUD(false);
+    runProgram = false;
+    SetPlayButtons(false, false);
+    engine::Log::Info("Won Level: " + level.mapName);
+    PlayerPrefs::SetString(level.mapName + "-Status", "beaten");
+
+    ReadSkills();
+    struct Skill {
+        bool exercised;
+        int32_t& field;
+        const char* key;
+    };
+    const Skill skills[] = {
+        {level.skill_problemSolving, skills_problemSolving, "skills_problemSolving"},
+        {level.skill_logic, skills_logic, "skills_logic"},
+        {level.skill_AttnToDetil, skills_attentionToDetail, "skills_attentionToDetail"},
+        {level.skill_algorithms, skills_algorithms, "skills_algorithm"},
+        {level.skill_buildSolutions, skills_buildingSolutions, "skills_buildingSolutions"}};
+    for (const Skill& skill : skills) {
+        if (!skill.exercised) continue;
+        ++skill.field;
+        PlayerPrefs::SetInt(skill.key, skill.field);
+    }
+    ReadSkills();
+
+    const int32_t highest = PlayerPrefs::GetInt(kHighestLevel, 0);
+    if (highest < level.mapNumber) {
+        engine::Log::Info(std::to_string(highest) + "  " + std::to_string(level.mapNumber));
+        PlayerPrefs::SetInt(kHighestLevel, level.mapNumber);
+    }
+
+    After(0.5f, [](GameManager& self) {
+        if (self.winPanel) self.winPanel->PlayFanfare();
+    });
+    After(1.75f, [](GameManager& self) {
+        const LevelData& won = *self.currentLoadedLevel;
+        if (self.winPanel)
+            self.winPanel->Show(won.skill_problemSolving, won.skill_AttnToDetil, won.skill_logic,
+                                won.skill_algorithms, won.skill_buildSolutions);
+    });
+}
+
+void GameManager::ShowAffirmation() {
+    const LevelData& level = *currentLoadedLevel;
+    PlayerPrefs::SetString(level.mapName + "-Status", "beaten");
+    runProgram = false;
+    SetPlayButtons(false, false);
+    if (affirmationUI)
+        affirmationUI->ShowAffirmation(level.firstMessage, level.secondMessage_1, level.secondMessage_2,
+                                       level.firstButtonText, level.secondButtonText, level.thirdButtonText,
+                                       level.fourthButtonText, level.launchWebsiteWithButton);
+}
+
+engine::Routine GameManager::changeTimeScale(float newTimeScale) {
+    if (changingTimeScale) co_return;
+    changingTimeScale = true;
+    const float start = engine::Time::timeScale();
+    float elapsed = 0.0f;
+    const float duration = timeScaleChangeDuration;
+    while (elapsed < duration) {
+        const float t = engine::Mathf::Clamp01(elapsed / duration);
+        const float s = 3.0f * t * t - 2.0f * t * t * t;
+        engine::Time::SetTimeScale(start * (1.0f - s) + newTimeScale * s);
+        elapsed += engine::Time::deltaTime();
+        menus::MusicCoordinator::ChangePitch(musicPitchMin +
+                                             engine::Time::timeScale() * (1.0f - musicPitchMin));
+        co_await engine::WaitNextFrame{};
+    }
+    changingTimeScale = false;
+    menus::MusicCoordinator::ChangePitch(musicPitchMin + engine::Time::timeScale() * (1.0f - musicPitchMin));
+}
+
+void GameManager::EaseTimeScale(float newTimeScale) {
+    if (gameObject().activeInHierarchy()) StartCoroutine(changeTimeScale(newTimeScale));
+}
+
+void GameManager::OnApplicationQuit() {
+    if (currentLoadedLevel) PlayerPrefs::SetInt("SawZentrioBuggerAtLevel_" + currentLoadedLevel->mapName, 0);
+}
+
+engine::Vector3 GameManager::GetAboveTilePositionFromCoord(int32_t x, int32_t y) const {
+    MapTileMono* tile = mapTileObjects.At(x, y);
+    return tile != nullptr ? tile->GetHeightAboveTile()
+                           : engine::Vector3(static_cast<float>(x), 0.6f, static_cast<float>(y));
+}
+
+engine::Vector3 GameManager::GetAboveTilePositionFromCoord(const std::array<int32_t, 2>& coords) const {
+    MapTileMono* tile = mapTileObjects.At(coords[0], coords[1]);
+    return tile != nullptr
+               ? tile->GetTileWorldPosition()
+               : engine::Vector3(static_cast<float>(coords[0]), 0.5f, static_cast<float>(coords[1]));
+}
+
+bool GameManager::CheckTilePassable(int32_t x, int32_t y) const {
+    if (!mapTileObjects.Contains(x, y)) return false;
+    const MapTileMono* tile = mapTileObjects.At(x, y);
+    return tile == nullptr || tile->tileData.tileObject != TileObject::Tree;
+}
+
+bool GameManager::CanPassBetween(int32_t xStart, int32_t yStart, int32_t xEnd, int32_t yEnd) const {
+    if (!mapTileObjects.Contains(xStart, yStart) || !mapTileObjects.Contains(xEnd, yEnd)) return false;
+    const MapTileMono* start = mapTileObjects.At(xStart, yStart);
+    const MapTileMono* end = mapTileObjects.At(xEnd, yEnd);
+    if (start == nullptr || end == nullptr) return false;
+    const auto& from = start->tileData.fences;
+    const auto& to = end->tileData.fences;
+    if (xStart < xEnd) return !from[0] && !to[1];
+    if (xStart > xEnd) return !from[1] && !to[0];
+    if (yStart < yEnd) return !from[3] && !to[2];
+    if (yStart > yEnd) return !from[2] && !to[3];
+    return false;
+}
+
+GameManager::Wumpet* GameManager::GetWumpetOnTile(const std::array<int32_t, 2>& tileCoords) const {
+    if (!conjurer) return nullptr;
+    Wumpet* found = nullptr;
+    for (const engine::Ref<Wumpet>& view : conjurer->wumpetList) {
+        Wumpet* wumpet = view.get();
+        if (wumpet == nullptr || wumpet->GetLogicalLink() == nullptr) continue;
+        if (wumpet->GetLogicalLink()->X() == tileCoords[0] && wumpet->GetLogicalLink()->Y() == tileCoords[1])
+            found = wumpet;
+    }
+    return found;
+}
+
+MapTileMono* GameManager::GetMapTile(const std::array<int32_t, 2>& tileCoords) const {
+    return mapTileObjects.At(tileCoords[0], tileCoords[1]);
+}
+
+std::optional<TileType> GameManager::GetMapTileType(int32_t x, int32_t y) const {
+    const MapTileMono* tile = mapTileObjects.At(x, y);
+    if (tile == nullptr) return std::nullopt;
+    return tile->GetTileType();
+}
+
+Assets::Scripts::WumpetCommon::IGameWorldThing<Assets::Scripts::WumpetCommon::ThingTypes::GroundState>*
+GameManager::LinkGroundCounterpart(
+    Assets::Scripts::WumpetCommon::IWumpetWorldThing<Assets::Scripts::WumpetCommon::ThingTypes::GroundState>&
+        ground) {
+    MapTileMono* tile = mapTileObjects.At(ground.X(), ground.Y());
+    if (tile == nullptr) return nullptr;
+    tile->_logicalTile = &ground;
+    return tile;
+}
+
+}  // namespace level

@@ -1,0 +1,115 @@
+#include "level/play/Hints.h"
+
+#include "level/play/GameManager.h"
+
+namespace level {
+
+void TutorialPanel::Awake() {
+    Anim();
+}
+
+engine::Animator* TutorialPanel::Anim() {
+    if (!animator) animator = GetComponent<engine::Animator>();
+    return animator.get();
+}
+
+void TutorialPanel::SetImages(std::shared_ptr<engine::Sprite> image, std::shared_ptr<engine::Sprite> image2) {
+    const bool first = image != nullptr;
+    const bool second = image2 != nullptr;
+    if (extraImage) extraImage->sprite = std::move(image);
+    if (extraImage2) extraImage2->sprite = std::move(image2);
+    if (imageContainer1) imageContainer1->SetActive(first);
+    if (imageContainer2) imageContainer2->SetActive(second);
+}
+
+void TutorialPanel::Set(const std::string& text, std::shared_ptr<engine::Sprite> image,
+                        std::shared_ptr<engine::Sprite> image2) {
+    if (uiText) uiText->text = text;
+    SetImages(std::move(image), std::move(image2));
+}
+
+void TutorialPanel::Show() {
+    if (extraImage && extraImage->sprite && imageTween) imageTween->PlayForward();
+    if (engine::Animator* anim = Anim()) anim->CrossFade("TutorialShow", 0.1f);
+}
+
+void TutorialPanel::Show(const std::string& text) {
+    if (uiText) uiText->text = text;
+    if (engine::Animator* anim = Anim()) anim->CrossFade("TutorialShow", 0.1f);
+}
+
+void TutorialPanel::Show(const std::string& text, std::shared_ptr<engine::Sprite> image,
+                         std::shared_ptr<engine::Sprite> image2) {
+    Show(text);
+    if (!image) return;
+    SetImages(std::move(image), std::move(image2));
+    if (imageTween) imageTween->PlayForward();
+}
+
+void TutorialPanel::Hide() {
+    if (imageTween) imageTween->PlayReverse();
+    engine::Animator* anim = Anim();
+    if (anim == nullptr) return;
+    anim->CrossFade("TutorialHide", anim->IsInState("TutorialHover") ? 0.04f : 0.1f);
+}
+
+void TutorialController::SetTutorialObject(const std::string& tutText, std::shared_ptr<engine::Sprite> tutImg,
+                                           std::shared_ptr<engine::Sprite> tutImg2) {
+    if (currentTutorialPanel) currentTutorialPanel->Set(tutText, std::move(tutImg), std::move(tutImg2));
+}
+
+void TutorialController::ShowTutorialObject() {
+    if (currentTutorialPanel) currentTutorialPanel->Show();
+}
+
+void TutorialController::HideCurrentTutorialObject() {
+    if (currentTutorialPanel) currentTutorialPanel->Hide();
+}
+
+void HowToPlayUI::Start() {
+    currentSlide = 0;
+    for (const engine::Ref<engine::ScaleTween>& slide : howToSlides) {
+        if (!slide) continue;
+        slide->SetEnabled(false);
+        slide->ResetToBeginning();
+    }
+}
+
+void HowToPlayUI::SetBlocking(bool blocking) {
+    if (!blockerTween) return;
+    if (auto* image = blockerTween->GetComponent<engine::Image>()) image->raycastTarget = blocking;
+}
+
+void HowToPlayUI::PlayState(const char* state) {
+    if (animator) animator->Play(state);
+}
+
+void HowToPlayUI::Show(const std::vector<std::shared_ptr<engine::Sprite>>& panels) {
+    for (std::size_t i = 0; i < panels.size() && i < howToSlides.size() && i < 3; ++i) {
+        if (!howToSlides[i]) continue;
+        if (auto* image = howToSlides[i]->GetComponentInChildren<engine::Image>(true))
+            image->sprite = panels[i];
+    }
+    Show();
+}
+
+void HowToPlayUI::Show() {
+    PlayState("Show");
+    SetBlocking(true);
+    if (currentSlide >= 0 && currentSlide < static_cast<int32_t>(howToSlides.size()) &&
+        howToSlides[currentSlide])
+        howToSlides[currentSlide]->PlayForward();
+}
+
+void HowToPlayUI::NextButton() {
+    ++currentSlide;
+    if (currentSlide < static_cast<int32_t>(howToSlides.size())) {
+        if (howToSlides[currentSlide]) howToSlides[currentSlide]->PlayForward();
+        return;
+    }
+    SetBlocking(false);
+    PlayState("Hide");
+    if (gameManager) gameManager->ReturnFromHowTo();
+}
+
+}  // namespace level

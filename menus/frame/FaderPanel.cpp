@@ -1,0 +1,92 @@
+#include "menus/frame/FaderPanel.h"
+
+#include "menus/frame/RealWait.h"
+#include "world/task/Task.h"
+
+namespace menus {
+
+namespace {
+template <class Each>
+void ForTitleTweens(FaderPanel& fader, Each each) {
+    for (auto* tween : {fader.levelNumberTween.get(), fader.levelLineTween.get(), fader.levelNameTween.get()})
+        if (tween != nullptr) each(*tween);
+}
+}  // namespace
+
+void FaderPanel::Awake() {
+    if (!tweenAlpha) tweenAlpha = GetComponent<engine::AlphaTween>();
+}
+
+void FaderPanel::SetToBlack() {
+    SetTweenValue(0.0f);
+    if (auto* image = faderImage.get()) image->color = engine::Color(0.0f, 0.0f, 0.0f, 1.0f);
+}
+
+void FaderPanel::FadeToBlack(float _duration) {
+    SetTouchTarget(true);
+    SetTweenValue(0.0f);
+    Fade(_duration, true);
+}
+
+void FaderPanel::FadeIn(float _duration) {
+    if (auto* number = levelNumberText.get()) number->text.clear();
+    if (auto* title = levelNameText.get()) title->text.clear();
+    SetTweenValue(1.0f);
+    Fade(_duration, false);
+    world::Task::DeferredCall(0.1f, [self = ref<FaderPanel>()] {
+        if (FaderPanel* fader = self.get()) fader->SetTouchTarget(false);
+    });
+}
+
+void FaderPanel::FadeInLevelStuff(float _duration, const std::string& number, const std::string& levelName) {
+    if (auto* text = levelNumberText.get()) text->text = number;
+    if (auto* text = levelNameText.get()) text->text = levelName;
+    SetTweenValue(1.0f);
+    StopCoroutine(titleCard_);
+    titleCard_ = StartCoroutine(TitleCard(_duration));
+}
+
+engine::Routine FaderPanel::TitleCard(float duration) {
+    ForTitleTweens(*this, [](engine::AlphaTween& tween) {
+        tween.SetDirection(true);
+        tween.ResetToBeginning();
+    });
+    for (RealTimer wait{0.3f}; wait.Running();) co_await engine::WaitNextFrame{};
+    if (auto* tween = levelNumberTween.get()) tween->PlayForward();
+    for (RealTimer wait{0.5f}; wait.Running();) co_await engine::WaitNextFrame{};
+    if (auto* tween = levelLineTween.get()) tween->PlayForward();
+    for (RealTimer wait{0.5f}; wait.Running();) co_await engine::WaitNextFrame{};
+    if (auto* tween = levelNameTween.get()) tween->PlayForward();
+    for (RealTimer wait{1.8f}; wait.Running();) co_await engine::WaitNextFrame{};
+    ForTitleTweens(*this, [](engine::AlphaTween& tween) { tween.PlayReverse(); });
+    Fade(duration, false);
+    world::Task::DeferredCall(0.2f, [self = ref<FaderPanel>()] {
+        if (FaderPanel* fader = self.get()) fader->SetTouchTarget(false);
+    });
+}
+
+void FaderPanel::Fade(float duration, bool toBlack) {
+    // From the beginning of the direction: a fade to black always starts clear, a fade in always black.
+    if (auto* fade = tweenAlpha.get()) {
+        fade->duration = duration;
+        fade->SetDirection(toBlack);
+        fade->ResetToBeginning();
+        fade->Play(toBlack);
+    }
+    ForTitleTweens(*this, [](engine::AlphaTween& tween) { tween.PlayReverse(); });
+}
+
+bool FaderPanel::BlocksTouches() const {
+    const auto* image = faderImage.get();
+    return image != nullptr && image->raycastTarget;
+}
+
+void FaderPanel::SetTouchTarget(bool blocks) {
+    if (auto* image = faderImage.get()) image->raycastTarget = blocks;
+}
+
+void FaderPanel::SetTweenValue(float value) {
+    if (auto* fade = tweenAlpha.get()) fade->SetValue(value);
+}
+
+}  // namespace menus

@@ -1,0 +1,279 @@
+#include "menus/frame/MusicCoordinator.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/resources/Resources.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/AlphaTween.h"
+
+namespace menus {
+
+namespace {
+engine::Ref<MusicCoordinator> g_instance;
+
+float SmoothStep(float from, float to, float x) {
+    const float t = engine::Mathf::Clamp01(x);
+    return from + (to - from) * (3.0f * t * t - 2.0f * t * t * t);
+}
+}  // namespace
+
+MusicCoordinator* MusicCoordinator::Existing() {
+    return g_instance.get();
+}
+
+MusicCoordinator* MusicCoordinator::Instance() {
+    if (MusicCoordinator* player = g_instance.get()) return player;
+    engine::GameObject* made = engine::Resources::Instantiate(kTemplatePath);
+    if (made != nullptr && !g_instance) g_instance = made->GetComponent<MusicCoordinator>();
+    return g_instance.get();
+}
+
+void MusicCoordinator::Awake() {
+    if (MusicCoordinator* other = g_instance.get(); other != nullptr && other != this) {
+        isCopy_ = true;
+        engine::Destroy(&gameObject());
+        return;
+    }
+    g_instance = this;
+    engine::DontDestroyOnLoad(&gameObject());
+    currentButtonState = 1;
+    source = GetComponent<engine::AudioSource>();
+}
+
+void MusicCoordinator::Start() {
+    if (isCopy_) return;
+    if (startupType == MC_StartType::SPECIFIC) SetupSpecificPlaylist(specificStartupKey, playOnStart);
+    if (startupType == MC_StartType::RANDOM) SetupRandomPlaylist(playOnStart);
+    if (engine::PlayerPrefs::GetInt(kMutedKey, 0) == 1) {
+        Mute();
+        Stop();
+        currentButtonState = 0;
+    }
+}
+
+void MusicCoordinator::SetupOnNewScene() {
+    MusicCoordinator* player = Instance();
+    if (player == nullptr) return;
+    engine::GameObject* label = engine::GameObject::Find("MusicText");
+    player->nowPlayingLabel = label != nullptr ? label->GetComponent<engine::Text>() : nullptr;
+}
+
+void MusicCoordinator::ChangePitch(float newPitch) {
+    if (MusicCoordinator* player = Instance(); player != nullptr && player->source)
+        player->source->pitch = newPitch;
+}
+
+void MusicCoordinator::SetupRandomPlaylist(bool play) {
+    if (MusicCoordinator* player = Instance()) player->RandomPlaylist(play);
+}
+
+void MusicCoordinator::RandomPlaylist(bool play) {
+    std::vector<int> open;
+    for (int i = 0; i < static_cast<int>(playlists.size()); ++i)
+        if (!playlists[static_cast<size_t>(i)].keyExclusive) open.push_back(i);
+    if (open.empty()) return;
+    plIndex = open[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(open.size())))];
+    Playlist& chosen = playlists[static_cast<size_t>(plIndex)];
+    if (const Song* song = chosen.CurrentSong()) Setup(*song, play);
+    SetLabel("Now playing: " + chosen.key + " Playlist", false);
+    playingSpecificPlaylist = false;
+}
+
+void MusicCoordinator::SetupSpecificPlaylist(const std::string& key, bool play) {
+    MusicCoordinator* player = Instance();
+    if (player == nullptr) return;
+    player->SetLabel("Now playing: " + key + " Playlist", false);
+    auto& lists = player->playlists;
+    const auto found =
+        std::find_if(lists.begin(), lists.end(), [&](const Playlist& p) { return p.key == key; });
+    if (found == lists.end()) return;
+    player->plIndex = static_cast<int>(found - lists.begin());
+    if (!found->playInOrder) found->Shuffle();
+    if (const Song* song = found->CurrentSong()) player->Setup(*song, play);
+    player->playingSpecificPlaylist = true;
+}
+
+void MusicCoordinator::Setup(const Song& song, bool play) {
+    if (auto* out = source.get()) out->clip = song.clip;
+    if (song.fadeIn)
+        FadeVolume(song.fadeInFrom, song.volume, song.fadeInDuration);
+    else if (auto* out = source.get())
+        out->volume = song.volume * masterVolume;
+    StopCoroutine(songSwitcher);
+    songSwitcher = StartCoroutine(SongSwitch(song));
+    if (play) Play();
+    const std::string title =
+        !song.title.empty() ? song.title : (song.clip ? song.clip->name : std::string());
+    SetLabel("Now Playing: " + title, true);
+}
+
+engine::Routine MusicCoordinator::SongSwitch(Song song) {
+    const float length = song.clip ? song.clip->length() : 0.0f;
+    float elapsed = 0.0f;
+    if (!song.fadeOut) {
+        // Pitch-corrected, so the switch follows the playback position when the pitch is bent.
+        while (elapsed < length) {
+            co_await engine::WaitNextFrame{};
+            const engine::AudioSource* out = source.get();
+            elapsed += engine::Time::unscaledDeltaTime() * (out != nullptr ? out->pitch : 1.0f);
+        }
+    } else {
+        while (elapsed < length - song.fadeOutDuration - 0.5f) {
+            co_await engine::WaitNextFrame{};
+            elapsed += engine::Time::deltaTime();
+        }
+        FadeVolume(CurrentVolume(), song.fadeOutTo, song.fadeOutDuration);
+    }
+    GetNext();
+}
+
+void MusicCoordinator::GetNext() {
+    if (plIndex >= 0 && plIndex < static_cast<int>(playlists.size())) {
+        Playlist& current = playlists[static_cast<size_t>(plIndex)];
+        if (current.CanPlayMore()) {
+            if (const Song* song = current.NextSong()) Setup(*song, true);
+            return;
+        }
+    }
+    RandomPlaylist(true);
+}
+
+void MusicCoordinator::Play() {
+    MusicCoordinator* player = Instance();
+    if (player == nullptr) return;
+    if (auto* out = player->source.get()) out->Play();
+    player->isPlaying = true;
+    player->isPaused = false;
+}
+
+void MusicCoordinator::Pause() {
+    MusicCoordinator* player = Instance();
+    if (player == nullptr) return;
+    if (auto* out = player->source.get()) out->Pause();
+    player->isPaused = true;
+}
+
+void MusicCoordinator::Stop() {
+    MusicCoordinator* player = Instance();
+    if (player == nullptr) return;
+    if (auto* out = player->source.get()) out->Stop();
+    player->isPlaying = false;
+    player->isPaused = false;
+}
+
+void MusicCoordinator::Mute() {
+    MusicCoordinator* player = Instance();
+    if (player == nullptr) return;
+    player->SetLabel("Music Off", false);
+    if (auto* out = player->source.get()) out->mute = true;
+}
+
+void MusicCoordinator::Unmute() {
+    MusicCoordinator* player = Instance();
+    if (player != nullptr && player->source) player->source->mute = false;
+}
+
+bool MusicCoordinator::IsMuted() {
+    MusicCoordinator* player = Instance();
+    return player != nullptr && player->source && player->source->mute;
+}
+
+void MusicCoordinator::MusicButton_OnClick() {
+    MusicCoordinator* player = Instance();
+    if (player == nullptr) return;
+    if (player->currentButtonState < static_cast<int>(player->playlists.size())) {
+        if (IsMuted()) {
+            Unmute();
+            player->GetNext();
+            Play();
+            engine::PlayerPrefs::SetInt(kMutedKey, 0);
+        }
+        ++player->currentButtonState;
+    } else {
+        Mute();
+        Stop();
+        engine::PlayerPrefs::SetInt(kMutedKey, 1);
+        player->currentButtonState = 0;
+    }
+}
+
+float MusicCoordinator::CurrentVolume() const {
+    const auto* out = source.get();
+    if (out == nullptr || masterVolume == 0.0f) return 0.0f;
+    return out->volume / masterVolume;
+}
+
+void MusicCoordinator::FadeIn(float to) {
+    if (MusicCoordinator* player = Instance())
+        FadeVolume(player->CurrentVolume(), to, player->defaultFadeInDuration);
+}
+
+void MusicCoordinator::FadeIn(float from, float to) {
+    MusicCoordinator* player = Instance();
+    if (player == nullptr) return;
+    if (player->masterVolume == 0.0f) {
+        if (auto* out = player->source.get()) out->volume = 0.0f;
+        return;
+    }
+    FadeVolume(from, to, player->defaultFadeInDuration);
+}
+
+void MusicCoordinator::FadeOut(float to) {
+    MusicCoordinator* player = Instance();
+    if (player == nullptr) return;
+    if (player->masterVolume == 0.0f) {
+        if (auto* out = player->source.get()) out->volume = 0.0f;
+        return;
+    }
+    FadeVolume(player->CurrentVolume(), to, player->defaultFadeOutDuration);
+}
+
+void MusicCoordinator::FadeOut(float from, float to) {
+    if (MusicCoordinator* player = Instance()) FadeVolume(from, to, player->defaultFadeOutDuration);
+}
+
+void MusicCoordinator::FadeVolume(float from, float to, float duration) {
+    MusicCoordinator* player = Instance();
+    if (player == nullptr) return;
+    player->StopCoroutine(player->volumeFader);
+    player->volumeFader = player->StartCoroutine(player->VolumeFade(from, to, duration));
+}
+
+engine::Routine MusicCoordinator::VolumeFade(float from, float to, float duration) {
+    from *= masterVolume;
+    to *= masterVolume;
+    for (float elapsed = 0.0f; elapsed < duration;) {
+        if (auto* out = source.get()) out->volume = SmoothStep(from, to, elapsed / duration);
+        co_await engine::WaitNextFrame{};
+        elapsed += engine::Time::unscaledDeltaTime();
+    }
+    if (auto* out = source.get()) out->volume = to;
+}
+
+bool MusicCoordinator::IsPlaying() {
+    MusicCoordinator* player = Instance();
+    return player != nullptr && player->isPlaying;
+}
+
+bool MusicCoordinator::IsPlayingSpecificPlaylist() {
+    MusicCoordinator* player = Instance();
+    return player != nullptr && player->playingSpecificPlaylist;
+}
+
+void MusicCoordinator::SetLabel(const std::string& text, bool flash) {
+    engine::Text* label = nowPlayingLabel.get();
+    if (label == nullptr) return;
+    label->text = text;
+    if (!flash) return;
+    if (auto* tween = label->GetComponent<engine::AlphaTween>()) {
+        tween->SetDirection(true);
+        tween->ResetToBeginning();
+        tween->PlayForward();
+    }
+}
+
+}  // namespace menus

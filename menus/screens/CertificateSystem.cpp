@@ -1,0 +1,160 @@
+#include "menus/screens/CertificateSystem.h"
+
+#include <algorithm>
+#include <array>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/os/Desktop.h"
+#include "engine/os/DeviceLanguage.h"
+#include "engine/os/PngEncoder.h"
+#include "engine/os/ScreenCapture.h"
+#include "engine/storage/PersistentData.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/PositionTween.h"
+#include "engine/ui/Text.h"
+#include "level/data/GlobalData.h"
+#include "menus/screens/MenuHooks.h"
+#include "world/task/Task.h"
+
+namespace menus {
+
+namespace {
+constexpr const char* kHighestLevel = "HighestLevel";
+
+const std::array<std::string, 12> kSpanishMonths = {"enero",      "febrero", "marzo",     "abril",
+                                                    "mayo",       "junio",   "julio",     "agosto",
+                                                    "septiembre", "octubre", "noviembre", "diciembre"};
+
+// The frame as 24-bit RGB, whatever the reader handed over.
+engine::os::PixelImage ToRgb(const engine::os::PixelImage& frame) {
+    if (frame.channels == 3) return frame;
+    engine::os::PixelImage rgb{frame.width, frame.height, 3, frame.bottomUp, {}};
+    const std::size_t count = static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height);
+    rgb.pixels.resize(count * 3);
+    for (std::size_t i = 0; i < count; ++i)
+        for (std::size_t c = 0; c < 3; ++c) rgb.pixels[i * 3 + c] = frame.pixels[i * 4 + c];
+    return rgb;
+}
+}  // namespace
+
+std::string CertificateSystem::PicturePath(const engine::os::CivilTime& localTime) {
+    return engine::PersistentDataPath() + "/" +
+           engine::os::FormatCivilTime(localTime, "dd-MM-yyyy_HH-mm-ss") + "_SavedScreen.png";
+}
+
+std::string CertificateSystem::CertificateDate(const engine::os::CivilTime& localTime) {
+    const bool spanish = engine::os::DeviceLanguage() == "es";
+    return engine::os::FormatCivilTime(localTime, "MMMM dd, yyyy", spanish ? &kSpanishMonths : nullptr);
+}
+
+std::string CertificateSystem::FillBody(const std::string& format, int level) {
+    std::string body = format;
+    const std::string number = std::to_string(level);
+    for (auto at = body.find("{0}"); at != std::string::npos; at = body.find("{0}", at + number.size()))
+        body.replace(at, 3, number);
+    return body;
+}
+
+void CertificateSystem::Start() {
+    FadeSetToBlack(fader);
+    FadeIn(fader, 1.0f);
+    int highest = engine::PlayerPrefs::GetInt(kHighestLevel);
+    // A stored value no level can have (a damaged store) shows the nearest one that can.
+    highest = std::max(highest, 0);
+    if (highestShown > 0) highest = std::min(highest, highestShown);
+    if (engine::Text* body = cert_bodyLabel.get()) body->text = FillBody(body->text, highest);
+    if (engine::Text* date = cert_DateLabel.get())
+        date->text = CertificateDate(engine::os::WallClock::LocalNow());
+}
+
+void CertificateSystem::Update() {
+    const engine::InputField* field = nameField.get();
+    if (field == nullptr) return;
+    if (engine::Button* share = emailButton.get()) share->SetInteractable(!field->text().empty());
+    if (engine::Text* shown = cert_NameLabel.get()) shown->text = field->text();
+}
+
+void CertificateSystem::TakeScreenshot() {
+    StartCoroutine(SaveScreen());
+}
+
+void CertificateSystem::SaveCertificate() {
+    if (busy_) return;
+    StartCoroutine(SaveWithoutControls());
+}
+
+void CertificateSystem::ShareCertEmail() {
+    if (busy_) return;
+    RecordCertificateEmailed();
+    MoveControls(false);
+    if (engine::InputField* field = nameField.get()) field->gameObject().SetActive(false);
+    StartCoroutine(Share());
+}
+
+void CertificateSystem::MoveControls(bool onScreen) {
+    for (const auto& tween : {cert_EmailButtonTween, cert_MenuButtonTween}) {
+        if (engine::PositionTween* move = tween.get()) {
+            if (onScreen)
+                move->PlayForward();
+            else
+                move->PlayReverse();
+        }
+    }
+}
+
+engine::Routine CertificateSystem::SaveScreen() {
+    co_await engine::WaitEndOfFrame{};
+    engine::os::PixelImage frame;
+    if (!engine::os::CaptureFrame(frame)) {
+        engine::Log::Warning("Certificate: the screen could not be read; no picture saved");
+        co_return;
+    }
+    filename = PicturePath(engine::os::WallClock::LocalNow());
+    engine::Log::Info("Certificate: saving " + filename);
+    if (!engine::os::WritePng(filename, ToRgb(frame)))
+        engine::Log::Error("Certificate: could not write " + filename);
+}
+
+engine::Routine CertificateSystem::SaveWithoutControls() {
+    busy_ = true;
+    engine::InputField* field = nameField.get();
+    const bool fieldShown = field != nullptr && field->gameObject().activeSelf();
+    MoveControls(false);
+    if (fieldShown) field->gameObject().SetActive(false);
+    co_await engine::WaitSeconds{0.5f};
+    co_await SaveScreen();
+    co_await engine::WaitSeconds{0.5f};
+    MoveControls(true);
+    if (fieldShown && (field = nameField.get()) != nullptr) field->gameObject().SetActive(true);
+    busy_ = false;
+}
+
+engine::Routine CertificateSystem::Share() {
+    busy_ = true;
+    co_await engine::WaitSeconds{0.5f};
+    co_await SaveScreen();
+    co_await engine::WaitSeconds{1.0f};
+    MoveControls(true);
+    co_await engine::WaitSeconds{1.0f};
+    busy_ = false;
+    if (!filename.empty() && engine::os::ShareFile(filename)) ShareButton_OnClick();
+}
+
+void CertificateSystem::ShareButton_OnClick() {
+    ShareSuccess();
+}
+
+void CertificateSystem::ShareSuccess() {
+    engine::Log::Info(FillBody(successShareText, engine::PlayerPrefs::GetInt(kHighestLevel)));
+}
+
+void CertificateSystem::MainMenuButton_OnClick() {
+    FadeToBlack(fader, 0.5f);
+    level::GlobalData::skipSplash = false;
+    world::Task::DeferredCall(1.0f, [] { engine::SceneManager::LoadScene("LevelChooser"); });
+}
+
+}  // namespace menus

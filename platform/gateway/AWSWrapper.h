@@ -1,0 +1,87 @@
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/UIEvent.h"
+#include "platform/gateway/AWSRequestModel.h"
+#include "platform/gateway/AWSResponseModel.h"
+
+namespace engine::net {
+class HttpRequest;
+}
+
+namespace Corvane::Zentrio {
+
+// The one gateway of every platform call: a queue sent strictly one call at a time, the standard headers,
+// a time-out on the game clock, and one completion event that tags each result with its call hash. It
+// lives on a hidden object of the current scene, made by the first call: when the scene goes, a call in
+// flight ends without delivery, the queue is dropped, and the next call makes a new gateway.
+class AWSWrapper : public engine::Component {
+public:
+    // Settings, fixed at start (tests change them). rootUrl and apiKey come from the deployment settings
+    // through the client; with no rootUrl every call fails as if the server were unreachable.
+    static inline std::string rootUrl;
+    static inline bool isUseApiKey = true;
+    static inline std::string apiKey;
+    static constexpr const char* apiKeyAlias = "x-api-key";
+    static constexpr const char* contentTypeAlias = "Content-Type";
+    static constexpr const char* contentType = "application/json";
+    static inline float timeOut = 30.0f;
+    static inline bool isCache = false;
+    static inline std::string cacheFileName = "request-cache";
+    static inline float minRetryTime = 1.0f;
+    static inline float maxRetryTime = 64.0f;
+    static inline bool isLog = false;
+    static inline int apiCallHashLength = 10;
+
+    static inline engine::Ref<AWSWrapper> instance;
+
+    // Subscribers get every result once, on the main thread, in the order the calls were queued.
+    static engine::UIEvent<const AWSResponseModel&>& onApiCallFinished();
+
+    // Queues the call and answers its hash at once; the call leaves within this call when nothing else is
+    // being sent. The result comes later, never from inside ApiCall.
+    static std::string ApiCall(AWSRequestModel request);
+
+    // The replay wait after an outcome: back to the minimum after a success, doubled up to the maximum after
+    // a failure.
+    static float NextRetryTime(float current, bool success);
+
+    std::deque<std::pair<std::string, AWSRequestModel>> apiQueue;
+    engine::RoutineHandle apiRoutine;
+    engine::RoutineHandle cacheRoutine;
+    std::string cacheFilePath;
+    float currentRetryTime = 1.0f;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    // True while a live call is being sent (from leaving until its result was delivered).
+    bool IsSending() const { return sending_; }
+
+private:
+    struct Outcome {
+        bool delivered = false;
+        bool timedOut = false;
+        std::shared_ptr<engine::net::HttpRequest> http;
+    };
+
+    static AWSWrapper& Instance();
+    std::string DrawHash() const;
+    engine::Routine SendQueue();
+    engine::Routine ReplayCache();
+    // Sends one call (headers, payload, URL) and waits for it frame by frame up to the time-out. Every
+    // argument lives in the awaiting routine's frame.
+    engine::Routine Transfer(AWSRequestModel& request, const std::string& url, bool basicGetLine,
+                             Outcome& outcome);
+    void StartReplayIfIdle();
+
+    bool sending_ = false;
+};
+
+}  // namespace Corvane::Zentrio

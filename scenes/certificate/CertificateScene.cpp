@@ -1,0 +1,138 @@
+#include "scenes/certificate/CertificateScene.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/PositionTween.h"
+#include "engine/ui/RectTransform.h"
+#include "menus/frame/FaderPanel.h"
+#include "menus/screens/CertificateSystem.h"
+#include "menus/screens/LevelList.h"
+#include "scenes/chooser/MenuUi.h"
+#include "scenes/chooser/TitleLook.h"
+#include "scenes/templates/FrameTemplates.h"
+
+namespace scenes::certificate {
+
+namespace {
+using engine::Vector2;
+using namespace menu_ui;
+
+constexpr float kButton = 150.0f;
+// The controls' row, from the bottom of the screen.
+constexpr float kBottom = 36.0f;
+// How far below its place a control waits while it is off the screen.
+constexpr float kOffScreen = 320.0f;
+
+// A text filling a band of the certificate picture, given in fractions of the picture.
+engine::Text* OnPaper(engine::Transform& paper, const std::string& name, const std::string& text, Vector2 min,
+                      Vector2 max, int largest) {
+    engine::Text* label = Label(paper, name, text, Fill(), largest, engine::TextAnchor::MiddleCenter);
+    RectOf(label->gameObject()).SetAnchors(min, max);
+    RectOf(label->gameObject()).SetSizeDelta({0.0f, 0.0f});
+    RectOf(label->gameObject()).SetAnchoredPosition({0.0f, 0.0f});
+    label->resizeTextForBestFit = true;
+    label->resizeTextMinSize = 14;
+    label->resizeTextMaxSize = largest;
+    return label;
+}
+
+// Moves the object between its place (forward) and kOffScreen below it (reverse); it starts in place.
+engine::PositionTween* SlideFromBelow(engine::GameObject& object) {
+    const Vector2 place = RectOf(object).anchoredPosition();
+    auto* tween = object.AddComponent<engine::PositionTween>([&](engine::PositionTween& slide) {
+        slide.from = {place.x, place.y - kOffScreen, 0.0f};
+        slide.to = {place.x, place.y, 0.0f};
+        slide.duration = 0.45f;
+        slide.method = engine::TweenMethod::EaseInOut;
+    });
+    tween->SetEnabled(false);
+    return tween;
+}
+
+engine::InputField* NameInput(engine::Transform& parent) {
+    engine::Image* box =
+        Picture(parent, "NameInput", "UI/Certificate/NameField",
+                At({0.5f, 0.0f}, {-190.0f, kBottom + (kButton - 128.0f) / 2.0f}, {640.0f, 128.0f}), true);
+    box->preserveAspect = false;
+    engine::Transform& inside = box->transform();
+    engine::Text* typed = Label(inside, "Text", "", Fill(34.0f), 56, engine::TextAnchor::MiddleLeft);
+    typed->supportRichText = false;
+    typed->resizeTextForBestFit = true;
+    typed->resizeTextMinSize = 20;
+    typed->resizeTextMaxSize = 56;
+    engine::Text* hint =
+        Label(inside, "Placeholder", "Type your name", Fill(34.0f), 52, engine::TextAnchor::MiddleLeft);
+    hint->color = {kInk.r, kInk.g, kInk.b, 0.45f};
+    hint->fontStyle = engine::FontStyle::Italic;
+    return box->gameObject().AddComponent<engine::InputField>([&](engine::InputField& field) {
+        field.textComponent = typed->ref<engine::Text>();
+        field.placeholder = hint->ref<engine::Graphic>();
+        // A generous name; the certificate shrinks and wraps it to fit.
+        field.characterLimit = 60;
+    });
+}
+
+void BuildCertificate() {
+    chooser::BuildBackdrop("Backgrounds/Sunset");
+    engine::GameObject* canvas = MakeCanvas("Canvas", 0);
+    engine::Transform& root = canvas->transform();
+
+    engine::Image* paper = Picture(root, "Certificate", "Certificate/Background",
+                                   At({0.5f, 1.0f}, {0.0f, -24.0f}, {1150.0f, 812.0f}));
+    engine::Transform& sheet = paper->transform();
+    engine::Text* name = OnPaper(sheet, "NameLabel", "", {0.2f, 0.545f}, {0.8f, 0.7f}, 84);
+    name->fontStyle = engine::FontStyle::Bold;
+    name->supportRichText = false;
+    engine::Text* body = OnPaper(sheet, "BodyLabel",
+                                 "helped the Wumpets bring every lost soul home, all the way to level {0}!",
+                                 {0.26f, 0.27f}, {0.68f, 0.5f}, 44);
+    engine::Text* date = OnPaper(sheet, "DateLabel", "", {0.33f, 0.155f}, {0.67f, 0.24f}, 40);
+
+    engine::InputField* field = NameInput(root);
+
+    engine::GameObject* controls =
+        Element(root, "Controls", At({0.5f, 0.0f}, {310.0f, kBottom}, {2.0f * kButton + 30.0f, kButton}));
+    engine::Button* save = MakeButton(controls->transform(), "SaveButton", "UI/NodeMenu/Drop",
+                                      At({0.0f, 0.5f}, {}, {kButton, kButton}));
+    engine::Button* share = MakeButton(controls->transform(), "ShareButton", "UI/Certificate/ShareButton",
+                                       At({1.0f, 0.5f}, {}, {kButton, kButton}));
+    share->colors.disabledColor = {0.55f, 0.55f, 0.55f, 0.6f};
+    engine::Button* menu =
+        MakeButton(root, "MenuButton", "UI/Hud/Menu", At({0.0f, 0.0f}, {40.0f, kBottom}, {kButton, kButton}));
+
+    menus::FaderPanel* fader = templates::BuildFaderPanel(false);
+
+    engine::GameObject* manager = engine::GameObject::Create("CertificateSystem");
+    auto* system = manager->AddComponent<menus::CertificateSystem>([&](menus::CertificateSystem& c) {
+        c.fader = fader->ref<menus::FaderPanel>();
+        c.nameField = field->ref<engine::InputField>();
+        c.emailButton = share->ref<engine::Button>();
+        c.cert_NameLabel = name->ref<engine::Text>();
+        c.cert_bodyLabel = body->ref<engine::Text>();
+        c.cert_DateLabel = date->ref<engine::Text>();
+        c.cert_EmailButtonTween = SlideFromBelow(*controls)->ref<engine::PositionTween>();
+        c.cert_MenuButtonTween = SlideFromBelow(menu->gameObject())->ref<engine::PositionTween>();
+        c.successShareText = "Certificate: shared, level {0}";
+        c.highestShown = menus::CountPuzzleLevels(menus::LoadLevelFiles());
+    });
+    const auto control = system->ref<menus::CertificateSystem>();
+    save->onClick.AddListener([control] {
+        if (auto* c = control.get()) c->SaveCertificate();
+    });
+    share->onClick.AddListener([control] {
+        if (auto* c = control.get()) c->ShareCertEmail();
+    });
+    menu->onClick.AddListener([control] {
+        if (auto* c = control.get()) c->MainMenuButton_OnClick();
+    });
+}
+}  // namespace
+
+void RegisterCertificateScene() {
+    engine::SceneManager::RegisterScene("Certificate", 2, BuildCertificate);
+}
+
+}  // namespace scenes::certificate

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <functional>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class Camera;
+}
+
+namespace level {
+class GameManager;
+}
+
+namespace scenes::playlevel {
+
+// Frames the generated level on the main camera once it exists, and again when the screen's shape changes:
+// the camera stands at a fixed height and pitch, looking north over the grid's middle, with a field of
+// view that shows every tile and a margin for the HUD. A level that gives its own camera position keeps it.
+class LevelFraming : public engine::Component {
+public:
+    engine::Ref<level::GameManager> gameManager;
+    engine::Ref<engine::Camera> mainCamera;
+    engine::Ref<engine::Camera> groundCamera;
+    float height = 10.0f;
+    float pitch = 56.0f;
+    // Share of the view the grid may fill, leaving the rest to the HUD.
+    float fill = 0.74f;
+    // How far north of the grid's middle the camera aims, in tiles.
+    float northShift = 0.45f;
+    // Called after each framing with the grid's size, the cell in the view's middle and the field of view.
+    std::function<void(int32_t width, int32_t height, engine::Vector2 middle, float fieldOfView)> framed;
+
+    void LateUpdate() override;
+
+    // The field of view that shows every corner of the grid from the camera as it stands.
+    static float FieldOfViewFor(const engine::Camera& camera, int32_t width, int32_t height, float fill);
+
+private:
+    float _framedAspect = 0.0f;
+};
+
+// Scales its sprite so it covers its camera's whole view, whatever the screen's shape.
+class CoverView : public engine::Component {
+public:
+    engine::Ref<engine::Camera> view;
+
+    void LateUpdate() override;
+};
+
+}  // namespace scenes::playlevel

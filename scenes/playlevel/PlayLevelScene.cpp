@@ -1,0 +1,206 @@
+#include "scenes/playlevel/PlayLevelScene.h"
+
+#include "engine/core/SceneBuilding.h"
+#include "engine/core/SceneManager.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/gl/Light.h"
+#include "engine/resources/Resources.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "level/gen/LevelLoader.h"
+#include "level/play/GameManager.h"
+#include "level/play/Hints.h"
+#include "level/tiles/MapTileMono.h"
+#include "level/tiles/MapTileMono.h"
+#include "menus/frame/AffirmationUI.h"
+#include "menus/frame/FaderPanel.h"
+#include "menus/frame/WinPanel.h"
+#include "scenes/chooser/MenuUi.h"
+#include "scenes/playlevel/LevelFraming.h"
+#include "scenes/playlevel/LevelTemplates.h"
+#include "scenes/playlevel/PlayLevelUi.h"
+#include "scenes/templates/FrameTemplates.h"
+#include "scenes/templates/WorldTemplates.h"
+#include "world/view/FakeConjourer.h"
+
+namespace scenes::playlevel {
+
+namespace {
+using engine::Camera;
+using engine::GameObject;
+
+constexpr int kBackdropLayer = 12;
+constexpr const char* kDialogueLink = "https://www.example.org/wumpets";
+
+struct Cameras {
+    Camera* main;
+    Camera* ground;
+};
+
+// Three views drawn in turn: the meadow backdrop, the ground (blocks, water, path marks), then everything
+// standing on it, which never sinks into a hill since the ground's depth is cleared before it.
+Cameras BuildCameras() {
+    GameObject* backdropView = engine::CreateChild(nullptr, "Backdrop Camera", {0.0f, -200.0f, -10.0f});
+    auto* backdropCamera = backdropView->AddComponent<Camera>([](Camera& camera) {
+        camera.orthographic = true;
+        camera.orthographicSize = 5.0f;
+        camera.depth = -2.0f;
+        camera.cullingMask = 1u << kBackdropLayer;
+        camera.backgroundColor = {0.55f, 0.84f, 1.0f, 1.0f};
+    });
+    GameObject* backdrop = engine::CreateChild(nullptr, "Backdrop", {0.0f, -200.0f, 0.0f});
+    backdrop->layer = kBackdropLayer;
+    backdrop->AddComponent<engine::SpriteRenderer>()->sprite =
+        engine::Resources::Load<engine::Sprite>("Backgrounds/Level");
+    backdrop->AddComponent<CoverView>()->view = backdropCamera;
+
+    GameObject* mainView = engine::CreateChild(nullptr, "Main Camera", {-6.0f, 10.0f, 0.0f});
+    mainView->tag = "MainCamera";
+    auto* main = mainView->AddComponent<Camera>([](Camera& camera) {
+        camera.clearFlags = Camera::ClearFlags::Depth;
+        camera.fieldOfView = 50.0f;
+        camera.cullingMask = ~((1u << kGroundLayer) | (1u << kTileTouchLayer) | (1u << kBackdropLayer));
+    });
+    GameObject* groundView = engine::CreateChild(&mainView->transform(), "Ground Camera");
+    auto* ground = groundView->AddComponent<Camera>([](Camera& camera) {
+        camera.clearFlags = Camera::ClearFlags::Depth;
+        camera.fieldOfView = 50.0f;
+        camera.depth = -1.0f;
+        camera.cullingMask = (1u << kGroundLayer) | (1u << kTileTouchLayer);
+    });
+    GameObject* sun = engine::CreateChild(nullptr, "Sun");
+    sun->transform().SetEulerAngles({55.0f, 60.0f, 0.0f});
+    sun->AddComponent<engine::Light>();
+    return {main, ground};
+}
+
+// Every other cell's ground a shade darker, so a child can count the cells.
+void ShadeAlternateCells(level::MapTileMono& tile) {
+    if ((tile.tileData.coords[0] + tile.tileData.coords[1]) % 2 == 0 || !tile.groundMeshRenderer) return;
+    tile.groundMeshRenderer->material()->SetColor({0.88f, 0.9f, 0.84f, 1.0f});
+}
+
+level::LevelLoader* BuildLevelLoader() {
+    return GameObject::Create("LevelLoader")
+        ->AddComponent<level::LevelLoader>([](level::LevelLoader& loader) {
+            loader.tileGenerated = ShadeAlternateCells;
+            loader.transparentTexture = engine::Resources::Load<engine::Texture2D>("Textures/Transparent");
+            loader.tileTemplate = engine::Resources::LoadTemplate(kTileTemplate);
+            loader.testTileTemplate = engine::Resources::LoadTemplate(kTestTileTemplate);
+            loader.treeTemplate = engine::Resources::LoadTemplate(kTreeTemplate);
+            loader.waterVerts = WaterBlockVerts();
+        });
+}
+
+template <class Action>
+void OnClick(const engine::Ref<engine::Button>& button, engine::Component* owner, Action action) {
+    if (button) button->onClick.AddListener(engine::Ref<engine::Object>(owner), action);
+}
+
+void BindHud(const Hud& hud, level::GameManager& manager, level::TutorialController& tutorial,
+             const engine::Ref<engine::Button>& hintClose) {
+    level::GameManager* m = &manager;
+    level::TutorialController* t = &tutorial;
+    OnClick(hud.play, m, [m] { m->ToggleProgramButton_OnClick(); });
+    OnClick(hud.stop, m, [m] { m->ToggleProgramButton_OnClick(); });
+    OnClick(hud.step, m, [m] { m->StepForward_OnClick(); });
+    OnClick(hud.back, m, [m] { m->BackButton_OnClick(); });
+    OnClick(hud.hint, t, [t, reminder = hud.hintReminder] {
+        if (reminder) reminder->SetActive(false);
+        t->ShowTutorialObject();
+    });
+    OnClick(hintClose, t, [t] { t->HideCurrentTutorialObject(); });
+}
+}  // namespace
+
+PlayLevelParts BuildPlayLevel() {
+    PlayLevelParts parts;
+    const Cameras cameras = BuildCameras();
+    parts.mainCamera = cameras.main;
+    parts.groundCamera = cameras.ground;
+    level::LevelLoader* loader = BuildLevelLoader();
+    parts.levelLoader = loader;
+    templates::BuildConjurer();
+    GameObject* managerObject = GameObject::Create("GameManager");
+    auto* manager = managerObject->AddComponent<level::GameManager>([](level::GameManager& m) {
+        m.delayBetweenSteps = 0.55f;
+        m.timeScalePaused = 1.0f;
+        m.timeScalePlaying = 1.0f;
+        m.timeScaleChangeDuration = 0.6f;
+        m.musicPitchMin = 0.8f;
+        m.numberOfTriesBeforeHint = 5;
+    });
+    parts.gameManager = manager;
+    manager->levelLoader = loader;
+
+    GameObject* canvas = menu_ui::MakeCanvas("LevelCanvas", 10);
+    engine::Transform& c = canvas->transform();
+    parts.worldMenus = &menu_ui::RectOf(*menu_ui::Element(c, "WorldMenus", menu_ui::Fill()));
+    const RunEffects effects = BuildRunEffects(c);
+    const Hud hud = BuildHud(c);
+    parts.hud = &menu_ui::RectOf(*hud.root);
+    templates::BuildMusicButton(hud.root->transform());
+    GameObject* missingCard = BuildMissingLevelCard(c);
+
+    engine::Ref<engine::Button> hintClose;
+    level::TutorialPanel* hintPanel = BuildHintPanel(c, hintClose);
+    auto* tutorial =
+        managerObject->AddComponent<level::TutorialController>([&](level::TutorialController& t) {
+            t.currentTutorialPanel = hintPanel;
+            t.gameManager = manager;
+        });
+    level::HowToPlayUI* viewers[4] = {
+        BuildHowToViewer(c, "HowTo1", 1, false), BuildHowToViewer(c, "HowTo2", 2, false),
+        BuildHowToViewer(c, "HowTo3", 3, false), BuildHowToViewer(c, "HowToSplit", 1, true)};
+    for (level::HowToPlayUI* viewer : viewers) viewer->gameManager = manager;
+
+    const templates::WinPanelParts win = templates::BuildWinPanel(c);
+    parts.nextButton = win.nextButton;
+    parts.replayButton = win.replayButton;
+    parts.menuButton = win.menuButton;
+    parts.winPanel = win.panel != nullptr ? &win.panel->gameObject() : nullptr;
+    menus::FaderPanel* fader = templates::BuildFaderPanel(true);
+    parts.faderPanel = &fader->gameObject();
+    menus::AffirmationUI* dialogue = templates::BuildAffirmationUI(c, kDialogueLink);
+    dialogue->fader = fader;
+    parts.affirmationUI = &dialogue->gameObject();
+    templates::EnsureSoundPlayer();
+
+    manager->tutorialController = tutorial;
+    manager->howToPlayUI_1 = viewers[0];
+    manager->howToPlayUI_2 = viewers[1];
+    manager->howToPlayUI_3 = viewers[2];
+    manager->howToPlayUI_Animated_Split = viewers[3];
+    manager->affirmationUI = dialogue;
+    manager->faderPanel = fader;
+    manager->winPanel = win.panel;
+    manager->playProgramButton = hud.play;
+    manager->stopProgramButton = hud.stop;
+    manager->levelNameText = hud.title;
+    manager->hintReminderText = hud.hintReminder;
+    manager->startRunEffect = effects.startRun;
+    manager->filmGrainAlpha = effects.filmGrain;
+    manager->multiplyAlpha = effects.multiply;
+    manager->mainHUDCanvasGroup = hud.group;
+    manager->mainHUDAnimator = hud.animator;
+    manager->missingLevelCard = missingCard;
+    BindHud(hud, *manager, *tutorial, hintClose);
+
+    managerObject->AddComponent<LevelFraming>([&](LevelFraming& framing) {
+        framing.gameManager = manager;
+        framing.mainCamera = cameras.main;
+        framing.groundCamera = cameras.ground;
+    });
+#if defined(WUMPETS_HAVE_EDITING)
+    manager->inputManager = AddEditing(parts);
+#endif
+    return parts;
+}
+
+void RegisterPlayLevelScene() {
+    RegisterLevelTemplates();
+    engine::SceneManager::RegisterScene("PlayLevel", 1, [] { BuildPlayLevel(); });
+}
+
+}  // namespace scenes::playlevel

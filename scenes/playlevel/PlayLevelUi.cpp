@@ -1,0 +1,255 @@
+#include "scenes/playlevel/PlayLevelUi.h"
+
+#include <memory>
+#include <vector>
+
+#include "engine/render/Sprite.h"
+#include "engine/resources/Resources.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ScaleTween.h"
+#include "level/play/Hints.h"
+#include "scenes/chooser/MenuUi.h"
+#include "scenes/playlevel/ShowHide.h"
+#include "world/anim/TextureAnimator.h"
+
+namespace scenes::playlevel {
+
+namespace {
+using engine::Color;
+using engine::GameObject;
+using engine::Transform;
+using engine::Vector2;
+using engine::Vector3;
+using menu_ui::At;
+using menu_ui::Fill;
+
+const Color kDim{0.0f, 0.0f, 0.0f, 0.55f};
+const Color kCream{1.0f, 0.96f, 0.85f, 1.0f};
+
+// A panel that fades with its animator's show and hide states; its content is inactive while hidden.
+struct Panel {
+    GameObject* root;
+    Transform* content;
+    engine::Animator* animator;
+};
+Panel MakePanel(Transform& canvas, const std::string& name, const char* showState = "Show",
+                const char* hideState = "Hide") {
+    GameObject* root = menu_ui::Element(canvas, name, Fill());
+    auto* group = root->AddComponent<engine::CanvasGroup>([](engine::CanvasGroup& g) {
+        g.alpha = 0.0f;
+        g.interactable = false;
+        g.blocksRaycasts = false;
+    });
+    GameObject* content = menu_ui::Element(root->transform(), "Content", Fill());
+    content->SetActive(false);
+    auto* fade = root->AddComponent<ShowHide>([&](ShowHide& panel) {
+        panel.group = group;
+        panel.content = content;
+    });
+    auto* animator = root->AddComponent<engine::Animator>();
+    ShowHide::AddStates(*animator, *fade, showState, hideState);
+    return {root, &content->transform(), animator};
+}
+
+engine::Image* Backdrop(Transform& parent, const std::string& name, const Color& color, bool catchesTouches) {
+    engine::Image* image = menu_ui::Picture(parent, name, "Textures/White", Fill(), catchesTouches);
+    image->preserveAspect = false;
+    image->color = color;
+    return image;
+}
+
+engine::Text* Caption(Transform& parent, const std::string& name, const std::string& text,
+                      const menu_ui::Place& place, int fontSize, const Color& color = menu_ui::kInk,
+                      engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter) {
+    engine::Text* label = menu_ui::Label(parent, name, text, place, fontSize, alignment);
+    label->color = color;
+    label->fontStyle = engine::FontStyle::Bold;
+    label->resizeTextForBestFit = true;
+    label->resizeTextMaxSize = fontSize;
+    label->resizeTextMinSize = fontSize / 2;
+    return label;
+}
+
+engine::ScaleTween* Pop(GameObject& object, float duration) {
+    auto* pop = object.AddComponent<engine::ScaleTween>([&](engine::ScaleTween& tween) {
+        tween.from = Vector3(0.0f, 0.0f, 1.0f);
+        tween.to = Vector3(1.0f, 1.0f, 1.0f);
+        tween.duration = duration;
+        tween.method = engine::TweenMethod::EaseOut;
+    });
+    pop->SetEnabled(false);
+    pop->ResetToBeginning();
+    return pop;
+}
+
+engine::AlphaTween* Fade(GameObject& object, float from, float to, float duration) {
+    auto* fade = object.AddComponent<engine::AlphaTween>([&](engine::AlphaTween& tween) {
+        tween.from = from;
+        tween.to = to;
+        tween.duration = duration;
+    });
+    fade->SetEnabled(false);
+    fade->SetCurrentValueToStart();
+    return fade;
+}
+}  // namespace
+
+Hud BuildHud(Transform& canvas) {
+    Hud hud;
+    GameObject* root = menu_ui::Element(canvas, "HUD", Fill());
+    hud.root = root;
+    hud.group = root->AddComponent<engine::CanvasGroup>();
+    auto* fade = root->AddComponent<ShowHide>([&](ShowHide& panel) {
+        panel.group = hud.group;
+        panel.duration = 0.35f;
+    });
+    auto* animator = root->AddComponent<engine::Animator>();
+    ShowHide::AddStates(*animator, *fade);
+    hud.animator = animator;
+    Transform& t = root->transform();
+
+    hud.back = menu_ui::MakeButton(t, "BackButton", "UI/Hud/Back",
+                                   At({0.0f, 1.0f}, {90.0f, -90.0f}, {140.0f, 140.0f}));
+    engine::Image* plate = menu_ui::Picture(t, "TitlePlate", "Overlay/Banner",
+                                            At({0.5f, 1.0f}, {0.0f, -40.0f}, {860.0f, 172.0f}));
+    plate->preserveAspect = false;
+    hud.title = Caption(plate->transform(), "LevelTitle", "", Fill(34.0f), 54, kCream);
+    hud.hint = menu_ui::MakeButton(t, "HintButton", "UI/Hud/Hint",
+                                   At({1.0f, 1.0f}, {-260.0f, -90.0f}, {140.0f, 140.0f}));
+    hud.play = menu_ui::MakeButton(t, "PlayButton", "UI/Hud/Play",
+                                   At({1.0f, 0.0f}, {-40.0f, 40.0f}, {220.0f, 220.0f}));
+    hud.stop = menu_ui::MakeButton(t, "StopButton", "UI/Hud/Stop",
+                                   At({1.0f, 0.0f}, {-40.0f, 40.0f}, {220.0f, 220.0f}));
+    hud.stop->gameObject().SetActive(false);
+    hud.step = menu_ui::MakeButton(t, "StepButton", "UI/Hud/Step",
+                                   At({1.0f, 0.0f}, {-290.0f, 70.0f}, {160.0f, 160.0f}));
+
+    engine::Image* reminder = menu_ui::Picture(t, "HintReminder", "Overlay/Banner",
+                                               At({1.0f, 1.0f}, {-60.0f, -250.0f}, {520.0f, 104.0f}));
+    reminder->preserveAspect = false;
+    Caption(reminder->transform(), "HintReminderText", "Stuck? Try a hint!", Fill(22.0f), 40, kCream);
+    hud.hintReminder = &reminder->gameObject();
+    reminder->gameObject().SetActive(false);
+    return hud;
+}
+
+level::TutorialPanel* BuildHintPanel(Transform& canvas, engine::Ref<engine::Button>& closeButton) {
+    Panel panel = MakePanel(canvas, "HintPanel", "TutorialShow", "TutorialHide");
+    panel.animator->AddState("TutorialHover", 1.0f, true);
+    Backdrop(*panel.content, "Dim", {0.0f, 0.0f, 0.0f, 0.35f}, true);
+    // The board's banner takes its top 30 %; the text and the pictures share the rest.
+    engine::Image* board =
+        menu_ui::Picture(*panel.content, "Board", "UI/Hint/Panel", At({0.5f, 0.5f}, {}, {1260.0f, 784.0f}));
+    board->preserveAspect = false;
+    Transform& b = board->transform();
+    engine::Text* text = Caption(b, "HintText", "", At({0.5f, 1.0f}, {0.0f, -250.0f}, {1080.0f, 190.0f}), 50);
+    GameObject* first =
+        menu_ui::Element(b, "HintImage1", At({0.5f, 0.0f}, {-260.0f, 50.0f}, {470.0f, 300.0f}));
+    GameObject* second =
+        menu_ui::Element(b, "HintImage2", At({0.5f, 0.0f}, {260.0f, 50.0f}, {470.0f, 300.0f}));
+    GameObject* pictures = menu_ui::Element(b, "HintPictures", Fill());
+    first->transform().SetParent(&pictures->transform(), false);
+    second->transform().SetParent(&pictures->transform(), false);
+    auto picture = [](GameObject& holder) {
+        return holder.AddComponent<engine::Image>([](engine::Image& image) {
+            image.preserveAspect = true;
+            image.raycastTarget = false;
+        });
+    };
+    closeButton = menu_ui::MakeButton(b, "HintCloseButton", "UI/Hint/Close",
+                                      At({1.0f, 1.0f}, {30.0f, 30.0f}, {130.0f, 130.0f}));
+    return panel.root->AddComponent<level::TutorialPanel>([&](level::TutorialPanel& hint) {
+        hint.uiText = text;
+        hint.extraImage = picture(*first);
+        hint.extraImage2 = picture(*second);
+        hint.imageContainer1 = first;
+        hint.imageContainer2 = second;
+        hint.imageTween = Pop(*pictures, 0.3f);
+        hint.animator = panel.animator;
+    });
+}
+
+level::HowToPlayUI* BuildHowToViewer(Transform& canvas, const std::string& name, int slides,
+                                     bool splitIntroduction) {
+    Panel panel = MakePanel(canvas, name);
+    engine::Image* blocker = Backdrop(*panel.content, "Blocker", kDim, false);
+    engine::AlphaTween* blockerFade = Fade(blocker->gameObject(), 0.0f, kDim.a, 0.3f);
+    engine::Image* frame = menu_ui::Picture(*panel.content, "Frame", "UI/HowTo/Frame",
+                                            At({0.5f, 0.5f}, {0.0f, 20.0f}, {1300.0f, 940.0f}));
+    frame->preserveAspect = false;
+    std::vector<engine::Ref<engine::ScaleTween>> tweens;
+    for (int i = 0; i < slides; ++i) {
+        GameObject* slide = menu_ui::Element(frame->transform(), "Slide" + std::to_string(i + 1),
+                                             At({0.5f, 0.5f}, {0.0f, 10.0f}, {1100.0f, 770.0f}));
+        auto* image = slide->AddComponent<engine::Image>([](engine::Image& shown) {
+            shown.preserveAspect = true;
+            shown.raycastTarget = false;
+        });
+        if (splitIntroduction) {
+            auto frames = engine::Resources::LoadAll<engine::Sprite>("HowTo/SplitIntro");
+            if (!frames.empty()) image->sprite = frames.front();
+            slide->AddComponent<world::TextureAnimator>([&](world::TextureAnimator& animator) {
+                animator.spriteFrames = std::move(frames);
+                animator.fps = 2.0f;
+                animator.isPlaying = true;
+            });
+        }
+        tweens.push_back(Pop(*slide, 0.35f));
+    }
+    engine::Button* next = menu_ui::MakeButton(frame->transform(), "HowToNextButton", "UI/Hud/Next",
+                                               At({1.0f, 0.0f}, {40.0f, -40.0f}, {190.0f, 190.0f}));
+    auto* viewer = panel.root->AddComponent<level::HowToPlayUI>([&](level::HowToPlayUI& ui) {
+        ui.howToSlides = std::move(tweens);
+        ui.blockerTween = blockerFade;
+        ui.animator = panel.animator;
+    });
+    const engine::Ref<level::HowToPlayUI> target = viewer;
+    next->onClick.AddListener([target] {
+        if (target) target->NextButton();
+    });
+    panel.animator->AddCallbackState(
+        "Show", [blockerFade = engine::Ref<engine::AlphaTween>(blockerFade),
+                 fade = engine::Ref<ShowHide>(panel.root->GetComponent<ShowHide>())](engine::Animator&) {
+            if (fade) fade->Show(true);
+            if (blockerFade) blockerFade->PlayForward();
+        });
+    return viewer;
+}
+
+GameObject* BuildMissingLevelCard(Transform& canvas) {
+    engine::Image* card = menu_ui::Picture(canvas, "MissingLevelCard", "UI/Hint/Panel",
+                                           At({0.5f, 0.5f}, {}, {1100.0f, 520.0f}));
+    card->preserveAspect = false;
+    Caption(card->transform(), "MissingTitle", "This level is missing",
+            At({0.5f, 1.0f}, {0.0f, -70.0f}, {980.0f, 140.0f}), 72);
+    Caption(card->transform(), "MissingHint", "Press the back button to pick another level.",
+            At({0.5f, 0.0f}, {0.0f, 90.0f}, {960.0f, 180.0f}), 46);
+    card->gameObject().SetActive(false);
+    return &card->gameObject();
+}
+
+RunEffects BuildRunEffects(Transform& canvas) {
+    RunEffects effects;
+    engine::Image* grain = menu_ui::Picture(canvas, "FilmGrain", "Effects/FilmGrain/00", Fill());
+    grain->preserveAspect = false;
+    grain->gameObject().AddComponent<world::TextureAnimator>([](world::TextureAnimator& animator) {
+        animator.spriteFrames = engine::Resources::LoadAll<engine::Sprite>("Effects/FilmGrain");
+        animator.fps = 12.0f;
+        animator.isPlaying = true;
+    });
+    effects.filmGrain = Fade(grain->gameObject(), 0.0f, 0.12f, 0.5f);
+    engine::Image* multiply = menu_ui::Picture(canvas, "Multiply", "Effects/Multiply", Fill());
+    multiply->preserveAspect = false;
+    effects.multiply = Fade(multiply->gameObject(), 0.0f, 0.2f, 0.5f);
+    engine::Image* burst = menu_ui::Picture(canvas, "RunStart", "Effects/RunStart/00",
+                                            At({1.0f, 0.0f}, {20.0f, 0.0f}, {320.0f, 320.0f}));
+    effects.startRun =
+        burst->gameObject().AddComponent<world::TextureAnimator>([](world::TextureAnimator& animator) {
+            animator.spriteFrames = engine::Resources::LoadAll<engine::Sprite>("Effects/RunStart");
+            animator.fps = 24.0f;
+        });
+    burst->gameObject().SetActive(false);
+    return effects;
+}
+
+}  // namespace scenes::playlevel

@@ -1,0 +1,322 @@
+#include "scenes/templates/FrameTemplates.h"
+
+#include <memory>
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/os/Desktop.h"
+#include "engine/resources/Resources.h"
+#include "engine/resources/TextAsset.h"
+#include "engine/ui/AlphaTween.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/PositionTween.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScaleTween.h"
+#include "menus/frame/AffirmationUI.h"
+#include "menus/frame/AudioManager.h"
+#include "menus/frame/FaderPanel.h"
+#include "menus/frame/MusicButton.h"
+#include "menus/frame/MusicCoordinator.h"
+#include "menus/frame/Playlist.h"
+#include "menus/frame/WinPanel.h"
+#include "scenes/chooser/MenuUi.h"
+
+namespace scenes::templates {
+
+namespace {
+using engine::GameObject;
+using engine::Vector2;
+using engine::Vector3;
+using menu_ui::At;
+using menu_ui::Fill;
+using menu_ui::Place;
+
+const engine::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+
+template <class T>
+T* AddUiTween(GameObject& object, float duration, engine::TweenMethod method = engine::TweenMethod::EaseOut) {
+    auto* tween = object.AddComponent<T>();
+    tween->duration = duration;
+    tween->method = method;
+    tween->SetEnabled(false);
+    return tween;
+}
+
+// Pops in from nothing: hidden until played forward.
+engine::ScaleTween* AddPop(GameObject& object, float duration = 0.3f) {
+    auto* pop = AddUiTween<engine::ScaleTween>(object, duration, engine::TweenMethod::BounceOut);
+    pop->from = {0.0f, 0.0f, 1.0f};
+    pop->to = {1.0f, 1.0f, 1.0f};
+    pop->SetValue(pop->from);
+    return pop;
+}
+
+engine::PositionTween* AddSlide(GameObject& object, Vector2 hidden, Vector2 shown, float duration) {
+    auto* slide = AddUiTween<engine::PositionTween>(object, duration, engine::TweenMethod::EaseInOut);
+    slide->from = {hidden.x, hidden.y, 0.0f};
+    slide->to = {shown.x, shown.y, 0.0f};
+    slide->SetValue(slide->from);
+    return slide;
+}
+
+engine::AlphaTween* AddFade(GameObject& object, float from, float to, float duration) {
+    auto* fade = AddUiTween<engine::AlphaTween>(object, duration, engine::TweenMethod::Linear);
+    fade->from = from;
+    fade->to = to;
+    fade->SetValue(from);
+    return fade;
+}
+
+engine::Text* Caption(engine::Transform& parent, const std::string& name, const Place& place, int size,
+                      engine::Color color = menu_ui::kInk) {
+    engine::Text* text = menu_ui::Label(parent, name, "", place, size, engine::TextAnchor::MiddleCenter);
+    text->color = color;
+    text->fontStyle = engine::FontStyle::Bold;
+    text->resizeTextForBestFit = true;
+    text->resizeTextMinSize = size / 2;
+    text->resizeTextMaxSize = size;
+    return text;
+}
+
+engine::Image* Shade(engine::Transform& parent, const std::string& name, engine::Color color) {
+    engine::GameObject* object = menu_ui::Element(parent, name, Fill());
+    return object->AddComponent<engine::Image>([&](engine::Image& image) {
+        image.sprite = engine::Resources::Load<engine::Sprite>("Textures/White");
+        image.color = color;
+        image.raycastTarget = false;
+    });
+}
+
+GameObject* MakeMusicBox() {
+    GameObject* root = GameObject::Create("MusicBox");
+    root->AddComponent<engine::AudioSource>();
+    root->AddComponent<menus::MusicCoordinator>([](menus::MusicCoordinator& player) {
+        if (auto file = engine::Resources::Load<engine::TextAsset>("Audio/Music/Playlists"))
+            player.playlists = menus::ReadPlaylists(file->text);
+        // The game opens on the menu; from there the music moves through the playlists by itself.
+        player.startupType = menus::MC_StartType::SPECIFIC;
+        player.specificStartupKey = "Menu";
+    });
+    return root;
+}
+
+GameObject* MakeSoundPlayer() {
+    GameObject* root = GameObject::Create("SoundPlayer");
+    root->AddComponent<engine::AudioSource>();
+    root->AddComponent<menus::AudioManager>([](menus::AudioManager& player) { player.sfxVolume = 1.0f; });
+    return root;
+}
+}  // namespace
+
+void RegisterFrameTemplates() {
+    engine::Resources::RegisterTemplate(kMusicBox, MakeMusicBox);
+    engine::Resources::RegisterTemplate(kSoundPlayer, MakeSoundPlayer);
+}
+
+menus::AudioManager* EnsureSoundPlayer() {
+    if (menus::AudioManager* existing = menus::AudioManager::Instance()) return existing;
+    engine::Resources::Instantiate(kSoundPlayer);
+    return menus::AudioManager::Instance();
+}
+
+menus::FaderPanel* BuildFaderPanel(bool titleCard) {
+    GameObject* canvas = menu_ui::MakeCanvas("FaderCanvas", 100);
+    GameObject* object = menu_ui::Element(canvas->transform(), "FaderPanel", Fill());
+    auto* image = object->AddComponent<engine::RawImage>([](engine::RawImage& black) {
+        black.color = {0.0f, 0.0f, 0.0f, 1.0f};
+        black.raycastTarget = true;
+    });
+    auto* fade = AddFade(*object, 0.0f, 1.0f, 0.5f);
+    fade->SetValue(1.0f);
+    return object->AddComponent<menus::FaderPanel>([&](menus::FaderPanel& fader) {
+        fader.faderImage = image;
+        fader.tweenAlpha = fade;
+        if (!titleCard) return;
+        engine::Transform& card = object->transform();
+        fader.levelNumberText =
+            Caption(card, "LevelNumber", At({0.5f, 0.5f}, {0, 90}, {1200, 130}), 110, kWhite);
+        engine::Image* line = Shade(card, "LevelLine", {1.0f, 0.83f, 0.3f, 1.0f});
+        menu_ui::RectOf(line->gameObject()).SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+        menu_ui::RectOf(line->gameObject()).SetSizeDelta({760, 10});
+        menu_ui::RectOf(line->gameObject()).SetAnchoredPosition({0, 0});
+        fader.levelNameText = Caption(card, "LevelName", At({0.5f, 0.5f}, {0, -90}, {1400, 110}), 72, kWhite);
+        fader.levelNumberTween = AddFade(fader.levelNumberText->gameObject(), 0.0f, 1.0f, 0.4f);
+        fader.levelLineTween = AddFade(line->gameObject(), 0.0f, 1.0f, 0.4f);
+        fader.levelNameTween = AddFade(fader.levelNameText->gameObject(), 0.0f, 1.0f, 0.4f);
+    });
+}
+
+WinPanelParts BuildWinPanel(engine::Transform& canvas) {
+    WinPanelParts parts;
+    engine::Image* background = Shade(canvas, "WinPanel", {0.16f, 0.08f, 0.03f, 0.0f});
+    GameObject& object = background->gameObject();
+    auto* dim = AddFade(object, 0.0f, 0.6f, 0.4f);
+    object.AddComponent<engine::AudioSource>()->clip =
+        engine::Resources::Load<engine::AudioClip>("Audio/Sfx/Fanfare");
+
+    engine::Transform& panel = object.transform();
+    GameObject* sign = menu_ui::Element(panel, "Sign", At({0.5f, 0.5f}, {0, 1000}, {1000, 520}));
+    sign->AddComponent<engine::Image>()->sprite = engine::Resources::Load<engine::Sprite>("UI/Win/Sign");
+    auto* signSlide = AddSlide(*sign, {0, 1000}, {0, 215}, 0.7f);
+    signSlide->method = engine::TweenMethod::BounceOut;
+
+    GameObject* grid = menu_ui::Element(panel, "SkillGrid", At({0.5f, 0.5f}, {0, -170}, {1000, 340}));
+    auto* layout = grid->AddComponent<engine::GridLayoutGroup>([](engine::GridLayoutGroup& cells) {
+        cells.cellSize = {470, 104};
+        cells.spacing = {24, 14};
+        cells.constraint = engine::GridLayoutGroup::Constraint::FixedColumnCount;
+        cells.constraintCount = 2;
+        cells.childAlignment = engine::TextAnchor::UpperCenter;
+    });
+    auto skill = [&](const char* name, const char* picture) {
+        engine::Image* shown = menu_ui::Picture(panel, name, picture, At({0.5f, 0.5f}, {0, 0}, {470, 104}));
+        AddPop(shown->gameObject(), 0.35f);
+        shown->gameObject().SetActive(false);
+        return &shown->gameObject();
+    };
+
+    GameObject* controls = menu_ui::Element(panel, "Controls", At({0.5f, 0.0f}, {0, 110}, {760, 170}));
+    auto* controlsPop = AddPop(*controls, 0.4f);
+    controlsPop->delay = 0.5f;
+    auto button = [&](const char* name, const char* picture, float x) {
+        return menu_ui::MakeButton(controls->transform(), name, picture,
+                                   At({0.5f, 0.5f}, {x, 0}, {170, 170}));
+    };
+    parts.menuButton = button("MenuButton", "UI/Hud/Menu", -250);
+    parts.replayButton = button("ReplayButton", "UI/Hud/Replay", 0);
+    parts.nextButton = button("NextButton", "UI/Hud/Next", 250);
+
+    auto* animator = object.AddComponent<engine::Animator>();
+    animator->useUnscaledTime = true;
+    animator->AddCallbackState("Hidden", [](engine::Animator&) {});
+    const engine::Ref<engine::PositionTween> slideRef = signSlide;
+    const engine::Ref<engine::AlphaTween> dimRef = dim;
+    const engine::Ref<engine::ScaleTween> controlsRef = controlsPop;
+    animator->AddCallbackState("Show", [slideRef, dimRef, controlsRef](engine::Animator&) {
+        for (engine::Tween* tween :
+             {static_cast<engine::Tween*>(slideRef.get()), static_cast<engine::Tween*>(dimRef.get()),
+              static_cast<engine::Tween*>(controlsRef.get())})
+            if (tween != nullptr) tween->PlayForward();
+    });
+
+    parts.panel = object.AddComponent<menus::WinPanel>([&](menus::WinPanel& win) {
+        win.animator = animator;
+        win.woodShowDelay = 0.25f;
+        win.nextButton = parts.nextButton;
+        win.problemSolvingButton = skill("Skill_ProblemSolving", "UI/Win/Skill_ProblemSolving");
+        win.attentionButton = skill("Skill_AttentionToDetail", "UI/Win/Skill_AttentionToDetail");
+        win.logicButton = skill("Skill_Logic", "UI/Win/Skill_Logic");
+        win.algorithmButton = skill("Skill_Algorithms", "UI/Win/Skill_Algorithms");
+        win.solutionButton = skill("Skill_BuildingSolutions", "UI/Win/Skill_BuildingSolutions");
+        win.buttonGrid = layout;
+    });
+    return parts;
+}
+
+menus::AffirmationUI* BuildAffirmationUI(engine::Transform& canvas, const std::string& linkAddress) {
+    GameObject* root = menu_ui::Element(canvas, "AffirmationUI", Fill());
+    GameObject* visuals = menu_ui::Element(root->transform(), "WholeShebang", Fill());
+    engine::Transform& stage = visuals->transform();
+    Shade(stage, "Backdrop", {1.0f, 0.95f, 0.85f, 0.55f});
+
+    auto wumpet = [&](const char* name, const char* picture, float side) {
+        engine::Image* shown =
+            menu_ui::Picture(stage, name, picture, At({0.5f, 0.5f}, {side * 1300, -100}, {420, 420}));
+        return AddSlide(shown->gameObject(), {side * 1300, -100}, {side * 600, -100}, 0.6f);
+    };
+    auto bubble = [&](const char* name, const char* picture, float side, engine::Ref<engine::Text>& line) {
+        engine::Image* shown =
+            menu_ui::Picture(stage, name, picture, At({0.5f, 0.5f}, {side * 130, 210}, {760, 360}));
+        line = Caption(shown->gameObject().transform(), "Line", At({0.5f, 0.5f}, {0, 24}, {640, 230}), 46);
+        return AddPop(shown->gameObject(), 0.35f);
+    };
+    auto response = [&](const char* name, float x, engine::Ref<engine::Text>& caption) {
+        engine::Button* button = menu_ui::MakeButton(stage, name, "UI/Dialogue/ResponseButton",
+                                                     At({0.5f, 0.5f}, {x, -420}, {560, 150}));
+        caption = Caption(button->transform(), "Caption", At({0.5f, 0.5f}, {0, 4}, {500, 110}), 44);
+        AddPop(button->gameObject(), 0.3f);
+        return button;
+    };
+
+    auto* dialogue = root->AddComponent<menus::AffirmationUI>();
+    dialogue->wholeShebang = visuals;
+    dialogue->normalWumpetTween = wumpet("NormalWumpet", "UI/Dialogue/WumpetNormal", -1.0f);
+    dialogue->normalWumpetTalkTween =
+        bubble("NormalBubble", "UI/Dialogue/BubbleLeft", -1.0f, dialogue->normalWumpetText);
+    dialogue->happyWumpetTween = wumpet("HappyWumpet", "UI/Dialogue/WumpetHappy", 1.0f);
+    dialogue->happyWumpetTalkTween =
+        bubble("HappyBubble", "UI/Dialogue/BubbleRight", 1.0f, dialogue->happyWumpetText);
+    engine::Button* first = response("Response1Button", -320, dialogue->button1Text);
+    engine::Button* second = response("Response2Button", 320, dialogue->button2Text);
+    dialogue->button1Tween = first->GetComponent<engine::ScaleTween>();
+    dialogue->button2Tween = second->GetComponent<engine::ScaleTween>();
+
+    engine::Image* blocker = Shade(stage, "Blocker", {0.0f, 0.0f, 0.0f, 0.0f});
+    dialogue->blockerImage = blocker;
+    dialogue->blockerTween = AddFade(blocker->gameObject(), 0.0f, 0.6f, 0.3f);
+    engine::Image* box =
+        menu_ui::Picture(stage, "ConfirmBox", "UI/ConfirmBox", At({0.5f, 0.5f}, {0, -1300}, {800, 480}));
+    dialogue->chickenboxTween = AddSlide(box->gameObject(), {0, -1300}, {0, 0}, 0.45f);
+    Caption(box->transform(), "Question", At({0.5f, 0.5f}, {0, 40}, {680, 160}), 44)->text =
+        "Open the web page? You will leave the game.";
+    engine::Button* yes = menu_ui::MakeButton(box->transform(), "ConfirmYesButton", "UI/ConfirmBox/Yes",
+                                              At({0.5f, 0.0f}, {-130, 90}, {140, 140}));
+    engine::Button* no = menu_ui::MakeButton(box->transform(), "ConfirmNoButton", "UI/ConfirmBox/No",
+                                             At({0.5f, 0.0f}, {130, 90}, {140, 140}));
+
+    auto* voice = root->AddComponent<engine::AudioSource>();
+    voice->clip = engine::Resources::Load<engine::AudioClip>("Audio/Sfx/Voice");
+    dialogue->audio = voice;
+    dialogue->openLink = [linkAddress] {
+        if (linkAddress.empty() || !engine::os::OpenUrl(linkAddress))
+            engine::Log::Info("Dialogue: no web page to open");
+    };
+
+    const engine::Ref<menus::AffirmationUI> self = dialogue;
+    first->onClick.AddListener(dialogue, [self] { self->NormalButtonPress_Response1(); });
+    second->onClick.AddListener(dialogue, [self] { self->NormalButtonPress_Response2(); });
+    // Either answer of the box puts it away again.
+    auto closeBox = [self] {
+        self->chickenboxTween->PlayReverse();
+        self->blockerTween->PlayReverse();
+        self->blockerImage->raycastTarget = false;
+    };
+    yes->onClick.AddListener(dialogue, [self, closeBox] {
+        closeBox();
+        self->LaunchWebsite();
+    });
+    no->onClick.AddListener(dialogue, [self, closeBox] {
+        closeBox();
+        self->ResetButtonPressable();
+    });
+    // The voice babbles whenever a Wumpet starts to talk.
+    for (engine::ScaleTween* talk :
+         {dialogue->normalWumpetTalkTween.get(), dialogue->happyWumpetTalkTween.get()})
+        talk->AddOnFinished([self, popped = engine::Ref<engine::ScaleTween>(talk)] {
+            if (popped && popped->isForward() && self->audio) self->audio->Play();
+        });
+    visuals->SetActive(false);
+    return dialogue;
+}
+
+menus::MusicButton* BuildMusicButton(engine::Transform& canvas) {
+    engine::Button* button =
+        menu_ui::MakeButton(canvas, "MusicButton", "UI/Music/On", At({1.0f, 1.0f}, {-90, -90}, {140, 140}));
+    engine::Text* label = menu_ui::Label(canvas, "MusicText", "", At({1.0f, 1.0f}, {-300, -190}, {560, 50}),
+                                         30, engine::TextAnchor::MiddleRight);
+    AddFade(label->gameObject(), 0.0f, 1.0f, 0.6f);
+    return button->gameObject().AddComponent<menus::MusicButton>([](menus::MusicButton& music) {
+        music.normalMusicButton = engine::Resources::Load<engine::Sprite>("UI/Music/On");
+        music.normalMusicButton_Pressed = engine::Resources::Load<engine::Sprite>("UI/Music/On_Pressed");
+        music.muteMusicButton = engine::Resources::Load<engine::Sprite>("UI/Music/Off");
+        music.muteMusicButton_Pressed = engine::Resources::Load<engine::Sprite>("UI/Music/Off_Pressed");
+    });
+}
+
+}  // namespace scenes::templates

@@ -1,0 +1,145 @@
+#include "scenes/winscreen/WinScreenScene.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/AlphaTween.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScaleTween.h"
+#include "menus/screens/LevelChooserController.h"
+#include "menus/screens/TweenSize.h"
+#include "menus/screens/WinSceneController.h"
+#include "scenes/chooser/MenuUi.h"
+#include "scenes/chooser/TitleLook.h"
+
+namespace scenes::winscreen {
+
+namespace {
+using engine::Vector2;
+using namespace menu_ui;
+
+// The circle's size when it covers the whole screen, in canvas units: its see-through hole (0.78 of the
+// picture) then reaches past the corners of the widest screen.
+constexpr float kOpenCircle = 3400.0f;
+
+// Fades the object in from transparent; it starts hidden.
+engine::AlphaTween* FadesIn(engine::GameObject& object, float duration) {
+    object.AddComponent<engine::CanvasGroup>([](engine::CanvasGroup& group) { group.alpha = 0.0f; });
+    auto* tween = object.AddComponent<engine::AlphaTween>([&](engine::AlphaTween& fade) {
+        fade.from = 0.0f;
+        fade.to = 1.0f;
+        fade.duration = duration;
+        fade.ignoreTimeScale = false;
+    });
+    tween->SetEnabled(false);
+    return tween;
+}
+
+// Keeps black bars against the four edges of the circle's picture while the circle changes size (a
+// parent's size change leaves its children where they were), so a small circle still hides the screen.
+class BlackSurround : public engine::Component {
+public:
+    std::vector<engine::Ref<engine::RectTransform>> bars;
+    void LateUpdate() override {
+        for (const auto& bar : bars)
+            if (engine::RectTransform* rect = bar.get()) rect->SetAnchoredPosition({0.0f, 0.0f});
+    }
+};
+
+void Surround(engine::GameObject& circle) {
+    struct Side {
+        Vector2 min, max, pivot, size;
+    };
+    const float far = 2.0f * kOpenCircle;
+    auto* surround = circle.AddComponent<BlackSurround>();
+    for (const Side& side :
+         {Side{{0, 0}, {0, 1}, {1, 0.5f}, {far, 2 * far}}, Side{{1, 0}, {1, 1}, {0, 0.5f}, {far, 2 * far}},
+          Side{{0, 1}, {1, 1}, {0.5f, 0}, {0, far}}, Side{{0, 0}, {1, 0}, {0.5f, 1}, {0, far}}}) {
+        engine::Image* black = Picture(circle.transform(), "Black", "Textures/Black",
+                                       {side.min, side.max, side.pivot, {}, side.size});
+        black->preserveAspect = false;
+        surround->bars.push_back(RectOf(black->gameObject()).ref<engine::RectTransform>());
+    }
+}
+
+// A paper strip behind words that stand over the busy backdrop.
+engine::Transform& Paper(engine::Transform& parent, const std::string& name, Vector2 position, Vector2 size) {
+    engine::Image* strip =
+        Picture(parent, name, "UI/Certificate/NameField", At({0.5f, 0.5f}, position, size));
+    strip->preserveAspect = false;
+    return strip->transform();
+}
+
+void BuildWinScreen() {
+    chooser::BuildBackdrop("EndScene/Background");
+    engine::GameObject* canvas = MakeCanvas("Canvas", 0);
+    engine::Transform& root = canvas->transform();
+
+    engine::Image* theEnd =
+        Picture(root, "TheEnd", "EndScene/TheEnd", At({0.5f, 0.5f}, {0, 250}, {1000, 400}));
+    theEnd->transform().SetLocalScale({0.0f, 0.0f, 1.0f});
+    auto* endTween = theEnd->gameObject().AddComponent<engine::ScaleTween>([](engine::ScaleTween& grow) {
+        grow.from = {0.0f, 0.0f, 1.0f};
+        grow.to = {1.0f, 1.0f, 1.0f};
+        grow.duration = 0.8f;
+        grow.method = engine::TweenMethod::BounceOut;
+        grow.ignoreTimeScale = false;
+    });
+    endTween->SetEnabled(false);
+
+    engine::Image* greatJob =
+        Picture(root, "GreatJob", "EndScene/GreatJob", At({0.5f, 0.5f}, {0, 40}, {600, 240}));
+    engine::Transform& pointPaper = Paper(root, "ThePoint", {0, -115}, {1400, 230});
+    Label(pointPaper, "Text",
+          "You showed the Wumpets every step of the way home.\nThat is what programmers do!", Fill(36.0f), 42,
+          engine::TextAnchor::MiddleCenter);
+
+    engine::Button* certificate = MakeButton(root, "CertificateButton", "UI/Level/CertificateButton",
+                                             At({0.5f, 0.5f}, {-170, -300}, {150, 150}));
+    certificate->SetInteractable(engine::PlayerPrefs::GetInt(menus::LevelChooserController::kHighestLevel) >
+                                 menus::LevelChooserController::kCertificateAfter);
+    engine::Transform& certificateText = Paper(root, "CertificateText", {-170, -415}, {340, 70});
+    Label(certificateText, "Text", "Your certificate", Fill(8.0f), 34, engine::TextAnchor::MiddleCenter);
+    engine::Button* menu =
+        MakeButton(root, "MenuButton", "UI/Hud/Menu", At({0.5f, 0.5f}, {170, -300}, {150, 150}));
+
+    engine::Image* circle =
+        Picture(root, "InvertedCircle", "EndScene/InvertedCircle", At({0.5f, 0.5f}, {}, {0, 0}));
+    circle->preserveAspect = false;
+    Surround(circle->gameObject());
+    auto* circleTween = circle->gameObject().AddComponent<menus::TweenSize>([](menus::TweenSize& size) {
+        size.from = {0.0f, 0.0f};
+        size.to = {kOpenCircle, kOpenCircle};
+        size.duration = 1.6f;
+    });
+
+    engine::GameObject* manager = engine::GameObject::Create("WinSceneController");
+    auto* controller = manager->AddComponent<menus::WinSceneController>([&](menus::WinSceneController& c) {
+        c.invertedCircleTween = circleTween->ref<menus::TweenSize>();
+        c.theEndTween = endTween->ref<engine::ScaleTween>();
+        c.greatJorbTween = FadesIn(greatJob->gameObject(), 0.6f)->ref<engine::AlphaTween>();
+        c.thePointTtween = FadesIn(pointPaper.gameObject(), 0.6f)->ref<engine::AlphaTween>();
+        c.learnMoreTween = FadesIn(certificate->gameObject(), 0.5f)->ref<engine::AlphaTween>();
+        c.learnMoreTextTween = FadesIn(certificateText.gameObject(), 0.5f)->ref<engine::AlphaTween>();
+        c.menuTween = FadesIn(menu->gameObject(), 0.5f)->ref<engine::AlphaTween>();
+    });
+    const auto control = controller->ref<menus::WinSceneController>();
+    menu->onClick.AddListener([control] {
+        if (auto* c = control.get()) c->ReturnToMenu();
+    });
+    certificate->onClick.AddListener([] { engine::SceneManager::LoadScene(2); });
+}
+}  // namespace
+
+void RegisterWinScreenScene() {
+    engine::SceneManager::RegisterScene("WinScreen", 3, BuildWinScreen);
+}
+
+}  // namespace scenes::winscreen

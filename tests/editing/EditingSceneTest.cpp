@@ -1,0 +1,597 @@
+// The editing side of the real "PlayLevel" scene on the headless backend, over a small fixture level:
+// gestures as scripted touches, the commands with what they paint, the hold menus, undo and redo, and a
+// long run of random touches that must leave every program a path the simulation accepts.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/game/GameResources.h"
+#include "editing/input/InputManager.h"
+#include "editing/menus/HoldMenus.h"
+#include "engine/backend/headless/HeadlessFixture.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/resources/ResourceFiles.h"
+#include "engine/resources/Resources.h"
+#include "engine/script/ScriptRunner.h"
+#include "engine/storage/PersistentData.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasSpace.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UiBuilding.h"
+#include "level/data/GlobalData.h"
+#include "level/data/LevelFile.h"
+#include "level/play/GameManager.h"
+#include "level/tiles/MapTileMono.h"
+#include "puzzle/program/ProgramInfo.h"
+#include "scenes/registry/SceneRegistry.h"
+#include "world/view/FakeConjourer.h"
+#include "world/view/Wumpet.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Assets::Scripts::GameWorld::Wumpet;
+using Assets::Scripts::WumpetCommon::Position;
+using Assets::Scripts::WumpetCommon::ThingTypes::ProgramDirection;
+using Assets::Scripts::WumpetCommon::ThingTypes::ProgramStepList;
+using Assets::Scripts::WumpetCommon::ThingTypes::ProgramStepType;
+using editing::InputManager;
+using engine::Input;
+using engine::InputEvent;
+using engine::Vector2;
+
+constexpr const char* kFixtureName = "Editing Fixture";
+
+struct Features {
+    bool drop = true;
+    bool split = true;
+    bool rocks = true;
+    bool lost = false;
+    bool fire = true;
+};
+
+// A 5 x 5 meadow: happy Wumpets A on (0, 0) and B on (0, 4), a sad Wumpet on (4, 4) walking south twice,
+// a tree on (1, 1), a fence on the west side of (3, 0), a lost soul on (4, 0) and a portal on (2, 4).
+std::string FixtureJson(const Features& f) {
+    std::string tiles;
+    for (int x = 0; x < 5; ++x)
+        for (int y = 0; y < 5; ++y) {
+            int object = 1;
+            int type = 1;
+            std::string extra;
+            if (x == 0 && (y == 0 || y == 4)) object = 2;
+            if (x == 4 && y == 4) {
+                object = 3;
+                extra = R"(,"Program":[{"SX":4,"SY":4,"stepType":0,"moveDir":2,"splitDir":0},)"
+                        R"({"SX":3,"SY":4,"stepType":0,"moveDir":2,"splitDir":0}])";
+            }
+            if (x == 1 && y == 1) object = 6;
+            if (x == 4 && y == 0) object = 5;
+            if (x == 2 && y == 4) type = 3;
+            if (x == 3 && y == 0) extra = R"(,"fences":[false,false,false,true])";
+            if (!tiles.empty()) tiles += ",";
+            tiles += R"({"tileTexture":0,"tileType":)" + std::to_string(type) + R"(,"tileObject":)" +
+                     std::to_string(object) + extra + "}";
+        }
+    auto flag = [](bool value) { return value ? "true" : "false"; };
+    return std::string(R"({"mapName":")") + kFixtureName + R"(","mapNumber":7,"allowDropNodes":)" +
+           flag(f.drop) + R"(,"allowSplitNodes":)" + flag(f.split) + R"(,"allowToggleRocks":)" +
+           flag(f.rocks) + R"(,"allowToggleLost":)" + flag(f.lost) + R"(,"allowToggleFire":)" + flag(f.fire) +
+           R"(,"Width":5,"Height":5,"_savedMap":[)" + tiles + "]}";
+}
+
+class EditingSceneTest : public engine::testing::HeadlessFixture {
+protected:
+    void SetUp() override {
+        Input::Reset();
+        dataDir_ = fs::temp_directory_path() /
+                   ("wumpets-editing-" +
+                    std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dataDir_);
+        engine::SetPersistentDataPath(dataDir_.string());
+        app::game::InstallGameResources(WUMPETS_RESOURCES_DIR);
+        scenes::RegisterAll();
+    }
+    void TearDown() override {
+        HeadlessFixture::TearDown();
+        engine::ResourceFiles::Uninstall();
+        engine::PlayerPrefs::Close();
+        engine::SetPersistentDataPath("");
+        fs::remove_all(dataDir_);
+        Input::Reset();
+    }
+
+    // Loads the fixture level and waits until its Wumpets stand on the grid.
+    void Load(const Features& features = {}) {
+        auto level = std::make_shared<level::LevelData>();
+        std::string error;
+        ASSERT_TRUE(level::ParseLevelJson(FixtureJson(features), "fixture", *level, error)) << error;
+        engine::Resources::Register<level::LevelData>("MapFiles/EditingFixture", level);
+        level::GlobalData::mapSelectedInMenu = kFixtureName;
+        ASSERT_TRUE(Runtime().LoadSceneNow("PlayLevel"));
+        RunSeconds(3.5);
+        manager = engine::GameObject::Find("GameManager")->GetComponent<level::GameManager>();
+        input = manager->gameObject().GetComponent<InputManager>();
+        ASSERT_NE(input, nullptr);
+        ASSERT_TRUE(manager->SimulationReady());
+    }
+
+    void Run(const std::string& script) {
+        const auto result = engine::script::RunScript(Runtime(), script, "editing");
+        ASSERT_TRUE(result.passed()) << result.message;
+    }
+
+    Wumpet* WumpetOn(int x, int y) const { return manager->GetWumpetOnTile({x, y}); }
+    level::MapTileMono* Tile(int x, int y) const { return manager->GetMapTile({x, y}); }
+
+    static std::string Steps(const ProgramStepList& list) {
+        static const char* kDir[] = {"-", "N", "S", "E", "W"};
+        static const char* kType[] = {"", "drop ", "stop ", "split ", "end "};
+        std::string text;
+        for (const auto& step : list) {
+            if (!text.empty()) text += " ";
+            text += std::to_string(step->SX) + "," + std::to_string(step->SY) + " " +
+                    kType[static_cast<int>(step->stepType)] + kDir[static_cast<int>(step->moveDir)];
+            if (step->splitDir != ProgramDirection::DontMove)
+                text += std::string("/") + kDir[static_cast<int>(step->splitDir)];
+        }
+        return text;
+    }
+
+    // Who is selected, where the cursor is, what A's program is, which menus are open.
+    std::string State() const {
+        std::string selected = "none";
+        if (input->selectedWumpet.get() == WumpetOn(0, 0)) selected = "A";
+        if (input->selectedWumpet.get() == WumpetOn(0, 4)) selected = "B";
+        if (input->selectedWumpet.get() == WumpetOn(4, 4)) selected = "sad";
+        std::string menus;
+        if (input->showingAdvancedProgrammingUI) menus += " node";
+        if (input->showingWumpetLikesUI) menus += " likes";
+        if (input->showingWumpetTrashUI) menus += " trash";
+        return "selected " + selected + "; cursor " + std::to_string(input->currentCursorCoords[0]) + "," +
+               std::to_string(input->currentCursorCoords[1]) +
+               "; A: " + Steps(*WumpetOn(0, 0)->GetProgram()) +
+               "; menus:" + (menus.empty() ? " none" : menus);
+    }
+
+    // Touches pushed one frame at a time: for what scripts cannot say (two fingers, a touch from the UI).
+    Vector2 TilePoint(int x, int y) const {
+        const engine::Vector3 screen =
+            engine::Camera::main()->WorldToScreenPoint(Tile(x, y)->gameObject().transform().position());
+        return {screen.x, screen.y};
+    }
+    void Finger(InputEvent::Type type, int finger, Vector2 at) {
+        Input::QueueEvent(InputEvent::Finger(type, finger, at));
+        RunFrames(1);
+    }
+
+    fs::path dataDir_;
+    level::GameManager* manager = nullptr;
+    InputManager* input = nullptr;
+};
+
+TEST_F(EditingSceneTest, GesturesDoWhatTheyShould) {
+    struct Case {
+        const char* name;
+        const char* script;
+        const char* state;
+    };
+    const Case cases[] = {
+        {"a tap on a Wumpet selects it, the cursor on its program's end", "tap-tile 0 0",
+         "selected A; cursor 0,0; A: 0,0 end -; menus: none"},
+        {"a second tap deselects it", "tap-tile 0 0\ntap-tile 0 0",
+         "selected none; cursor 0,0; A: 0,0 end -; menus: none"},
+        {"a tap on another Wumpet switches", "tap-tile 0 0\ntap-tile 0 4",
+         "selected B; cursor 0,4; A: 0,0 end -; menus: none"},
+        {"a drag over three tiles presses three arrows", "tap-tile 0 0\ndrag-tiles 0,0 1,0 2,0 3,0",
+         "selected A; cursor 3,0; A: 0,0 N 1,0 N 2,0 N; menus: none"},
+        {"dragging back erases", "tap-tile 0 0\ndrag-tiles 0,0 1,0 2,0 3,0\ndrag-tiles 3,0 2,0 1,0",
+         "selected A; cursor 1,0; A: 0,0 N 1,0 -; menus: none"},
+        {"a drag from an unselected Wumpet selects it and draws", "drag-tiles 0,0 1,0",
+         "selected A; cursor 1,0; A: 0,0 N; menus: none"},
+        {"a tap on a neighbour of the cursor presses that arrow", "tap-tile 0 0\ntap-tile 1 0",
+         "selected A; cursor 1,0; A: 0,0 N; menus: none"},
+        {"a tap on a path cell away from the cursor that can move moves the cursor there",
+         "tap-tile 0 0\ndrag-tiles 0,0 1,0 2,0 3,0 4,0\nhold-tile 1 0 1.3\npress SplitNodeButton\ntap-tile 4 "
+         "0",
+         "selected A; cursor 4,0; A: 0,0 N 1,0 split N 2,0 N 3,0 N; menus: none"},
+        {"a tap on a middle cell of the path keeps the cursor",
+         "tap-tile 0 0\ndrag-tiles 0,0 1,0 2,0 3,0\ntap-tile 1 0",
+         "selected A; cursor 3,0; A: 0,0 N 1,0 N 2,0 N; menus: none"},
+        {"a tap on a cell off the path keeps the cursor",
+         "tap-tile 0 0\ndrag-tiles 0,0 1,0 2,0\ntap-tile 3 3",
+         "selected A; cursor 2,0; A: 0,0 N 1,0 N; menus: none"},
+        {"a tree refuses the path", "tap-tile 0 0\ndrag-tiles 0,0 1,0 1,1",
+         "selected A; cursor 1,0; A: 0,0 N; menus: none"},
+        {"a fence refuses the path", "tap-tile 0 0\ndrag-tiles 0,0 1,0 2,0 3,0 3,1",
+         "selected A; cursor 3,0; A: 0,0 N 1,0 N 2,0 N; menus: none"},
+        {"a sad Wumpet is shown, not edited", "tap-tile 4 4\ndrag-tiles 4,4 4,3",
+         "selected sad; cursor 0,0; A: 0,0 end -; menus: none"},
+        {"a hold on a sad Wumpet opens nothing", "hold-tile 4 4 1.3",
+         "selected none; cursor 0,0; A: 0,0 end -; menus: none"},
+        {"a hold on a happy Wumpet selects it and opens its likes and trash", "hold-tile 0 0 1.3",
+         "selected A; cursor 0,0; A: 0,0 end -; menus: likes trash"},
+        {"a hold on a path cell opens the node menu",
+         "tap-tile 0 0\ndrag-tiles 0,0 1,0 2,0\nhold-tile 1 0 1.3",
+         "selected A; cursor 2,0; A: 0,0 N 1,0 N; menus: node"},
+        {"a short hold is a tap",
+         "tap-tile 0 0\ndrag-tiles 0,0 1,0 2,0 3,0 4,0\nhold-tile 1 0 1.3\npress SplitNodeButton\nhold-tile "
+         "4 0 0.8",
+         "selected A; cursor 4,0; A: 0,0 N 1,0 split N 2,0 N 3,0 N; menus: none"},
+        {"a new touch on the grid closes the menus", "hold-tile 0 0 1.3\ntap-tile 3 3",
+         "selected A; cursor 0,0; A: 0,0 end -; menus: none"},
+        {"a drop point leaves the cursor",
+         "tap-tile 0 0\ndrag-tiles 0,0 1,0 2,0\nhold-tile 1 0 1.3\npress DropNodeButton",
+         "selected A; cursor 2,0; A: 0,0 N 1,0 drop N; menus: none"},
+        {"a split point takes the cursor, and its branch is drawn from there",
+         "tap-tile 0 0\ndrag-tiles 0,0 1,0 2,0 3,0\nhold-tile 2 0 1.3\npress SplitNodeButton\ndrag-tiles 2,0 "
+         "2,1",
+         "selected A; cursor 2,1; A: 0,0 N 1,0 N 2,0 split N/W; menus: none"},
+        {"removing a node puts the cursor at the program's end",
+         "tap-tile 0 0\ndrag-tiles 0,0 1,0 2,0\nhold-tile 1 0 1.3\npress DropNodeButton\ntap-tile 0 "
+         "0\ntap-tile 0 0\n"
+         "hold-tile 1 0 1.3\npress RemoveNodeButton",
+         "selected A; cursor 2,0; A: 0,0 N 1,0 N; menus: none"},
+        {"cancel closes the node menu",
+         "tap-tile 0 0\ndrag-tiles 0,0 1,0 2,0\nhold-tile 1 0 1.3\npress CancelNodeButton",
+         "selected A; cursor 2,0; A: 0,0 N 1,0 N; menus: none"},
+        {"trash leaves the start",
+         "tap-tile 0 0\ndrag-tiles 0,0 1,0 2,0\nhold-tile 0 0 1.3\npress TrashButton",
+         "selected A; cursor 0,0; A: 0,0 end -; menus: none"},
+        {"undo and redo on the HUD, a drag taken back as a whole",
+         "tap-tile 0 0\ndrag-tiles 0,0 1,0\ndrag-tiles 1,0 2,0 3,0\npress UndoButton\npress UndoButton\n"
+         "press RedoButton",
+         "selected A; cursor 1,0; A: 0,0 N; menus: none"},
+        {"the HUD control ends the selection", "tap-tile 0 0\npress DeselectButton",
+         "selected none; cursor 0,0; A: 0,0 end -; menus: none"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load();
+        Run(c.script);
+        EXPECT_EQ(State(), c.state);
+    }
+}
+
+TEST_F(EditingSceneTest, ATouchFromTheUiOrWithTwoFingersStartsNoGesture) {
+    Load();
+    Run("tap-tile 0 0");
+    // Down on the undo button, then over the cursor's neighbours, up on the grid.
+    auto* undo = engine::GameObject::Find("UndoButton");
+    ASSERT_NE(undo, nullptr);
+    engine::Vector2 over{};
+    {
+        // The button's centre on the screen, the way a script presses it.
+        const auto corners =
+            engine::ScreenCorners(engine::RectOf(*undo), *engine::RootCanvasOf(undo->transform()));
+        over = (corners[0] + corners[2]) * 0.5f;
+    }
+    Finger(InputEvent::Type::FingerDown, 1, over);
+    for (int i = 0; i < 3; ++i) Finger(InputEvent::Type::FingerMove, 1, TilePoint(1, 0));
+    Finger(InputEvent::Type::FingerMove, 1, TilePoint(2, 0));
+    Finger(InputEvent::Type::FingerUp, 1, TilePoint(2, 0));
+    RunFrames(2);
+    EXPECT_EQ(State(), "selected A; cursor 0,0; A: 0,0 end -; menus: none");
+
+    // Two fingers, one of them moving from the cursor onto its neighbour: the camera's gesture only.
+    Finger(InputEvent::Type::FingerDown, 1, TilePoint(0, 0));
+    Finger(InputEvent::Type::FingerDown, 2, TilePoint(3, 3));
+    for (int i = 0; i < 3; ++i) Finger(InputEvent::Type::FingerMove, 1, TilePoint(1, 0));
+    Finger(InputEvent::Type::FingerUp, 2, TilePoint(3, 3));
+    Finger(InputEvent::Type::FingerUp, 1, TilePoint(1, 0));
+    RunFrames(2);
+    EXPECT_EQ(Steps(*WumpetOn(0, 0)->GetProgram()), "0,0 end -");
+}
+
+// What one tile shows of a program: the five pieces with their colours, the centre's rotation, the drop
+// marker and the neighbour tint.
+struct TileLook {
+    std::vector<const engine::Texture2D*> pieces;
+    std::vector<engine::Color> colors;
+    float rotation = 0.0f;
+    bool painted = false;
+    const engine::Texture2D* marker = nullptr;
+    engine::Color tint;
+    bool operator==(const TileLook& other) const {
+        auto same = [](const engine::Color& a, const engine::Color& b) {
+            return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+        };
+        // The tint pulses, so only its colour and whether it shows are compared.
+        const bool sameTint = tint.r == other.tint.r && tint.g == other.tint.g && tint.b == other.tint.b &&
+                              (tint.a > 0.0f) == (other.tint.a > 0.0f);
+        if (pieces != other.pieces || rotation != other.rotation || painted != other.painted ||
+            marker != other.marker || !sameTint || colors.size() != other.colors.size())
+            return false;
+        for (size_t i = 0; i < colors.size(); ++i)
+            if (!same(colors[i], other.colors[i])) return false;
+        return true;
+    }
+};
+
+class EditingLookTest : public EditingSceneTest {
+protected:
+    TileLook Look(int x, int y) const {
+        TileLook look;
+        level::MapTileMono* tile = Tile(x, y);
+        const auto& materials = tile->programmingMeshRenderer->materials();
+        for (const auto& material : materials) {
+            look.pieces.push_back(material->mainTexture().get());
+            look.colors.push_back(material->color());
+        }
+        look.rotation = materials.size() == 5 ? materials[4]->GetFloat("_Rotation") : 0.0f;
+        look.painted = tile->programmingMeshRenderer->enabled();
+        look.marker = tile->objectRenderer ? tile->objectRenderer->material()->mainTexture().get() : nullptr;
+        look.tint = tile->tileHighlightRenderer->material()->color();
+        return look;
+    }
+    std::map<std::string, TileLook> Board() const {
+        std::map<std::string, TileLook> board;
+        for (int x = 0; x < 5; ++x)
+            for (int y = 0; y < 5; ++y) board[std::to_string(x) + "," + std::to_string(y)] = Look(x, y);
+        return board;
+    }
+    // The first cell whose look differs, for failure messages; empty when the boards are the same.
+    static std::string Difference(const std::map<std::string, TileLook>& a,
+                                  const std::map<std::string, TileLook>& b) {
+        for (const auto& [cell, look] : a) {
+            const TileLook& other = b.at(cell);
+            if (look == other) continue;
+            std::string what = cell + ":";
+            if (look.pieces != other.pieces) what += " pieces";
+            if (look.rotation != other.rotation) what += " rotation";
+            if (look.painted != other.painted) what += " painted";
+            if (look.marker != other.marker) what += " marker";
+            if ((look.tint.a > 0.0f) != (other.tint.a > 0.0f) || look.tint.r != other.tint.r) what += " tint";
+            if (look.colors.size() == other.colors.size())
+                for (size_t i = 0; i < look.colors.size(); ++i)
+                    if (look.colors[i].r != other.colors[i].r || look.colors[i].a != other.colors[i].a)
+                        what += " colour" + std::to_string(i);
+            return what;
+        }
+        return "";
+    }
+    static const engine::Texture2D* Piece(const char* path) {
+        return engine::Resources::Load<engine::Texture2D>(path).get();
+    }
+    // The centre piece and its rotation, "-" for an unpainted tile.
+    std::string Centre(int x, int y) const {
+        const TileLook look = Look(x, y);
+        if (!look.painted) return "-";
+        const char* names[] = {"Start",           "EndSquare", "Square",         "SplitStart",
+                               "SplitStartNoDir", "SplitEnd",  "CenterStraight", "CenterCurved"};
+        for (const char* name : names)
+            if (look.pieces[4] == Piece((std::string("Path/") + name).c_str()))
+                return std::string(name) + "@" + std::to_string(static_cast<int>(look.rotation));
+        return "?";
+    }
+};
+
+TEST_F(EditingLookTest, CommandsPaintTheirCells) {
+    Load();
+    Run("tap-tile 0 0\ndrag-tiles 0,0 1,0 2,0 3,0\nhold-tile 2 0 1.3\npress SplitNodeButton\ndrag-tiles 2,0 "
+        "2,1 2,2\n"
+        "tap-tile 3 0\nhold-tile 1 0 1.3\npress DropNodeButton");
+    EXPECT_EQ(Centre(0, 0), "Start@270");
+    EXPECT_EQ(Centre(1, 0), "CenterStraight@90");
+    EXPECT_EQ(Centre(2, 0), "SplitStart@0") << "pointing west, where its branch leaves";
+    EXPECT_EQ(Centre(3, 0), "EndSquare@270");
+    EXPECT_EQ(Centre(2, 1), "CenterStraight@0");
+    EXPECT_EQ(Centre(2, 2), "EndSquare@180");
+    EXPECT_EQ(Centre(4, 4), "-");
+    // Branch colours: the main path in the base colour, the split branch in the love colour.
+    const engine::Color base = Look(1, 0).colors[4];
+    const engine::Color love = Look(2, 1).colors[4];
+    EXPECT_GT(love.b, base.b + 0.5f) << "the love colour brings out the hatching, the base colour hides it";
+    EXPECT_EQ(Look(1, 0).marker, Piece("Path/DropPoint"));
+    EXPECT_NE(Look(3, 0).marker, Piece("Path/DropPoint"));
+    // The cursor's neighbours are tinted where the path may go.
+    EXPECT_GT(Look(4, 0).tint.a, 0.0f);
+    EXPECT_GT(Look(2, 0).tint.a, 0.0f) << "the way back";
+    EXPECT_EQ(Look(3, 1).tint.a, 0.0f) << "behind the fence";
+
+    // Deselecting erases everything.
+    Run("press DeselectButton");
+    for (const auto& [cell, look] : Board()) {
+        EXPECT_FALSE(look.painted) << cell;
+        EXPECT_NE(look.marker, Piece("Path/DropPoint")) << cell;
+        EXPECT_EQ(look.tint.a, 0.0f) << cell;
+    }
+    // A sad Wumpet's path: every piece in one colour.
+    Run("tap-tile 4 4");
+    const TileLook sad = Look(3, 4);
+    ASSERT_TRUE(sad.painted);
+    EXPECT_EQ(Centre(2, 4), "EndSquare@90");
+    EXPECT_EQ(sad.colors[4].r, Look(4, 4).colors[4].r);
+    EXPECT_LT(sad.colors[4].r, 0.5f);
+}
+
+TEST_F(EditingLookTest, UndoRestoresProgramCursorAndPaintingExactly) {
+    Load();
+    Run("tap-tile 0 0");
+    struct Step {
+        const char* name;
+        const char* script;
+    };
+    const Step steps[] = {
+        {"arrows", "drag-tiles 0,0 1,0 2,0 3,0"},
+        {"split point", "hold-tile 2 0 1.3\npress SplitNodeButton\nwait 0.3"},
+        {"split branch", "drag-tiles 2,0 2,1"},
+        {"drop point", "hold-tile 1 0 1.3\npress DropNodeButton\nwait 0.3"},
+        {"remove", "hold-tile 2 0 1.3\npress RemoveNodeButton\nwait 0.3"},
+        {"erase", "drag-tiles 3,0 2,0"},
+        {"trash", "hold-tile 0 0 1.3\npress TrashButton\nwait 0.3"},
+    };
+    struct Seen {
+        std::string state;
+        std::map<std::string, TileLook> board;
+    };
+    std::vector<Seen> seen{{State(), Board()}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        Run(step.script);
+        seen.push_back({State(), Board()});
+        EXPECT_NE(seen.back().state, seen[seen.size() - 2].state);
+    }
+    // Undo walks back through every stage, redo forward again; Ctrl+Z and Ctrl+Y do the same.
+    for (size_t i = seen.size() - 1; i > 0; --i) {
+        SCOPED_TRACE(std::string("undo of ") + steps[i - 1].name);
+        Run(i % 2 == 0 ? "press UndoButton" : "frames 1");
+        if (i % 2 == 1) {
+            Input::QueueEvent(InputEvent::Key(InputEvent::Type::KeyDown, engine::KeyCode::LeftControl));
+            Input::QueueEvent(InputEvent::Key(InputEvent::Type::KeyDown, engine::KeyCode::Z));
+            RunFrames(1);
+            Input::QueueEvent(InputEvent::Key(InputEvent::Type::KeyUp, engine::KeyCode::Z));
+            Input::QueueEvent(InputEvent::Key(InputEvent::Type::KeyUp, engine::KeyCode::LeftControl));
+            RunFrames(2);
+        }
+        EXPECT_EQ(State(), seen[i - 1].state);
+        EXPECT_EQ(Difference(Board(), seen[i - 1].board), "");
+    }
+    EXPECT_FALSE(engine::GameObject::Find("UndoButton")->GetComponent<engine::Button>()->interactable());
+    Run("press RedoButton");
+    EXPECT_EQ(State(), seen[1].state);
+    EXPECT_EQ(Difference(Board(), seen[1].board), "");
+    Input::QueueEvent(InputEvent::Key(InputEvent::Type::KeyDown, engine::KeyCode::LeftControl));
+    Input::QueueEvent(InputEvent::Key(InputEvent::Type::KeyDown, engine::KeyCode::Y));
+    RunFrames(2);
+    EXPECT_EQ(State(), seen[2].state);
+    // A new edit drops the rest: redo has nothing left.
+    Run("drag-tiles 2,0 2,1 2,2");
+    EXPECT_FALSE(engine::GameObject::Find("RedoButton")->GetComponent<engine::Button>()->interactable());
+}
+
+TEST_F(EditingSceneTest, MenusOfferWhatTheLevelAllows) {
+    struct Case {
+        const char* name;
+        Features features;
+        const char* script;
+        const char* offered;  // the node menu's buttons in its grid, or the open menus
+    };
+    auto onlySplits = Features{false, true, false, false, false};
+    auto onlyDrops = Features{true, false, false, false, false};
+    const Case cases[] = {
+        {"splits only: a plain cell offers the split", onlySplits,
+         "tap-tile 0 0\ndrag-tiles 0,0 1,0 2,0\nhold-tile 1 0 1.3", "SplitNodeButton CancelNodeButton"},
+        {"splits only: a split point offers removal", onlySplits,
+         "tap-tile 0 0\ndrag-tiles 0,0 1,0 2,0\nhold-tile 1 0 1.3\npress SplitNodeButton\nhold-tile 1 0 1.3",
+         "RemoveNodeButton CancelNodeButton"},
+        {"drops only: a plain cell offers the drop", onlyDrops,
+         "tap-tile 0 0\ndrag-tiles 0,0 1,0 2,0\nhold-tile 1 0 1.3", "DropNodeButton CancelNodeButton"},
+        {"both", Features{}, "tap-tile 0 0\ndrag-tiles 0,0 1,0 2,0\nhold-tile 1 0 1.3",
+         "DropNodeButton SplitNodeButton CancelNodeButton"},
+        {"neither: no node menu", Features{false, false, false, false, false},
+         "tap-tile 0 0\ndrag-tiles 0,0 1,0 2,0\nhold-tile 1 0 1.3", "no node menu"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(c.features);
+        Run(c.script);
+        std::string offered;
+        if (!input->showingAdvancedProgrammingUI) {
+            offered = "no node menu";
+        } else {
+            engine::GameObject* gridObject = engine::GameObject::Find("ButtonGrid");
+            ASSERT_NE(gridObject, nullptr);
+            engine::Transform& grid = gridObject->transform();
+            for (int i = 0; i < grid.childCount(); ++i) {
+                engine::GameObject& button = grid.GetChild(i)->gameObject();
+                if (!button.activeSelf()) continue;
+                if (!offered.empty()) offered += " ";
+                offered += button.name;
+            }
+        }
+        EXPECT_EQ(offered, c.offered);
+    }
+}
+
+TEST_F(EditingSceneTest, TheLikesMenuShowsAndChangesOnlyTheLikes) {
+    Load(Features{true, true, true, false, true});
+    Run("hold-tile 0 0 1.3");
+    ASSERT_TRUE(input->showingWumpetLikesUI);
+    EXPECT_TRUE(engine::GameObject::Find("RockToggle") != nullptr);
+    EXPECT_TRUE(engine::GameObject::Find("LostToggle") == nullptr) << "the level offers no lost-soul toggle";
+    auto* fire = engine::GameObject::Find("FireToggle")->GetComponent<engine::Toggle>();
+    EXPECT_TRUE(fire->isOn());
+    EXPECT_TRUE(fire->interactable());
+    const auto before = WumpetOn(0, 0)->GetLogicalLink()->Status();
+    Run("press FireToggle");
+    const auto after = WumpetOn(0, 0)->GetLogicalLink()->Status();
+    EXPECT_FALSE(after.LikesFire);
+    EXPECT_EQ(after.LikesRocks, before.LikesRocks);
+    EXPECT_EQ(after.LikesTheLost, before.LikesTheLost);
+    EXPECT_EQ(after.LikesWater, before.LikesWater);
+    EXPECT_EQ(after.IsHappy, before.IsHappy);
+    EXPECT_EQ(after.Program, before.Program);
+
+    // Without any toggle on the level, a hold opens the trash alone.
+    Load(Features{true, true, false, false, false});
+    Run("hold-tile 0 0 1.3");
+    EXPECT_EQ(State(), "selected A; cursor 0,0; A: 0,0 end -; menus: trash");
+}
+
+TEST_F(EditingSceneTest, TheHoldRingFillsFromAQuarterSecond) {
+    Load();
+    Run("tap-tile 0 0\ndrag-tiles 0,0 1,0 2,0");
+    auto* ring = engine::GameObject::Find("HoldRing")->GetComponent<editing::HoldTimerUI>();
+    Finger(InputEvent::Type::FingerDown, 1, TilePoint(2, 0));
+    RunSeconds(0.2);
+    EXPECT_FALSE(ring->Showing());
+    RunSeconds(0.15);
+    EXPECT_TRUE(ring->Showing());
+    EXPECT_NEAR(ring->timerImage->fillAmount, 0.35f, 0.05f);
+    Finger(InputEvent::Type::FingerUp, 1, TilePoint(2, 0));
+    RunFrames(1);
+    EXPECT_FALSE(ring->Showing());
+}
+
+TEST_F(EditingSceneTest, NavigationFadesAndLoadsTheSceneByName) {
+    struct Case {
+        const char* name;
+        void (InputManager::*command)();
+        bool lastLevel;
+        std::string nextMap;
+        const char* scene;
+    };
+    const Case cases[] = {
+        {"menu", &InputManager::MenuButton_OnClick, false, "Two Ways", "LevelChooser"},
+        {"replay", &InputManager::ReplayButton_OnClick, false, "Two Ways", "PlayLevel"},
+        {"next", &InputManager::NextButton_OnClick, false, "Two Ways", "PlayLevel"},
+        {"after the dialogue, the last level", &InputManager::NextButton_AfterAffirmation, true, "Two Ways",
+         "WinScreen"},
+        {"after the dialogue, no next level", &InputManager::NextButton_AfterAffirmation, false, "None",
+         "LevelChooser"},
+        {"after the dialogue, the next level", &InputManager::NextButton_AfterAffirmation, false, "Two Ways",
+         "PlayLevel"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load();
+        manager->currentLoadedLevel->lastLevel = c.lastLevel;
+        level::GlobalData::nextMap = c.nextMap;
+        (input->*c.command)();
+        RunSeconds(0.3);
+        EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "PlayLevel") << "still fading";
+        RunSeconds(0.5);
+        EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), c.scene);
+        if (std::string(c.name) == "menu") {
+            EXPECT_EQ(level::GlobalData::nextMap, "None");
+            EXPECT_TRUE(level::GlobalData::skipSplash);
+            EXPECT_EQ(level::GlobalData::currentMapNumber, 0);
+        }
+        if (std::string(c.name) == "next") {
+            EXPECT_EQ(level::GlobalData::mapSelectedInMenu, "Two Ways");
+        }
+        manager->currentLoadedLevel->lastLevel = false;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+
+#include "level/data/LevelData.h"
+
+namespace touchplay {
+
+// The object names and timings a script for the level scene relies on.
+struct ScriptNames {
+    std::string playButton = "PlayButton";
+    std::string deselectButton = "DeselectButton";
+    // Pressed once per how-to slide; empty when the viewer needs no press.
+    std::string howToNextButton = "HowToNextButton";
+    // Pressed when the hint panel opens at the start; empty when it needs no press.
+    std::string hintCloseButton = "HintCloseButton";
+    // Seconds of the level controller's step interval while the programs run.
+    double stepSeconds = 0.55;
+    // A hold long enough to open a menu and let it pop open.
+    double holdSeconds = 1.3;
+};
+
+struct Conversion {
+    bool ok = false;
+    std::string script;
+    // Why the solution cannot be drawn by touch (the first operation that cannot).
+    std::string error;
+};
+
+// Turns one line of `wumpets-sim solve` output for the level into a script that draws the same programs
+// with taps, drags and holds the way a child would, presses Play and expects the level to be won. The
+// editing model the input controller uses plans every gesture, so a gesture that would do something else
+// (a tap on a cursor neighbour presses its arrow, a hold on a Wumpet opens its likes) is avoided or
+// reported.
+Conversion SolutionToScript(const level::LevelData& level, const std::string& solutionLine,
+                            const ScriptNames& names = {});
+
+}  // namespace touchplay

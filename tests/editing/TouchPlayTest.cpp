@@ -1,0 +1,106 @@
+// Every shipped puzzle level, played by touch: the solver's solution becomes a script of taps, drags and
+// holds, the game runs it on the headless backend, presses Play and must win the level.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/solver/SolveCommand.h"
+#include "level/data/LevelFile.h"
+#include "tests/common/ToolRun.h"
+#include "tests/editing/SolutionScript.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> PuzzleLevelFiles() {
+    std::vector<std::string> stems;
+    for (const auto& entry : fs::directory_iterator(WUMPETS_LEVELS_DIR)) {
+        if (entry.path().extension() != ".json") continue;
+        level::LevelData level;
+        std::string error;
+        if (level::LoadLevelFile(entry.path().string(), level, error) && !level.showAffirmationOnWin)
+            stems.push_back(entry.path().stem().string());
+    }
+    std::sort(stems.begin(), stems.end());
+    return stems;
+}
+
+struct Planned {
+    level::LevelData level;
+    touchplay::Conversion conversion;
+};
+
+Planned Plan(const std::string& stem) {
+    Planned planned;
+    const std::string path = (fs::path(WUMPETS_LEVELS_DIR) / (stem + ".json")).string();
+    std::string error;
+    EXPECT_TRUE(level::LoadLevelFile(path, planned.level, error)) << error;
+    std::ostringstream out, err;
+    solver::SolveMain({"solve", path}, out, err);
+    planned.conversion = touchplay::SolutionToScript(planned.level, out.str());
+    return planned;
+}
+
+// Planning alone, without the game: every solution can be drawn with the gestures the editor offers.
+TEST(TouchPlanning, EveryShippedPuzzleLevelCanBeDrawnByTouch) {
+    const std::vector<std::string> levels = PuzzleLevelFiles();
+    EXPECT_GE(levels.size(), 36u);
+    for (const std::string& stem : levels) {
+        const Planned planned = Plan(stem);
+        EXPECT_TRUE(planned.conversion.ok) << stem << ": " << planned.conversion.error;
+    }
+}
+
+// Runs the game on the level with the script; answers its exit status and what it wrote.
+testtools::ToolResult PlayScript(const std::string& tag, const std::string& mapName,
+                                 const std::string& text) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("wumpets-touchplay-" + std::to_string(::getpid()) + "-" + tag);
+    fs::create_directories(dir / "data");
+    const fs::path script = dir / "play.script";
+    std::ofstream(script) << text;
+    testtools::ToolResult run =
+        testtools::RunTool(WUMPETS_GAME_BINARY, {"--headless", "--data-dir", (dir / "data").string(),
+                                                 "--level", mapName, "--script", script.string()});
+    fs::remove_all(dir);
+    return run;
+}
+
+// The check at the end means something: pressing Play on an undrawn program does not win.
+TEST(TouchPlanning, WithoutDrawingTheLevelIsNotWon) {
+    const Planned planned = Plan("L01_FirstSteps");
+    std::string script;
+    std::istringstream lines(planned.conversion.script);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("tap-tile", 0) != 0 && line.rfind("drag-tiles", 0) != 0) script += line + "\n";
+    EXPECT_EQ(PlayScript("undrawn", planned.level.mapName, script).exitCode, 1);
+}
+
+class TouchPlay : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(TouchPlay, TheSolutionDrawnByTouchWinsTheLevel) {
+    const Planned planned = Plan(GetParam());
+    ASSERT_TRUE(planned.conversion.ok) << planned.conversion.error;
+
+    const fs::path dir =
+        fs::temp_directory_path() / ("wumpets-touchplay-" + std::to_string(::getpid()) + "-" + GetParam());
+    fs::create_directories(dir / "data");
+    const fs::path script = dir / "play.script";
+    std::ofstream(script) << planned.conversion.script;
+    const testtools::ToolResult run = testtools::RunTool(
+        WUMPETS_GAME_BINARY, {"--headless", "--data-dir", (dir / "data").string(), "--level",
+                              planned.level.mapName, "--script", script.string()});
+    EXPECT_EQ(run.exitCode, 0) << run.err << "\nscript:\n" << planned.conversion.script;
+    fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, TouchPlay, ::testing::ValuesIn(PuzzleLevelFiles()),
+                         [](const ::testing::TestParamInfo<std::string>& level) { return level.param; });
+
+}  // namespace

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "level/data/LevelData.h"
+#include "tests/puzzle/sim/SimFixture.h"
+
+namespace level::testing {
+
+// A named level drawn as text, in the simulation tests' notation (one row per x, a two-letter token per
+// y: ground then object, ".W" a Wumpet on dirt, "~R" water filled by a rock, "Q." an end portal).
+std::shared_ptr<LevelData> MakeLevel(const std::string& name, const std::vector<std::string>& rows,
+                                     const std::vector<simfixture::Program>& programs = {});
+
+// Registers the level under "MapFiles/<mapName>".
+void RegisterLevel(const std::shared_ptr<LevelData>& level);
+// One plain texture in each ground texture set.
+void RegisterGroundTextures();
+
+}  // namespace level::testing

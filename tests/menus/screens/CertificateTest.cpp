@@ -1,0 +1,187 @@
+#include "menus/screens/CertificateSystem.h"
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/backend/headless/HeadlessFixture.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/os/DeviceLanguage.h"
+#include "engine/os/Launcher.h"
+#include "engine/os/ScreenCapture.h"
+#include "engine/os/WallClock.h"
+#include "engine/storage/PersistentData.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "level/data/GlobalData.h"
+
+namespace menus {
+namespace {
+
+namespace fs = std::filesystem;
+using engine::os::CivilTime;
+
+class CertificateTest : public engine::testing::HeadlessFixture {
+protected:
+    void SetUp() override {
+        dataDir_ =
+            fs::temp_directory_path() /
+            ("wumpets-cert-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dataDir_);
+        engine::SetPersistentDataPath(dataDir_.string());
+        // 5 March 2027, 14:07:09 local time (UTC + 1 h).
+        engine::os::WallClock::SetFixed(engine::os::UtcInstant({2027, 3, 5, 13, 7, 9, 0}),
+                                        std::chrono::minutes(60));
+        previousLauncher_ = engine::os::SetLauncher([this](const std::vector<std::string>& argv) {
+            launched_.push_back(argv);
+            return true;
+        });
+        engine::os::SetFrameReader([](engine::os::PixelImage& frame) {
+            frame = {4, 2, 4, true, std::vector<std::uint8_t>(4 * 2 * 4, 200)};
+            return true;
+        });
+    }
+    void TearDown() override {
+        HeadlessFixture::TearDown();
+        engine::os::SetFrameReader({});
+        engine::os::SetLauncher(previousLauncher_);
+        engine::os::WallClock::UseSystemClock();
+        engine::os::SetDeviceLanguageOverride("");
+        engine::PlayerPrefs::Close();
+        engine::SetPersistentDataPath("");
+        fs::remove_all(dataDir_);
+    }
+
+    static engine::Text* MakeText(const std::string& name, const std::string& text = "") {
+        engine::GameObject* object = engine::GameObject::CreateWith<engine::RectTransform>(name);
+        auto* label = object->AddComponent<engine::Text>();
+        label->text = text;
+        return label;
+    }
+
+    CertificateSystem* Start(int highestShown = 0) {
+        engine::Text* typed = MakeText("Typed");
+        engine::GameObject* fieldObject = engine::GameObject::CreateWith<engine::RectTransform>("NameInput");
+        field = fieldObject->AddComponent<engine::InputField>(
+            [&](engine::InputField& f) { f.textComponent = typed->ref<engine::Text>(); });
+        share = engine::GameObject::CreateWith<engine::RectTransform>("ShareButton")
+                    ->AddComponent<engine::Button>();
+        name = MakeText("Name");
+        body = MakeText("Body", "reached level {0}, yes {0}");
+        date = MakeText("Date");
+        auto* system =
+            engine::GameObject::Create("Certificate")->AddComponent<CertificateSystem>([&](auto& c) {
+                c.nameField = field->ref<engine::InputField>();
+                c.emailButton = share->ref<engine::Button>();
+                c.cert_NameLabel = name->ref<engine::Text>();
+                c.cert_bodyLabel = body->ref<engine::Text>();
+                c.cert_DateLabel = date->ref<engine::Text>();
+                c.successShareText = "shared at level {0}";
+                c.highestShown = highestShown;
+            });
+        share->onClick.AddListener([ref = system->ref<CertificateSystem>()] {
+            if (auto* c = ref.get()) c->ShareCertEmail();
+        });
+        RunFrames(1);
+        return system;
+    }
+
+    fs::path dataDir_;
+    engine::os::Launcher previousLauncher_;
+    std::vector<std::vector<std::string>> launched_;
+    engine::InputField* field = nullptr;
+    engine::Button* share = nullptr;
+    engine::Text* name = nullptr;
+    engine::Text* body = nullptr;
+    engine::Text* date = nullptr;
+};
+
+TEST_F(CertificateTest, BodyShowsTheHighestLevelWithinWhatTheGameHas) {
+    struct Row {
+        const char* what;
+        bool stored;
+        int value;
+        const char* shown;
+    };
+    for (const Row& row : {Row{"absent", false, 0, "0"}, Row{"plain", true, 16, "16"},
+                           Row{"negative", true, -5, "0"}, Row{"huge", true, 1000000000, "36"}}) {
+        SCOPED_TRACE(row.what);
+        engine::PlayerPrefs::DeleteAll();
+        if (row.stored) engine::PlayerPrefs::SetInt("HighestLevel", row.value);
+        Start(36);
+        EXPECT_EQ(body->text, std::string("reached level ") + row.shown + ", yes " + row.shown);
+    }
+}
+
+TEST_F(CertificateTest, DateIsTodaysLocalDateInTheDevicesLanguage) {
+    Start();
+    EXPECT_EQ(date->text, "March 05, 2027");
+    engine::os::SetDeviceLanguageOverride("es");
+    EXPECT_EQ(CertificateSystem::CertificateDate({2027, 12, 31, 23, 59, 0, 0}), "diciembre 31, 2027");
+}
+
+TEST_F(CertificateTest, NameFollowsEveryKeystrokeAndSharingNeedsOne) {
+    Start();
+    EXPECT_FALSE(share->interactable());
+    field->SetText("Ana");
+    RunFrames(1);
+    EXPECT_EQ(name->text, "Ana");
+    EXPECT_TRUE(share->interactable());
+    field->SetText("");
+    RunFrames(1);
+    EXPECT_EQ(name->text, "");
+    EXPECT_FALSE(share->interactable());
+}
+
+TEST_F(CertificateTest, SharingSavesADatedPictureAndOpensTheShareSheet) {
+    engine::PlayerPrefs::SetInt("HighestLevel", 20);
+    CertificateSystem* system = Start();
+    field->SetText("Ana");
+    RunFrames(1);
+    engine::ScopedLogCapture log;
+    share->Press();
+    EXPECT_FALSE(field->gameObject().activeSelf()) << "the name field leaves for good";
+    RunSeconds(1.0);
+    const fs::path picture = dataDir_ / "05-03-2027_14-07-09_SavedScreen.png";
+    EXPECT_EQ(fs::path(system->filename), picture);
+    EXPECT_TRUE(fs::is_regular_file(picture));
+    EXPECT_TRUE(launched_.empty()) << "the share sheet opens after the buttons are back";
+    RunSeconds(2.0);
+    ASSERT_EQ(launched_.size(), 1u);
+    EXPECT_EQ(launched_[0].back(), dataDir_.string());
+    EXPECT_TRUE(log.Contains("shared at level 20"));
+    EXPECT_EQ(name->text, "Ana") << "the typed name stays on the certificate";
+}
+
+TEST_F(CertificateTest, WithoutAPictureNothingIsShared) {
+    engine::os::SetFrameReader([](engine::os::PixelImage&) { return false; });
+    Start();
+    field->SetText("Ana");
+    RunFrames(1);
+    share->Press();
+    RunSeconds(3.0);
+    EXPECT_TRUE(launched_.empty());
+    EXPECT_TRUE(fs::is_empty(dataDir_) || !fs::exists(dataDir_ / "05-03-2027_14-07-09_SavedScreen.png"));
+}
+
+TEST_F(CertificateTest, MenuButtonShowsTheTitleAgainASecondLater) {
+    engine::SceneManager::RegisterScene("LevelChooser", 0, [] { engine::GameObject::Create("MenuBuilt"); });
+    level::GlobalData::skipSplash = true;
+    CertificateSystem* system = Start();
+    system->MainMenuButton_OnClick();
+    EXPECT_FALSE(level::GlobalData::skipSplash);
+    RunSeconds(0.9);
+    EXPECT_EQ(engine::GameObject::Find("MenuBuilt"), nullptr);
+    RunSeconds(0.2);
+    EXPECT_NE(engine::GameObject::Find("MenuBuilt"), nullptr);
+}
+
+}  // namespace
+}  // namespace menus

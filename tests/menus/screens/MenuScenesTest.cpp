@@ -1,0 +1,73 @@
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/game/GameResources.h"
+#include "engine/backend/headless/HeadlessFixture.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/resources/ResourceFiles.h"
+#include "engine/script/ScriptRunner.h"
+#include "engine/storage/PersistentData.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/RawImage.h"
+#include "scenes/registry/SceneRegistry.h"
+
+namespace menus {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The game's real scenes on the headless backend, with the built assets and a fresh data directory.
+class MenuScenesTest : public engine::testing::HeadlessFixture {
+protected:
+    void SetUp() override {
+        dataDir_ =
+            fs::temp_directory_path() /
+            ("wumpets-menus-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dataDir_);
+        engine::SetPersistentDataPath(dataDir_.string());
+        app::game::InstallGameResources(WUMPETS_RESOURCES_DIR);
+        scenes::RegisterAll();
+    }
+    void TearDown() override {
+        HeadlessFixture::TearDown();
+        engine::ResourceFiles::Uninstall();
+        engine::PlayerPrefs::Close();
+        engine::SetPersistentDataPath("");
+        fs::remove_all(dataDir_);
+    }
+
+    engine::script::ScriptResult Run(const std::string& script) {
+        return engine::script::RunScript(Runtime(), script, "menus");
+    }
+
+    static float FaderAlpha() {
+        engine::GameObject* fader = engine::GameObject::Find("FaderPanel");
+        return fader == nullptr ? -1.0f : fader->GetComponent<engine::RawImage>()->color.a;
+    }
+
+    fs::path dataDir_;
+};
+
+TEST_F(MenuScenesTest, TheMenuFadesInOnTheTitleThenShowsTheGrid) {
+    ASSERT_TRUE(Runtime().LoadSceneNow("LevelChooser"));
+    RunFrames(2);
+    EXPECT_GT(FaderAlpha(), 0.9f);
+    const auto result =
+        Run("expect-active PlayButton\nwait 0.3\npress PlayButton\nexpect-active LevelButton_47\n"
+            "expect-pref \"First Steps-Status\" available\n");
+    EXPECT_TRUE(result.passed()) << result.message;
+}
+
+TEST_F(MenuScenesTest, TheTestSceneAnswersItsButton) {
+    ASSERT_TRUE(Runtime().LoadSceneNow("Test"));
+    const auto result =
+        Run("expect-active 2,3\nexpect-text \"Tap the green button\"\npress TestButton\n"
+            "expect-text \"Tapped 1 time\"\npress TestButton\nexpect-text \"Tapped 2 times\"\n");
+    EXPECT_TRUE(result.passed()) << result.message;
+}
+
+}  // namespace
+}  // namespace menus

@@ -1,0 +1,336 @@
+#include "platform/gateway/AWSWrapper.h"
+
+#include <atomic>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "platform/gateway/APIErrorMessages.h"
+#include "platform/gateway/RequestCache.h"
+#include "tests/engine/net/LocalHttpServer.h"
+#include "tests/engine/storage/TempDirectory.h"
+#include "tests/platform/PlatformFixture.h"
+
+namespace Corvane::Zentrio {
+namespace {
+
+using engine::net::testing::LocalHttpServer;
+using engine::testing::ReadFile;
+using engine::testing::WriteFile;
+
+TEST(StatusCodeTest, ReadsTheFirstRunOfThreeDigits) {
+    const struct {
+        const char* line;
+        int code;
+    } cases[] = {{"HTTP/1.1 200 OK", 200}, {"HTTP/1.1 404 Not Found", 404}, {"HTTP/2 500", 500},
+                 {"HTTP/1.0 2000", 200},   {"no digits here", -1},          {"", -1}};
+    for (const auto& c : cases) EXPECT_EQ(StatusCodeFromStatusLine(c.line), c.code) << c.line;
+
+    AWSResponseModel response;
+    EXPECT_EQ(response.GetStatusCode(), -1) << "no headers";
+    response.apiHeader.emplace();
+    EXPECT_EQ(response.GetStatusCode(), -1) << "headers without a status line";
+    response.apiHeader->Set(AWSResponseModel::kStatusLineHeader, "HTTP/1.1 503 Busy");
+    EXPECT_EQ(response.GetStatusCode(), 503);
+}
+
+TEST(RetryTimeTest, DoublesOnFailureUpToTheCapAndResetsOnSuccess) {
+    float wait = AWSWrapper::minRetryTime;
+    for (int i = 0; i < 3; ++i) wait = AWSWrapper::NextRetryTime(wait, false);
+    EXPECT_EQ(wait, 8.0f);
+    EXPECT_EQ(AWSWrapper::NextRetryTime(wait, true), 1.0f);
+    for (int i = 0; i < 10; ++i) wait = AWSWrapper::NextRetryTime(wait, false);
+    EXPECT_EQ(wait, 64.0f);
+}
+
+TEST(APIErrorMessagesTest, EveryCodeHasItsMessageAndOthersAreUnknown) {
+    APIErrorMessages::UnInit();
+    EXPECT_EQ(APIErrorMessages::GetErrorMessage(10500), "Unknown Error Code") << "before Init";
+    APIErrorMessages::Init();
+    APIErrorMessages::Init();
+    const struct {
+        int code;
+        const char* message;
+    } table[] = {
+        {10500, "Log in Successful"},
+        {10501, "Missing required arguments"},
+        {10502, "Database error"},
+        {10503, "Invalid email address"},
+        {10504, "Invalid password"},
+        {10600, "Get profile successful"},
+        {10601, "Missing required arguments"},
+        {10602, "Database error"},
+        {10603, "Invalid access token"},
+        {10604, "Profile not found"},
+        {10700, "Register game successful"},
+        {10701, "Missing required arguments"},
+        {10702, "Database error"},
+        {10703, "Invalid access token"},
+        {10704, "Game not found"},
+        {10705, "Game already registered"},
+        {10800, "Event send successful"},
+        {10801, "Missing required arguments"},
+        {10802, "Invalid arguments"},
+        {10803, "Database error"},
+        {10804, "Invalid access token"},
+        {10805, "Game not registered"},
+        {10806, "No game event schemas"},
+        {10807, "Invalid game events"},
+        {10900, "Token refresh successful"},
+        {10901, "Missing required arguments"},
+        {10902, "Database error"},
+        {10903, "Ivalid access token"},
+        {10904, "Invalid refresh token"},
+        {12200, "Unknown Error Code"},
+        {12300, "Unknown Error Code"},
+        {12345, "Unknown Error Code"},
+        {0, "Unknown Error Code"},
+    };
+    for (const auto& entry : table) EXPECT_EQ(APIErrorMessages::GetErrorMessage(entry.code), entry.message);
+    APIErrorMessages::UnInit();
+    EXPECT_EQ(APIErrorMessages::GetErrorMessage(10900), "Unknown Error Code");
+}
+
+TEST(SerializableDictionayTest, CopiesInOrderAndReadsBackTheShorterColumn) {
+    HeaderDictionary copy(std::vector<std::pair<std::string, std::string>>{{"b", "2"}, {"a", "1"}});
+    EXPECT_EQ(copy.keys, (std::vector<std::string>{"b", "a"}));
+    EXPECT_EQ(copy.vals, (std::vector<std::string>{"2", "1"}));
+    HeaderDictionary read;
+    read.keys = {"x", "y", "z"};
+    read.vals = {"1", "2"};
+    read.OnAfterDeserialize();
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(*read.Find("y"), "2");
+    EXPECT_FALSE(read.Contains("z"));
+}
+
+class RequestCacheTest : public ::testing::Test {
+protected:
+    engine::testing::TempDirectory dir;
+    std::string path = (dir.path() / "request-cache.json").string();
+
+    static std::string Line(const std::string& url) {
+        AWSRequestModel model(url, "", nullptr, "{\"n\": 1}", "POST", true, "");
+        return model.ToJsonLine();
+    }
+};
+
+TEST_F(RequestCacheTest, TakingSkipsBlankLinesAndKeepsTheRestInOrder) {
+    const std::string a = Line("/a"), b = Line("/b");
+    WriteFile(path, "\n" + a + "\n\n" + b + "\n");
+    auto first = RequestCache::TakeNext(path);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->apiUrl, "/a");
+    EXPECT_EQ(ReadFile(path), "\n\n" + b + "\n\n");
+    auto second = RequestCache::TakeNext(path);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->apiUrl, "/b");
+    EXPECT_FALSE(RequestCache::TakeNext(path));
+    EXPECT_EQ(ReadFile(path), "");
+}
+
+TEST_F(RequestCacheTest, ABrokenLineIsDroppedAndTheNextOneTaken) {
+    engine::ScopedLogCapture log;
+    WriteFile(path, "{not json\n[1,2]\n" + Line("/ok") + "\n");
+    auto next = RequestCache::TakeNext(path);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->apiUrl, "/ok");
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 2u);
+}
+
+TEST_F(RequestCacheTest, RecordsSurviveTheFileWithTheirHeadersButNeverCredentialsOrTheKey) {
+    HeaderDictionary headers;
+    headers.Set("x-api-key", "secret-key");
+    headers.Set("X-Trace", "say \"hi\"");
+    AWSRequestModel model("/zentrians/event", "?p=1", &headers, "{\"game\": \"g\"}", "POST", true, "");
+    model.shadowHash = "abcdefghij";
+    ASSERT_TRUE(RequestCache::Append(path, model));
+    EXPECT_EQ(ReadFile(path).find("secret-key"), std::string::npos);
+
+    for (const char* payload : {"{\"email\": \"a\",\"password\": \"pw\"}", "{\"accessToken\": \"t\"}",
+                                "{\"refreshToken\": \"r\"}"}) {
+        AWSRequestModel secret("/x", "", nullptr, payload, "POST", true, "");
+        EXPECT_FALSE(RequestCache::Append(path, secret)) << payload;
+    }
+
+    auto back = RequestCache::TakeNext(path);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->apiUrl, "/zentrians/event");
+    EXPECT_EQ(back->apiParameters, "?p=1");
+    EXPECT_EQ(back->apiPayload, "{\"game\": \"g\"}");
+    EXPECT_EQ(back->shadowHash, "abcdefghij");
+    EXPECT_TRUE(back->isCached);
+    ASSERT_TRUE(back->apiHeader.Find("X-Trace"));
+    EXPECT_EQ(*back->apiHeader.Find("X-Trace"), "say \"hi\"");
+    EXPECT_FALSE(back->apiHeader.Contains("x-api-key"));
+    EXPECT_FALSE(RequestCache::TakeNext(path));
+}
+
+// What one request to the test server looked like.
+struct Seen {
+    std::string path, body, contentType, lowerContentType, apiKey;
+    std::chrono::steady_clock::time_point start, end;
+};
+
+class GatewayTest : public testing::PlatformFixture {
+protected:
+    GatewayTest() {
+        server.routes().Post(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
+            Seen seen;
+            seen.start = std::chrono::steady_clock::now();
+            seen.path = req.path;
+            seen.body = req.body;
+            for (const auto& [name, value] : req.headers) {
+                if (name == "Content-Type") seen.contentType = value;
+                if (name == "content-type") seen.lowerContentType = value;
+                if (name == "x-api-key") seen.apiKey = value;
+            }
+            if (req.path == "/slow") std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            if (req.path == "/stall") std::this_thread::sleep_for(std::chrono::milliseconds(600));
+            if (req.path == "/broken") {
+                res.status = 500;
+                res.set_content("{\"code\":1}", "application/json");
+            } else {
+                res.set_content("{\"code\":10500,\"path\":\"" + req.path + "\"}", "application/json");
+            }
+            seen.end = std::chrono::steady_clock::now();
+            std::lock_guard lock(mutex);
+            requests.push_back(seen);
+        });
+        server.Start();
+        AWSWrapper::rootUrl = "http://127.0.0.1:" + std::to_string(server.port());
+        AWSWrapper::apiKey = "k-123";
+        subscription = AWSWrapper::onApiCallFinished().AddListener(
+            [this](const AWSResponseModel& response) { results.push_back(response); });
+    }
+    ~GatewayTest() override { AWSWrapper::onApiCallFinished().RemoveListener(subscription); }
+
+    static AWSRequestModel Call(const std::string& path, std::string payload = "{}") {
+        return AWSRequestModel(path, "", nullptr, std::move(payload), "POST", false, "");
+    }
+    std::vector<Seen> Requests() {
+        std::lock_guard lock(mutex);
+        return requests;
+    }
+
+    LocalHttpServer server;
+    std::mutex mutex;
+    std::vector<Seen> requests;
+    std::vector<AWSResponseModel> results;
+    std::size_t subscription = 0;
+};
+
+TEST_F(GatewayTest, CallsGoOneAtATimeInQueueOrderWithTheirOwnHashes) {
+    const std::string first = AWSWrapper::ApiCall(Call("/slow"));
+    const std::string second = AWSWrapper::ApiCall(Call("/fast"));
+    EXPECT_NE(first, second);
+    for (const std::string& hash : {first, second}) {
+        EXPECT_EQ(hash.size(), 10u);
+        EXPECT_EQ(hash.find_first_not_of("0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"),
+                  std::string::npos);
+    }
+    ASSERT_TRUE(RunUntil([&] { return results.size() == 2; }));
+    EXPECT_EQ(results[0].apiHash, first);
+    EXPECT_EQ(results[1].apiHash, second);
+    const auto seen = Requests();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].path, "/slow");
+    EXPECT_GE(seen[1].start, seen[0].end) << "the second call left before the first was answered";
+}
+
+TEST_F(GatewayTest, AddsTheStandardHeadersAndSendsAnEmptyPayloadAsAnEmptyObject) {
+    HeaderDictionary headers;
+    headers.Set("content-type", "application/json");
+    AWSWrapper::ApiCall(AWSRequestModel("/h", "", &headers, "", "POST", false, ""));
+    ASSERT_TRUE(RunUntil([&] { return results.size() == 1; }));
+    const auto seen = Requests();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].body, "{}");
+    EXPECT_EQ(seen[0].contentType, "application/json");
+    EXPECT_EQ(seen[0].lowerContentType, "application/json") << "the caller's own entry stays beside";
+    EXPECT_EQ(seen[0].apiKey, "k-123");
+    EXPECT_FALSE(results[0].isTimeout);
+    EXPECT_EQ(results[0].GetStatusCode(), 200);
+    EXPECT_EQ(results[0].apiResponse, "{\"code\":10500,\"path\":\"/h\"}");
+}
+
+TEST_F(GatewayTest, AnHttpErrorIsDeliveredWithItsStatusAndBody) {
+    AWSWrapper::ApiCall(Call("/broken"));
+    ASSERT_TRUE(RunUntil([&] { return results.size() == 1; }));
+    EXPECT_FALSE(results[0].isTimeout);
+    EXPECT_EQ(results[0].GetStatusCode(), 500);
+    EXPECT_EQ(results[0].apiResponse, "{\"code\":1}");
+}
+
+TEST_F(GatewayTest, UnreachableAndOfflineCallsArriveOnceAsFailedAndNeverFromInsideTheCall) {
+    for (const std::string& root :
+         {"http://127.0.0.1:" + std::to_string(engine::net::testing::UnusedLocalPort()), std::string()}) {
+        results.clear();
+        AWSWrapper::rootUrl = root;
+        AWSWrapper::ApiCall(Call("/x"));
+        EXPECT_TRUE(results.empty()) << root;
+        ASSERT_TRUE(RunUntil([&] { return !results.empty(); })) << root;
+        RunFrames(5);
+        ASSERT_EQ(results.size(), 1u) << root;
+        EXPECT_TRUE(results[0].isTimeout);
+        EXPECT_EQ(results[0].GetStatusCode(), -1);
+        EXPECT_EQ(results[0].apiResponse, "");
+    }
+}
+
+TEST_F(GatewayTest, GivesUpAfterTheTimeOutOnTheGameClock) {
+    AWSWrapper::timeOut = 0.2f;
+    AWSWrapper::ApiCall(Call("/stall"));
+    ASSERT_TRUE(RunUntil([&] { return !results.empty(); }));
+    EXPECT_TRUE(results[0].isTimeout);
+    EXPECT_EQ(results[0].GetStatusCode(), -1);
+    // The late answer of the abandoned transfer is ignored.
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    RunFrames(3);
+    EXPECT_EQ(results.size(), 1u);
+}
+
+TEST_F(GatewayTest, ASceneChangeDropsTheCallInFlightAndTheNextCallMakesANewGateway) {
+    engine::SceneManager::RegisterScene("Empty", 0, [] {});
+    AWSWrapper::ApiCall(Call("/slow"));
+    AWSWrapper::ApiCall(Call("/queued"));
+    engine::SceneManager::LoadScene("Empty");
+    RunFrames(2);
+    EXPECT_FALSE(AWSWrapper::instance);
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    RunFrames(3);
+    EXPECT_TRUE(results.empty());
+
+    AWSWrapper::ApiCall(Call("/after"));
+    ASSERT_TRUE(RunUntil([&] { return results.size() == 1; }));
+    EXPECT_NE(results[0].apiResponse.find("/after"), std::string::npos);
+}
+
+TEST_F(GatewayTest, WithTheCacheOnAFailedCachedCallIsReplayedLaterWithItsKeyAndDeliveredToNobody) {
+    AWSWrapper::isCache = true;
+    AWSWrapper::minRetryTime = 0.1f;
+    const std::string live = AWSWrapper::rootUrl;
+    AWSWrapper::rootUrl = "http://127.0.0.1:" + std::to_string(engine::net::testing::UnusedLocalPort());
+    AWSWrapper::ApiCall(AWSRequestModel("/replayed", "", nullptr, "{\"n\": 1}", "POST", true, ""));
+    ASSERT_TRUE(RunUntil([&] { return results.size() == 1; }));
+    EXPECT_TRUE(results[0].isTimeout);
+    const auto cacheFile = dataDir() / "request-cache.json";
+
+    AWSWrapper::rootUrl = live;
+    ASSERT_TRUE(RunUntil([&] { return !Requests().empty(); }));
+    RunUntil([&] { return ReadFile(cacheFile).find("/replayed") == std::string::npos; }, 2.0);
+    const auto seen = Requests();
+    EXPECT_EQ(seen[0].path, "/replayed");
+    EXPECT_EQ(seen[0].apiKey, "k-123");
+    EXPECT_EQ(results.size(), 1u);
+    EXPECT_EQ(ReadFile(cacheFile).find("/replayed"), std::string::npos);
+    AWSWrapper::minRetryTime = 1.0f;
+}
+
+}  // namespace
+}  // namespace Corvane::Zentrio
