@@ -72,8 +72,9 @@ void GameEventManager::Awake() {
         EventRecorderLog::Log("------------ Starting Application: [" + identifier + "] [v" + version + "]");
         if (settings) {
             EventRecorderLog::Log("------------ " + settings->GetInfoString());
+            // Offline is a normal way to run (a local build, a test): said once, and plainly, not as a fault.
             if (!settings->PostingConfigured())
-                EventRecorderLog::LogWarning(std::string("------------ ") + EventPoster::kPostingOffMessage);
+                EventRecorderLog::LogNotice(std::string("------------ ") + EventPoster::kPostingOffMessage);
         }
         EventRecorderId::InitId();
         StartRoutines();
