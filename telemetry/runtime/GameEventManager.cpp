@@ -78,8 +78,11 @@ void GameEventManager::Awake() {
         }
         EventRecorderId::InitId();
         StartRoutines();
-        if (settings && settings->showRuntimeLog && logTemplate)
-            engine::Instantiate(*logTemplate, &transform());
+        if (settings && settings->showRuntimeLog && logTemplate) {
+            // A root of its own: a canvas is laid out against the screen only at the top of the tree. It
+            // is kept across scenes like the manager.
+            if (engine::GameObject* log = engine::Instantiate(*logTemplate)) engine::DontDestroyOnLoad(log);
+        }
     }
     _initialized = true;
 }
