@@ -308,8 +308,8 @@ menus::AffirmationUI* BuildAffirmationUI(engine::Transform& canvas, const std::s
 menus::MusicButton* BuildMusicButton(engine::Transform& canvas) {
     engine::Button* button =
         menu_ui::MakeButton(canvas, "MusicButton", "UI/Music/On", At({1.0f, 1.0f}, {-90, -90}, {140, 140}));
-    engine::Text* label = menu_ui::Label(canvas, "MusicText", "", At({1.0f, 1.0f}, {-300, -190}, {560, 50}),
-                                         30, engine::TextAnchor::MiddleRight);
+    engine::Text* label = menu_ui::Label(canvas, "MusicText", "", At({1.0f, 1.0f}, {-320, -275}, {560, 44}),
+                                         26, engine::TextAnchor::MiddleRight);
     AddFade(label->gameObject(), 0.0f, 1.0f, 0.6f);
     return button->gameObject().AddComponent<menus::MusicButton>([](menus::MusicButton& music) {
         music.normalMusicButton = engine::Resources::Load<engine::Sprite>("UI/Music/On");
