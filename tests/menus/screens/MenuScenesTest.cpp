@@ -55,6 +55,8 @@ TEST_F(MenuScenesTest, TheMenuFadesInOnTheTitleThenShowsTheGrid) {
     ASSERT_TRUE(Runtime().LoadSceneNow("LevelChooser"));
     RunFrames(2);
     EXPECT_GT(FaderAlpha(), 0.9f);
+    RunSeconds(1.2);
+    EXPECT_LT(FaderAlpha(), 0.01f);
     const auto result =
         Run("expect-active PlayButton\nwait 0.3\npress PlayButton\nexpect-active LevelButton_47\n"
             "expect-pref \"First Steps-Status\" available\n");
