@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/core/Time.h"
 #include "engine/resources/Resources.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -13,8 +14,6 @@
 namespace menus {
 
 namespace {
-engine::Ref<MusicCoordinator> g_instance;
-
 float SmoothStep(float from, float to, float x) {
     const float t = engine::Mathf::Clamp01(x);
     return from + (to - from) * (3.0f * t * t - 2.0f * t * t * t);
@@ -22,24 +21,20 @@ float SmoothStep(float from, float to, float x) {
 }  // namespace
 
 MusicCoordinator* MusicCoordinator::Existing() {
-    return g_instance.get();
+    return engine::SingleInstance<MusicCoordinator>();
 }
 
 MusicCoordinator* MusicCoordinator::Instance() {
-    if (MusicCoordinator* player = g_instance.get()) return player;
-    engine::GameObject* made = engine::Resources::Instantiate(kTemplatePath);
-    if (made != nullptr && !g_instance) g_instance = made->GetComponent<MusicCoordinator>();
-    return g_instance.get();
+    if (MusicCoordinator* player = Existing()) return player;
+    engine::Resources::Instantiate(kTemplatePath);
+    return Existing();
 }
 
 void MusicCoordinator::Awake() {
-    if (MusicCoordinator* other = g_instance.get(); other != nullptr && other != this) {
+    if (!engine::KeepSingleInstance(*this)) {
         isCopy_ = true;
-        engine::Destroy(&gameObject());
         return;
     }
-    g_instance = this;
-    engine::DontDestroyOnLoad(&gameObject());
     currentButtonState = 1;
     source = GetComponent<engine::AudioSource>();
 }
