@@ -10,9 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "app/solver/SolveCommand.h"
 #include "engine/net/PictureDecoder.h"
 #include "engine/render/Texture2D.h"
+#include "level/data/LevelData.h"
+#include "level/data/LevelFile.h"
 #include "tests/common/ToolRun.h"
+#include "tests/editing/SolutionScript.h"
 
 namespace {
 
@@ -187,6 +191,39 @@ TEST_F(SceneShotsTest, EndSceneOpensOnItsClosingWords) {
     // "The End" in yellow letters at the top.
     EXPECT_GT(open.Share(420, 140, 860, 240, [](Rgb c) { return c.r > 220 && c.g > 170 && c.b < 110; }),
               0.15);
+}
+
+TEST_F(SceneShotsTest, ALevelIsWonByTouchAndADialogueIsShown) {
+    level::LevelData first;
+    std::string error;
+    const std::string file = std::string(WUMPETS_LEVELS_DIR) + "/L01_FirstSteps.json";
+    ASSERT_TRUE(level::LoadLevelFile(file, first, error)) << error;
+    std::ostringstream out, err;
+    solver::SolveMain({"solve", file}, out, err);
+    const touchplay::Conversion win = touchplay::SolutionToScript(first, out.str());
+    ASSERT_TRUE(win.ok) << win.error;
+    if (!Play("wait 1.6\nscreenshot " + Quoted("card.png") + "\n" + win.script + "wait 1.5\nscreenshot " +
+                  Quoted("won.png") + "\nexpect-active NextButton\n",
+              {"--level", first.mapName}))
+        GTEST_SKIP() << "no OpenGL context";
+    if (!Play("wait 2.5\nscreenshot " + Quoted("dialogue.png") + "\nexpect-active Response1Button\n",
+              {"--level", "Scene 1 - Hello Friend"}))
+        GTEST_SKIP();
+    const Shot card(Path("card.png"));
+    const Shot won(Path("won.png"));
+    const Shot dialogue(Path("dialogue.png"));
+    ASSERT_TRUE(card.ok() && won.ok() && dialogue.ok());
+    // The title card: white words on black.
+    EXPECT_LT(card.Brightness(0, 0, 1280, 100), 10.0);
+    EXPECT_GT(card.Share(340, 250, 940, 470, [](Rgb c) { return c.r > 230 && c.g > 230 && c.b > 230; }),
+              0.02);
+    // The win panel's wooden sign over the level.
+    EXPECT_GT(
+        won.Share(300, 60, 980, 360, [](Rgb c) { return c.r > 120 && c.g > 60 && c.g < c.r && c.b < c.g; }),
+        0.2);
+    // The dialogue's white speech bubble.
+    EXPECT_GT(dialogue.Share(0, 0, 1280, 720, [](Rgb c) { return c.r > 245 && c.g > 245 && c.b > 245; }),
+              0.03);
 }
 
 TEST_F(SceneShotsTest, TestSceneShowsTheBoardAndTheStrip) {
