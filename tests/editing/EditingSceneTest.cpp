@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <map>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasSpace.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiBuilding.h"
@@ -592,6 +595,127 @@ TEST_F(EditingSceneTest, NavigationFadesAndLoadsTheSceneByName) {
         }
         manager->currentLoadedLevel->lastLevel = false;
     }
+}
+
+// Thousands of random touches - taps, drags, holds, presses on whatever menu button is showing, two-finger
+// touches, touches off the grid - must leave every program a path the simulation can run.
+TEST_F(EditingSceneTest, RandomTouchesLeaveEveryProgramAValidPath) {
+    Load();
+    SetFrameStep(1.0 / 20.0);
+    std::mt19937 random(20261224);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    const std::string sadBefore = Steps(*WumpetOn(4, 4)->GetProgram());
+    const char* buttons[] = {"DropNodeButton", "SplitNodeButton", "RemoveNodeButton", "CancelNodeButton",
+                             "TrashButton",    "UndoButton",      "RedoButton",       "DeselectButton",
+                             "RockToggle",     "FireToggle",      "HintCloseButton"};
+    // Cells off the grid are the ground around it, where a finger lands beside the level.
+    auto safe = [&](Vector2 point) {
+        for (engine::GameObject* over = engine::EventSystem::RaycastTop(point); over != nullptr;
+             over = over->transform().parent() ? &over->transform().parent()->gameObject() : nullptr)
+            if (over->name == "BackButton" || over->name == "MenuButton" || over->name == "ReplayButton" ||
+                over->name == "NextButton")
+                return TilePoint(2, 2);
+        return point;
+    };
+    auto cellPoint = [&](int x, int y) {
+        const engine::Vector3 screen =
+            engine::Camera::main()->WorldToScreenPoint({static_cast<float>(x), 0.0f, static_cast<float>(y)});
+        return safe({screen.x, screen.y});
+    };
+    // Held from the start: while a run goes on the Wumpets leave their cells.
+    const engine::Ref<Wumpet> a = WumpetOn(0, 0);
+    const engine::Ref<Wumpet> b = WumpetOn(0, 4);
+    std::string lastPrograms;
+    int edits = 0;
+    for (int touch = 0; touch < 2500; ++touch) {
+        const int kind = pick(0, 9);
+        if (kind <= 3) {  // a drag: a random walk over a few cells, sometimes off the grid
+            // Half of them from the cursor, where drawing starts.
+            int x = pick(-1, 5), y = pick(-1, 5);
+            if (pick(0, 1)) {
+                x = input->currentCursorCoords[0];
+                y = input->currentCursorCoords[1];
+            }
+            Finger(InputEvent::Type::FingerDown, 1, cellPoint(x, y));
+            for (int step = pick(1, 4); step > 0; --step) {
+                (pick(0, 1) ? x : y) += pick(0, 1) ? 1 : -1;
+                Finger(InputEvent::Type::FingerMove, 1, cellPoint(x, y));
+            }
+            Finger(InputEvent::Type::FingerUp, 1, cellPoint(x, y));
+        } else if (kind <= 6) {  // a tap or a hold
+            // Often on a Wumpet, to select, deselect and open its menus.
+            const Position wumpets[3] = {{0, 0}, {0, 4}, {4, 4}};
+            const Position cell = pick(0, 2) == 0 ? wumpets[pick(0, 2)] : Position{pick(-1, 5), pick(-1, 5)};
+            const Vector2 at = cellPoint(cell[0], cell[1]);
+            Finger(InputEvent::Type::FingerDown, 1, at);
+            RunFrames(pick(0, 1) ? 1 : pick(5, 28));
+            Finger(InputEvent::Type::FingerUp, 1, at);
+        } else if (kind <= 8) {  // whatever button shows
+            engine::GameObject* button = engine::GameObject::Find(buttons[pick(0, 10)]);
+            if (button == nullptr) continue;
+            const auto corners =
+                engine::ScreenCorners(engine::RectOf(*button), *engine::RootCanvasOf(button->transform()));
+            // A hidden menu's button lies wherever the menu last was: the tap lands on what is there.
+            const Vector2 at = safe((corners[0] + corners[2]) * 0.5f);
+            Finger(InputEvent::Type::FingerDown, 1, at);
+            Finger(InputEvent::Type::FingerUp, 1, at);
+        } else {  // two fingers, the first lifted while the second still moves
+            Finger(InputEvent::Type::FingerDown, 1, cellPoint(pick(0, 4), pick(0, 4)));
+            Finger(InputEvent::Type::FingerDown, 2, cellPoint(pick(0, 4), pick(0, 4)));
+            Finger(InputEvent::Type::FingerMove, 2, cellPoint(pick(0, 4), pick(0, 4)));
+            Finger(InputEvent::Type::FingerUp, 1, cellPoint(pick(0, 4), pick(0, 4)));
+            Finger(InputEvent::Type::FingerMove, 2, cellPoint(pick(0, 4), pick(0, 4)));
+            Finger(InputEvent::Type::FingerUp, 2, cellPoint(pick(0, 4), pick(0, 4)));
+        }
+        RunFrames(1);
+        ASSERT_TRUE(a && b) << "the level was left at touch " << touch << " of kind " << kind;
+        const std::string programs = Steps(*a->GetProgram()) + "|" + Steps(*b->GetProgram());
+        if (programs != lastPrograms) ++edits;
+        lastPrograms = programs;
+    }
+    // The touches did edit, often: the checks below are about something.
+    EXPECT_GT(edits, 100);
+    RunFrames(5);
+    ASSERT_EQ(engine::SceneManager::GetActiveScene().name(), "PlayLevel");
+    // A touch may have landed on Play: stopping puts every Wumpet back on its start.
+    if (manager->runProgram) manager->ToggleProgramButton_OnClick();
+    RunFrames(2);
+
+    for (const auto& view : manager->conjurer->wumpetList) {
+        const auto* link = view->GetLogicalLink();
+        const Position start{link->X(), link->Y()};
+        const ProgramStepList& steps = *view->GetProgram();
+        SCOPED_TRACE("the Wumpet on " + std::to_string(start[0]) + "," + std::to_string(start[1]) + ": " +
+                     Steps(steps));
+        ASSERT_FALSE(steps.empty());
+        EXPECT_EQ((Position{steps.front()->SX, steps.front()->SY}), start);
+        std::set<Position> cells;
+        for (const auto& step : steps) {
+            EXPECT_TRUE(cells.insert({step->SX, step->SY}).second) << "two steps on one cell";
+            for (ProgramDirection d : {step->moveDir, step->splitDir}) {
+                if (d == ProgramDirection::DontMove) continue;
+                const Position next = Assets::Scripts::WumpetCommon::MoveOne(step->SX, step->SY, d);
+                EXPECT_TRUE(manager->CheckTilePassable(next[0], next[1]));
+                EXPECT_TRUE(manager->CanPassBetween(step->SX, step->SY, next[0], next[1]));
+            }
+        }
+        // Nothing in the list is cut off from the start.
+        auto copy = std::make_shared<ProgramStepList>();
+        for (const auto& step : steps)
+            copy->push_back(
+                std::make_shared<Assets::Scripts::WumpetCommon::ThingTypes::ProgramPathStep>(*step));
+        Assets::Scripts::WumpetCommon::Collections::ProgramInfo rewrapped(copy);
+        EXPECT_EQ(copy->size(), steps.size());
+    }
+    EXPECT_EQ(Steps(*WumpetOn(4, 4)->GetProgram()), sadBefore) << "a sad Wumpet's program is never edited";
+
+    // And the simulation runs them.
+    input->CancelWumpetTap();
+    manager->ToggleProgramButton_OnClick();
+    RunSeconds(12.0);
+    manager->ToggleProgramButton_OnClick();
+    RunFrames(2);
+    EXPECT_FALSE(manager->runProgram);
 }
 
 }  // namespace
