@@ -308,9 +308,13 @@ menus::AffirmationUI* BuildAffirmationUI(engine::Transform& canvas, const std::s
 menus::MusicButton* BuildMusicButton(engine::Transform& canvas) {
     engine::Button* button =
         menu_ui::MakeButton(canvas, "MusicButton", "UI/Music/On", At({1.0f, 1.0f}, {-90, -90}, {140, 140}));
-    engine::Text* label = menu_ui::Label(canvas, "MusicText", "", At({1.0f, 1.0f}, {-320, -275}, {560, 44}),
-                                         26, engine::TextAnchor::MiddleRight);
-    AddFade(label->gameObject(), 0.0f, 1.0f, 0.6f);
+    // What plays shows for a few seconds in the bottom-left corner, where no control is, and goes again.
+    engine::Text* label = menu_ui::Label(canvas, "MusicText", "", At({0.0f, 0.0f}, {40, 36}, {640, 44}), 28,
+                                         engine::TextAnchor::MiddleLeft);
+    menu_ui::RectOf(label->gameObject()).SetPivot({0.0f, 0.0f});
+    auto* flash = AddFade(label->gameObject(), 0.0f, 1.0f, 5.0f);
+    flash->animationCurve =
+        engine::AnimationCurve({{0.0f, 0.0f}, {0.08f, 1.0f}, {0.85f, 1.0f}, {1.0f, 0.0f}});
     return button->gameObject().AddComponent<menus::MusicButton>([](menus::MusicButton& music) {
         music.normalMusicButton = engine::Resources::Load<engine::Sprite>("UI/Music/On");
         music.normalMusicButton_Pressed = engine::Resources::Load<engine::Sprite>("UI/Music/On_Pressed");

@@ -54,7 +54,11 @@ TEST_F(WorldTemplatesTest, BothWumpetsHaveEveryAnimationAndSound) {
         ASSERT_NE(made, nullptr) << path;
         auto* view = made->GetComponent<Wumpet>();
         ASSERT_NE(view, nullptr) << path;
-        for (const auto& body : {view->happyAnimator, view->sadAnimator}) {
+        const bool happy = std::string(path) == scenes::templates::kHappyWumpet;
+        const auto& unused = happy ? view->sadAnimator : view->happyAnimator;
+        ASSERT_TRUE(unused && unused->controller) << path;
+        EXPECT_NE(unused->controller->FindState("WumpetDead"), nullptr);
+        for (const auto& body : {happy ? view->happyAnimator : view->sadAnimator}) {
             ASSERT_TRUE(body && body->controller) << path;
             for (const std::string& state :
                  {view->defaultAnim, view->walkAnim, view->deathAnim, view->pickupFireAnim,
