@@ -12,6 +12,8 @@
 #include "engine/storage/PersistentData.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Utf8.h"
 #include "scenes/registry/SceneRegistry.h"
 
 namespace menus {
@@ -61,6 +63,17 @@ TEST_F(MenuScenesTest, TheMenuFadesInOnTheTitleThenShowsTheGrid) {
         Run("expect-active PlayButton\nwait 0.3\npress PlayButton\nexpect-active LevelButton_47\n"
             "expect-pref \"First Steps-Status\" available\n");
     EXPECT_TRUE(result.passed()) << result.message;
+}
+
+TEST_F(MenuScenesTest, AVeryLongNameWithEmojiIsKeptToTheFieldsLimit) {
+    ASSERT_TRUE(Runtime().LoadSceneNow("Certificate"));
+    std::string name;
+    for (int i = 0; i < 50; ++i) name += "Ana\xF0\x9F\xA6\x8A Lu\xC3\xADs ";  // fox emoji and an accent
+    const auto result = Run("wait 1.2\ntype NameInput \"" + name + "\"\nexpect-text \"Ana\"\n");
+    ASSERT_TRUE(result.passed()) << result.message;
+    const auto* label = engine::GameObject::Find("NameLabel")->GetComponent<engine::Text>();
+    EXPECT_EQ(engine::utf8::Decode(label->text).size(), 60u);
+    EXPECT_TRUE(label->resizeTextForBestFit);
 }
 
 TEST_F(MenuScenesTest, TheTestSceneAnswersItsButton) {
