@@ -294,6 +294,7 @@ private:
         if (text == "clear") {
             if (!Hold(wumpet)) return false;
             Line("press TrashButton");
+            Line("wait 0.3");
             editor_.DeleteWumpetProgramming(wumpet.cell);
             ProgramEditor fresh(grid_);
             fresh.Wrap(wumpet.program);
@@ -329,6 +330,8 @@ private:
             return Fail(text + ": the node menu would not offer it");
         Line("hold-tile " + Words(cell) + " " + std::to_string(names_.holdSeconds));
         Line(std::string("press ") + button);
+        // The menu shrinks away over a few frames; a touch meanwhile would land on it.
+        Line("wait 0.3");
         editor_.AddAdvancedProgramStep(kind == "Drop" ? ProgramStepType::Drop : ProgramStepType::Split, cell);
         // The solver keeps its cursor on the same cell; the state there may have changed.
         if (solverCursor_) solverCursor_ = editor_.CursorStateFor(solverCursor_->X, solverCursor_->Y);
