@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/client/EventAnswer.h"
 #include "support/core/Pair.h"
 
 namespace Corvane::Zentrio {
@@ -22,17 +23,6 @@ struct EventVar {
     EventVar(std::string title, std::string prop, GetValueFromGame get)
         : jsonTitle(std::move(title)), jsonProp(std::move(prop)), getFunction(std::move(get)) {}
 };
-
-// A badge announced by an event answer, before its picture is loaded.
-struct BadgeAnnouncement {
-    std::string title, description, title_sp, description_sp, image;
-};
-
-// The badges of an event answer, in answer order: one per child of "data" that has a "badge" object
-// (members that are missing or not texts read empty). Nothing (with `why`) when the text is not a JSON
-// object. At most kMaxBadgesPerAnswer are taken.
-std::optional<std::vector<BadgeAnnouncement>> ParseEventAnswer(std::string_view jsonData, std::string& why);
-inline constexpr std::size_t kMaxBadgesPerAnswer = 16;
 
 // Reports the account's three badge flags to the platform and turns its answer into badges to show.
 class EventManagerBase {

@@ -28,11 +28,12 @@ std::string Post(const std::string& path, const std::string& body) {
     return AWSWrapper::ApiCall(AWSRequestModel(path, "", &WebComms::_headers, body, "POST", false, ""));
 }
 
-std::optional<nlohmann::json> ParsedAnswer(const std::string& body) {
+// The answer as JSON; a successful answer that cannot be read is logged (once, here).
+std::optional<nlohmann::json> ParsedAnswer(const std::string& body, bool successful) {
     if (body.empty()) return std::nullopt;
     std::string why;
     auto parsed = ParseJsonText(body, why);
-    if (!parsed) Log::Warning("WebComms: answer not read: " + why);
+    if (!parsed && successful) Log::Warning("WebComms: answer not read: " + why);
     return parsed;
 }
 
@@ -75,6 +76,7 @@ void WebComms::Configure(const PlatformConfig& config) {
     AWSWrapper::rootUrl = root;
     AWSWrapper::apiKey = config.apiKey;
     _key = config.apiKey;
+    if (initialized) _headers.Set("x-api-key", _key);
     g_online = true;
 }
 
@@ -136,17 +138,7 @@ std::string WebComms::Body(const std::vector<std::pair<std::string, std::string>
 }
 
 std::int32_t WebComms::ResultCode(const std::string& body) {
-    std::string why;
-    auto parsed = body.empty() ? std::nullopt : ParseJsonText(body, why);
-    if (!parsed || !parsed->is_object()) return 0;
-    auto code = parsed->find("code");
-    if (code == parsed->end() || !code->is_number_integer()) return 0;
-    if (code->is_number_unsigned()) {
-        const auto value = code->get<std::uint64_t>();
-        return value > static_cast<std::uint64_t>(INT32_MAX) ? 0 : static_cast<std::int32_t>(value);
-    }
-    const auto value = code->get<std::int64_t>();
-    return (value < INT32_MIN || value > INT32_MAX) ? 0 : static_cast<std::int32_t>(value);
+    return ResultCodeOf(body);
 }
 
 void WebComms::BasicLogin(const std::string& username, const std::string& password) {
@@ -216,7 +208,9 @@ void WebComms::OnAPICallFinishedCallback(const AWSResponseModel& response) {
     const std::string& hash = response.apiHash;
     const int status = response.isTimeout ? -1 : response.GetStatusCode();
     const std::string& body = response.apiResponse;
-    const std::int32_t code = ResultCode(body);
+    const auto answer = ParsedAnswer(body, status == 200);
+    const std::int32_t code = answer ? ResultCodeOfJson(*answer) : 0;
+    if (answer && code == 0 && status == 200) Log::Warning("WebComms: answer without an integer \"code\"");
     const bool carriesTokens = hash == authHash || hash == refreshHash;
     Log::Info("OnAPICallFinishedCallback for: " + hash + "  SC: " + std::to_string(status) +
               (carriesTokens ? std::string() : " result: " + ForLog(body)));
@@ -224,7 +218,6 @@ void WebComms::OnAPICallFinishedCallback(const AWSResponseModel& response) {
 
     if (hash == authHash) {
         if (status == 200) {
-            const auto answer = ParsedAnswer(body);
             const nlohmann::json* data = DataOf(answer);
             accessToken = DataText(data, "accessToken");
             accessTokenExpireTime = DataText(data, "expireDate");
@@ -244,10 +237,13 @@ void WebComms::OnAPICallFinishedCallback(const AWSResponseModel& response) {
                 RegisterGame();
                 if (g_ads != nullptr) g_ads->LogIn();
             } else {
-                // A success code with a profile that cannot be read counts as failing: nothing half-read is
-                // kept and the overlay hears of a failure.
-                if (code == 10600) getProfileCode = 0;
-                LogCodeMessage(getProfileCode);
+                // A success code with a profile that cannot be read (logged by the parser) counts as failing:
+                // nothing half-read is kept and the overlay hears of a failure.
+                if (code == 10600) {
+                    getProfileCode = 0;
+                } else {
+                    LogCodeMessage(code);
+                }
                 EventManagerBase::BadgeEventFailed();
             }
         } else {
@@ -317,7 +313,6 @@ void WebComms::OnAPICallFinishedCallback(const AWSResponseModel& response) {
             eventCode = code;
             if (code == 12300) {
                 std::string why;
-                const auto answer = ParsedAnswer(body);
                 const nlohmann::json* data = DataOf(answer);
                 auto slot = data == nullptr ? std::nullopt : ReadAdSlot(*data, why);
                 if (!slot) {
@@ -338,6 +333,7 @@ void WebComms::ResetForTests() {
     if (initialized) UnInit();
     g_configured = false;
     g_online = false;
+    _game = std::string("corvanegames.") + GameIdentifiers::gameID;
     accessToken.clear();
     refreshToken.clear();
     accessTokenExpireTime.clear();

@@ -9,6 +9,7 @@
 #include "platform/client/PlatformConfig.h"
 #include "platform/gateway/AWSRequestModel.h"
 #include "platform/gateway/AWSResponseModel.h"
+#include "platform/user/GameIdentifiers.h"
 
 namespace Corvane::Zentrio {
 
@@ -41,7 +42,8 @@ public:
     static inline bool initialized = false;
     static inline std::string _key;
     static inline HeaderDictionary _headers;
-    static inline std::string _game;
+    // The deployment's game id replaces the built-in one at Configure.
+    static inline std::string _game = std::string("corvanegames.") + GameIdentifiers::gameID;
     static constexpr const char* loginURL = "/zentrians/login";
     static inline std::string accessToken, refreshToken;
     static inline std::string accessTokenExpireTime, refreshTokenExpireTime;

@@ -65,23 +65,16 @@ std::optional<AWSRequestModel> AWSRequestModel::FromJsonLine(std::string_view li
         return std::nullopt;
     }
     AWSRequestModel model;
-    struct TextField {
-        const char* name;
-        std::string* field;
-    };
-    for (const TextField& text :
-         {TextField{"apiUrl", &model.apiUrl}, TextField{"apiParameters", &model.apiParameters},
-          TextField{"apiPayload", &model.apiPayload}, TextField{"apiMethod", &model.apiMethod},
-          TextField{"apiHeaderShadow", &model.apiHeaderShadow}, TextField{"shadowHash", &model.shadowHash},
-          TextField{"basicGETOverrideURL", &model.basicGETOverrideURL}}) {
-        auto it = parsed->find(text.name);
-        if (it == parsed->end()) continue;
-        if (!it->is_string()) {
-            why = std::string("\"") + text.name + "\" is not a text";
-            return std::nullopt;
-        }
-        *text.field = it->get<std::string>();
-    }
+    if (!ReadTextMembers(*parsed,
+                         {{"apiUrl", &model.apiUrl},
+                          {"apiParameters", &model.apiParameters},
+                          {"apiPayload", &model.apiPayload},
+                          {"apiMethod", &model.apiMethod},
+                          {"apiHeaderShadow", &model.apiHeaderShadow},
+                          {"shadowHash", &model.shadowHash},
+                          {"basicGETOverrideURL", &model.basicGETOverrideURL}},
+                         why))
+        return std::nullopt;
     if (auto it = parsed->find("isCached"); it != parsed->end()) {
         if (!it->is_boolean()) {
             why = "\"isCached\" is not a boolean";

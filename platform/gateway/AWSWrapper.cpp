@@ -173,7 +173,8 @@ engine::Routine AWSWrapper::ReplayCache() {
         if (!cached) break;
         co_await engine::WaitSeconds{currentRetryTime};
         const std::string hash = cached->shadowHash;
-        const std::string url = rootUrl.empty() ? std::string() : rootUrl + cached->apiUrl + cached->apiParameters;
+        const std::string url =
+            rootUrl.empty() ? std::string() : rootUrl + cached->apiUrl + cached->apiParameters;
         Outcome outcome;
         co_await Transfer(*cached, url, false, outcome);
         const std::string line = "AWSWrapper: cached API call with hash " + hash;

@@ -1,6 +1,7 @@
 #include "platform/gateway/PlatformJson.h"
 
 #include <algorithm>
+#include <climits>
 
 #include <nlohmann/json.hpp>
 
@@ -64,6 +65,38 @@ std::optional<std::string> StringMember(const nlohmann::json& object, const char
     auto it = object.find(name);
     if (it == object.end() || !it->is_string()) return std::nullopt;
     return it->get<std::string>();
+}
+
+std::int32_t ResultCodeOf(std::string_view answer) {
+    std::string why;
+    auto parsed = answer.empty() ? std::nullopt : ParseJsonText(answer, why);
+    return parsed ? ResultCodeOfJson(*parsed) : 0;
+}
+
+std::int32_t ResultCodeOfJson(const nlohmann::json& answer) {
+    if (!answer.is_object()) return 0;
+    auto code = answer.find("code");
+    if (code == answer.end() || !code->is_number_integer()) return 0;
+    if (code->is_number_unsigned()) {
+        const auto value = code->get<std::uint64_t>();
+        return value > static_cast<std::uint64_t>(INT32_MAX) ? 0 : static_cast<std::int32_t>(value);
+    }
+    const auto value = code->get<std::int64_t>();
+    return (value < INT32_MIN || value > INT32_MAX) ? 0 : static_cast<std::int32_t>(value);
+}
+
+bool ReadTextMembers(const nlohmann::json& object, std::initializer_list<TextMember> members,
+                     std::string& why) {
+    for (const TextMember& member : members) {
+        auto it = object.find(member.name);
+        if (it == object.end() || it->is_null()) continue;
+        if (!it->is_string()) {
+            why = std::string("\"") + member.name + "\" is not a text";
+            return false;
+        }
+        *member.field = it->get<std::string>();
+    }
+    return true;
 }
 
 std::string ForLog(std::string_view text, std::size_t maxChars) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +28,20 @@ std::string JsonString(std::string_view text);
 
 // The member as text when it is a string, else nothing (absent, null, another type).
 std::optional<std::string> StringMember(const nlohmann::json& object, const char* name);
+
+// The integer "code" of a platform answer, or 0 when the text is not JSON or has no such code within 32 bits.
+std::int32_t ResultCodeOf(std::string_view answer);
+std::int32_t ResultCodeOfJson(const nlohmann::json& answer);
+
+// A member to read as text into a field.
+struct TextMember {
+    const char* name;
+    std::string* field;
+};
+// Reads each member that is there and not null into its field; false (with `why`) when one of them is not a
+// text, leaving the remaining fields as they were.
+bool ReadTextMembers(const nlohmann::json& object, std::initializer_list<TextMember> members,
+                     std::string& why);
 
 // The text for a log line: cut to `maxChars` bytes (on a UTF-8 boundary) with " …" appended.
 std::string ForLog(std::string_view text, std::size_t maxChars = 2000);

@@ -21,19 +21,10 @@ std::optional<LocalizationData> ParseLocalizationData(std::string_view text, std
             return std::nullopt;
         }
         LocalizationItem entry;
-        struct Member {
-            const char* name;
-            std::string* field;
-        };
-        for (const Member& member : {Member{"Key", &entry.Key}, Member{"English", &entry.English},
-                                     Member{"Spanish", &entry.Spanish}}) {
-            auto it = item.find(member.name);
-            if (it == item.end()) continue;
-            if (!it->is_string()) {
-                why = "item " + std::to_string(data.items.size()) + ": \"" + member.name + "\" is not a text";
-                return std::nullopt;
-            }
-            *member.field = it->get<std::string>();
+        if (!ReadTextMembers(
+                item, {{"Key", &entry.Key}, {"English", &entry.English}, {"Spanish", &entry.Spanish}}, why)) {
+            why = "item " + std::to_string(data.items.size()) + ": " + why;
+            return std::nullopt;
         }
         data.items.push_back(std::move(entry));
     }

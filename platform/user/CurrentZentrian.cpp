@@ -2,44 +2,14 @@
 
 #include <cctype>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Guid.h"
 #include "engine/core/Log.h"
 #include "engine/storage/PlayerPrefs.h"
-#include "platform/gateway/PlatformJson.h"
 #include "platform/user/GameIdentifiers.h"
 
 namespace Corvane::Zentrio {
 
 using engine::PlayerPrefs;
-
-std::optional<ZentrianProfile> ParseProfileAnswer(std::string_view jsonData, std::string& why) {
-    auto parsed = ParseJsonText(jsonData, why);
-    if (!parsed) return std::nullopt;
-    if (!parsed->is_object() || !parsed->contains("data") || !(*parsed)["data"].is_object()) {
-        why = "no \"data\" object";
-        return std::nullopt;
-    }
-    const nlohmann::json& data = (*parsed)["data"];
-    ZentrianProfile profile;
-    struct Member {
-        const char* name;
-        std::string* field;
-    };
-    for (const Member& member : {Member{"email", &profile.email}, Member{"firstName", &profile.firstName},
-                                 Member{"lastName", &profile.lastName}, Member{"zipCode", &profile.zipCode},
-                                 Member{"zid", &profile.zid}}) {
-        auto it = data.find(member.name);
-        if (it == data.end() || it->is_null()) continue;
-        if (!it->is_string()) {
-            why = std::string("\"") + member.name + "\" is not a text";
-            return std::nullopt;
-        }
-        *member.field = it->get<std::string>();
-    }
-    return profile;
-}
 
 bool CurrentZentrian::ParseUserData(std::string_view jsonData) {
     std::string why;

@@ -6,16 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/user/ProfileAnswer.h"
+
 namespace Corvane::Zentrio {
-
-// The members of a profile answer's "data" that the game keeps; a missing member is empty.
-struct ZentrianProfile {
-    std::string email, firstName, lastName, zipCode, zid;
-};
-
-// Reads a profile answer. Nothing (with `why`) when it is not a JSON object with a "data" object, or when
-// a kept member is there but is not a text: a profile is taken whole or not at all.
-std::optional<ZentrianProfile> ParseProfileAnswer(std::string_view jsonData, std::string& why);
 
 // Who is signed in. On an account's first sign-in on this device the device's progress is claimed for it.
 class CurrentZentrian {

@@ -73,10 +73,14 @@ engine::Routine Finish(std::shared_ptr<engine::net::HttpRequest> request, float 
 }
 
 engine::Routine PostAndWait(std::string payload, std::shared_ptr<Outcome> outcome) {
-    co_await EventPoster::PostRoutine(std::move(payload), [outcome](bool success, const std::string& error) {
-        outcome->success = success;
-        outcome->error = error;
-    });
+    // Children are made before the co_await: temporaries inside a co_await expression are not safe with
+    // every compiler's coroutines.
+    engine::Routine post =
+        EventPoster::PostRoutine(std::move(payload), [outcome](bool success, const std::string& error) {
+            outcome->success = success;
+            outcome->error = error;
+        });
+    co_await std::move(post);
 }
 
 }  // namespace
@@ -115,7 +119,8 @@ engine::Routine EventPoster::PostRoutine(std::string payload, ResponseCallback h
         settings->targetEndpoint->endpoint, std::move(payload),
         {{"x-api-key", settings->targetEndpoint->apiKey}, {"Content-Type", "application/json"}});
     auto outcome = std::make_shared<Outcome>();
-    co_await Finish(request, settings->postTimeoutSeconds, outcome);
+    engine::Routine finish = Finish(request, settings->postTimeoutSeconds, outcome);
+    co_await std::move(finish);
     if (handleServerResponse) handleServerResponse(outcome->success, outcome->error);
 }
 
@@ -123,7 +128,8 @@ engine::Routine EventPoster::GetRoutine(std::string uri, ResponseCallback respon
     const auto settings = EventRecorderSettingsSO::Peek();
     auto request = engine::net::HttpRequest::Get(std::move(uri));
     auto outcome = std::make_shared<Outcome>();
-    co_await Finish(request, settings ? settings->postTimeoutSeconds : 30.0f, outcome);
+    engine::Routine finish = Finish(request, settings ? settings->postTimeoutSeconds : 30.0f, outcome);
+    co_await std::move(finish);
     if (response) response(outcome->success, outcome->success ? request->text() : outcome->error);
 }
 
@@ -150,7 +156,8 @@ engine::Routine EventPoster::PostBacklogRoutine(engine::Guid userId, FinishedCal
         co_return;
     }
     auto outcome = std::make_shared<Outcome>();
-    co_await PostAndWait(GetFormattedBacklogPostData(userId, snapshot.arrayText), outcome);
+    engine::Routine post = PostAndWait(GetFormattedBacklogPostData(userId, snapshot.arrayText), outcome);
+    co_await std::move(post);
     const std::string id = userId.ToString();
     if (outcome->success) {
         EventRecorderLog::Log(id + " | Backlog Post Successful");
@@ -167,7 +174,8 @@ engine::Routine EventPoster::PostPermalogRoutine(engine::Guid userId, FinishedCa
     std::string arrayText;
     if (!EventRecorderStorage::TryGetPermalogString(userId, arrayText)) co_return;
     auto outcome = std::make_shared<Outcome>();
-    co_await PostAndWait(GetFormattedPermalogPostData(userId, arrayText), outcome);
+    engine::Routine post = PostAndWait(GetFormattedPermalogPostData(userId, arrayText), outcome);
+    co_await std::move(post);
     const std::string id = userId.ToString();
     EventRecorderLog::Log(outcome->success
                               ? id + " | Permalog Post Successful"
@@ -178,7 +186,10 @@ engine::Routine EventPoster::PostPermalogRoutine(engine::Guid userId, FinishedCa
 engine::Routine EventPoster::PostUpdatedBacklogsRoutine() {
     EventRecorderLog::Log("Trying to post updated backlogs...");
     const std::set<engine::Guid> users = State().awaiting;
-    for (const engine::Guid& userId : users) co_await PostBacklogRoutine(userId);
+    for (const engine::Guid& userId : users) {
+        engine::Routine post = PostBacklogRoutine(userId);
+        co_await std::move(post);
+    }
 }
 
 engine::Routine EventPoster::PostAllBacklogsRoutine(ResultCallback callback) {
@@ -198,8 +209,9 @@ engine::Routine EventPoster::PostAllBacklogsRoutine(ResultCallback callback) {
     const std::vector<engine::Guid> users = EventRecorderStorage::GetAllSavedUserIds();
     if (users.empty()) EventRecorderLog::Log("------------ No backlogs to check!");
     for (const engine::Guid& userId : users) {
-        co_await PostBacklogRoutine(userId,
-                                    [counts](bool success) { ++(success ? counts->first : counts->second); });
+        engine::Routine post = PostBacklogRoutine(
+            userId, [counts](bool success) { ++(success ? counts->first : counts->second); });
+        co_await std::move(post);
         co_await engine::WaitRealSeconds{settings->backlogPostDelay};
     }
     const int successes = counts->first;
@@ -232,8 +244,9 @@ engine::Routine EventPoster::PostAllPermalogsRoutine() {
         co_await engine::WaitNextFrame{};
     }
     for (const engine::Guid& userId : users) {
-        co_await PostPermalogRoutine(
+        engine::Routine post = PostPermalogRoutine(
             userId, [counts](bool success) { ++(success ? counts->first : counts->second); });
+        co_await std::move(post);
         co_await engine::WaitRealSeconds{settings ? settings->backlogPostDelay : 1.0f};
     }
     EventRecorderLog::Log("------------ Finished attempting to post permalogs after [" +

@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "platform/client/EventManagerBase.h"
+#include "platform/client/StoredTokens.h"
 #include "platform/gateway/AWSWrapper.h"
 #include "platform/user/CurrentZentrian.h"
 #include "tests/platform/FakeListeners.h"
@@ -255,6 +256,14 @@ TEST_F(WebCommsTest, TwoAdRequestsInFlightAreEachAnsweredOnce) {
     EXPECT_EQ(ads.slots[0].url, "https://x/p.png");
 }
 
+TEST_F(WebCommsTest, TheCertificateCallsNameTheGameEvenBeforeInit) {
+    testing::RecordingServer server;
+    AWSWrapper::rootUrl = server.BaseUrl();
+    WebComms::SendCertificateEmailAll("a@b", "Ana", "z");
+    ASSERT_TRUE(RunUntil([&] { return server.Requests().size() == 1; }));
+    EXPECT_NE(server.Requests()[0].body.find("\"gameID\": \"corvanegames.wumpets\""), std::string::npos);
+}
+
 TEST_F(WebCommsTest, CertificateAnswersReachTheOverlay) {
     Offline();
     for (int status : {200, 200, 500, -1}) {
@@ -300,6 +309,47 @@ TEST_F(WebCommsTest, WithoutAUsableAddressTheClientStaysOfflineAndSaysSoOnce) {
     }
 }
 
+TEST_F(WebCommsTest, TheDeploymentSettingsNameTheAddressTheKeyAndTheGame) {
+    const std::string config = (dataDir() / "config").string();
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    setenv("WUMPETS_PLATFORM_URL", "https://platform.example/api/", 1);
+    setenv("WUMPETS_PLATFORM_KEY", "deployment-key", 1);
+    setenv("WUMPETS_GAME_ID", "wumpets-demo", 1);
+    WebComms::Init();
+    EXPECT_TRUE(WebComms::IsOnline());
+    EXPECT_EQ(AWSWrapper::rootUrl, "https://platform.example/api");
+    EXPECT_EQ(AWSWrapper::apiKey, "deployment-key");
+    EXPECT_EQ(WebComms::GameId(), "corvanegames.wumpets-demo");
+    ASSERT_TRUE(WebComms::_headers.Find("x-api-key"));
+    EXPECT_EQ(*WebComms::_headers.Find("x-api-key"), "deployment-key");
+
+    WebComms::ResetForTests();
+    unsetenv("WUMPETS_GAME_ID");
+    WebComms::Init();
+    EXPECT_EQ(WebComms::GameId(), "corvanegames.wumpets");
+    for (const char* name : {"XDG_CONFIG_HOME", "WUMPETS_PLATFORM_URL", "WUMPETS_PLATFORM_KEY"})
+        unsetenv(name);
+}
+
+TEST_F(WebCommsTest, TokensForTheNextStartLiveInTheCredentialStoreOnly) {
+    EXPECT_EQ(StoredTokens::Load().accessToken, "");
+    ASSERT_TRUE(StoredTokens::Save("tok-A", "tok-R"));
+    EXPECT_EQ(engine::CredentialStore::Get("accessToken").value_or(""), "tok-A");
+    EXPECT_EQ(engine::CredentialStore::Get("refreshToken").value_or(""), "tok-R");
+    StoredTokens::ClearAccessToken();
+    EXPECT_EQ(StoredTokens::Load().accessToken, "");
+    EXPECT_EQ(StoredTokens::Load().refreshToken, "tok-R");
+    StoredTokens::Clear();
+    EXPECT_EQ(StoredTokens::Load().refreshToken, "");
+    EXPECT_FALSE(StoredTokens::Persistent()) << "tests keep credentials in memory";
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dataDir())) {
+        if (entry.is_regular_file()) {
+            EXPECT_EQ(engine::testing::ReadFile(entry.path()).find("tok-"), std::string::npos)
+                << entry.path();
+        }
+    }
+}
+
 // Answers a platform should never send. Each must end in one reported failure and leave no half profile.
 const char* const kHostileProfiles[] = {
     "{\"code\":10600,\"data\":{\"firstName\":\"Ana\",\"zid\":7}}",
@@ -326,8 +376,10 @@ TEST_F(WebCommsTest, HostileProfileAnswersAreReportedAsFailuresAndStoreNothing) 
         WebComms::registerHash.clear();
         EventManagerBase::waitingForBadgeData = true;
         WebComms::GetProfile();
+        engine::ScopedLogCapture log;
         Deliver(WebComms::profileHash, 200, body);
         const std::string shown = body.substr(0, 60);
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1u) << shown;
         ASSERT_EQ(overlay.calls.size(), 1u) << shown;
         EXPECT_NE(overlay.calls[0], "profile 200 10600") << shown;
         EXPECT_FALSE(EventManagerBase::WaitForBadgeData()) << shown;

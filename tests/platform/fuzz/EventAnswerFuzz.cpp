@@ -1,0 +1,18 @@
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/client/EventAnswer.h"
+#include "tests/platform/fuzz/FuzzQuiet.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    return QuietLog();
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string why;
+    auto badges =
+        Corvane::Zentrio::ParseEventAnswer(std::string(reinterpret_cast<const char*>(data), size), why);
+    if (badges && badges->size() > Corvane::Zentrio::kMaxBadgesPerAnswer) __builtin_trap();
+    return 0;
+}
