@@ -138,9 +138,13 @@ public:
                                                                  : 0;
         if (slides > 0) {
             Line("wait 5");
+            // Each slide comes in with an animation; a press meanwhile would be lost on a slow screen.
             if (!names_.howToNextButton.empty())
-                for (size_t i = 0; i < slides; ++i) Line("press " + names_.howToNextButton);
-            Line("wait 1");
+                for (size_t i = 0; i < slides; ++i) {
+                    if (i > 0) Line("wait 0.6");
+                    Line("press " + names_.howToNextButton);
+                }
+            Line("wait 1.5");
         } else {
             Line("wait 3.5");
         }
