@@ -140,12 +140,13 @@ menus::FaderPanel* BuildFaderPanel(bool titleCard) {
         if (!titleCard) return;
         engine::Transform& card = object->transform();
         fader.levelNumberText =
-            Caption(card, "LevelNumber", At({0.5f, 0.5f}, {0, 90}, {1200, 130}), 110, kWhite);
+            Caption(card, "LevelNumber", At({0.5f, 0.5f}, {0, 105}, {1400, 160}), 140, kWhite);
         engine::Image* line = Shade(card, "LevelLine", {1.0f, 0.83f, 0.3f, 1.0f});
         menu_ui::RectOf(line->gameObject()).SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-        menu_ui::RectOf(line->gameObject()).SetSizeDelta({760, 10});
+        menu_ui::RectOf(line->gameObject()).SetSizeDelta({820, 12});
         menu_ui::RectOf(line->gameObject()).SetAnchoredPosition({0, 0});
-        fader.levelNameText = Caption(card, "LevelName", At({0.5f, 0.5f}, {0, -90}, {1400, 110}), 72, kWhite);
+        fader.levelNameText =
+            Caption(card, "LevelName", At({0.5f, 0.5f}, {0, -100}, {1600, 130}), 100, kWhite);
         fader.levelNumberTween = AddFade(fader.levelNumberText->gameObject(), 0.0f, 1.0f, 0.4f);
         fader.levelLineTween = AddFade(line->gameObject(), 0.0f, 1.0f, 0.4f);
         fader.levelNameTween = AddFade(fader.levelNameText->gameObject(), 0.0f, 1.0f, 0.4f);
