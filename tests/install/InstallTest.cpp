@@ -86,4 +86,19 @@ TEST_F(InstallTest, TheMetainfoValidates) {
     EXPECT_EQ(run.status, 0) << run.output;
 }
 
+// The installed game reads the installed assets, not the tree it was built from: a play order changed in
+// the install is the one the menu offers.
+TEST_F(InstallTest, TheInstalledGameReadsItsInstalledAssets) {
+    ASSERT_EQ(install_.status, 0) << install_.output;
+    const fs::path order = prefix_ / "share/wumpets/Resources/MapFiles/LevelOrder.txt";
+    std::stringstream kept;
+    kept << std::ifstream(order).rdbuf();
+    std::ofstream(order) << "First Steps\nAround the Trees\nTwo Friends\n";
+    const ShellRun run = Shell("env -u WUMPETS_ASSETS_DIR " + Quoted(prefix_ / "bin/wumpets") +
+                               " --headless --frames 3 --data-dir " + Quoted(prefix_ / "data-order"));
+    std::ofstream(order) << kept.str();
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("offers 3 levels"), std::string::npos) << run.output;
+}
+
 }  // namespace
