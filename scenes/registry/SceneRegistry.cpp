@@ -2,7 +2,6 @@
 
 #include "scenes/certificate/CertificateScene.h"
 #include "scenes/chooser/ChooserScene.h"
-#include "scenes/placeholder/PlaceholderScenes.h"
 #include "scenes/playlevel/PlayLevelScene.h"
 #include "scenes/templates/FrameTemplates.h"
 #include "scenes/templates/WorldTemplates.h"
