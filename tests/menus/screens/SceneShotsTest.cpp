@@ -151,6 +151,24 @@ TEST_F(SceneShotsTest, TitleAndLevelGridShowProgressWithoutReading) {
     EXPECT_LT(grid(progress, LockGrey), grid(fresh, LockGrey) * 0.95);
 }
 
+TEST_F(SceneShotsTest, AtFourToThreeTheTitleAndEveryLevelButtonFit) {
+    if (!Play("wait 1.3\nscreenshot " + Quoted("title43.png") +
+                  "\npress PlayButton\nwait 0.5\nexpect-active LevelButton_47\n"
+                  "screenshot " +
+                  Quoted("grid43.png") + "\n",
+              {"--window-size", "1024x768"}))
+        GTEST_SKIP() << "no OpenGL context";
+    const Shot title(Path("title43.png"));
+    const Shot grid(Path("grid43.png"));
+    ASSERT_TRUE(title.ok() && grid.ok());
+    ASSERT_EQ(grid.width(), 1024);
+    ASSERT_EQ(grid.height(), 768);
+    EXPECT_TRUE(Greenish(title.At(600, 427)));
+    // Eight columns of padlocks from the left margin to the right one, six rows down to the bottom.
+    EXPECT_GT(grid.Share(60, 150, 964, 720, LockGrey), 0.10);
+    EXPECT_GT(grid.Share(60, 640, 964, 700, LockGrey), 0.05) << "the bottom row is on screen";
+}
+
 TEST_F(SceneShotsTest, CertificateWithALongNameIsSavedWithoutItsControls) {
     const std::string longName =
         "Maximiliana Esperanza de los Ángeles Rodríguez-Fernández 🦊🌟 la Tercera";
