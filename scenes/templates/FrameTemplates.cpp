@@ -224,7 +224,7 @@ menus::AffirmationUI* BuildAffirmationUI(engine::Transform& canvas, const std::s
     GameObject* root = menu_ui::Element(canvas, "AffirmationUI", Fill());
     GameObject* visuals = menu_ui::Element(root->transform(), "WholeShebang", Fill());
     engine::Transform& stage = visuals->transform();
-    Shade(stage, "Backdrop", {1.0f, 0.95f, 0.85f, 0.55f});
+    Shade(stage, "Backdrop", {1.0f, 0.95f, 0.85f, 0.8f});
 
     auto wumpet = [&](const char* name, const char* picture, float side) {
         engine::Image* shown =
