@@ -192,8 +192,8 @@ void BuildHoldRing(Transform& layer, InputManager& input) {
     input.holdTimerUI = timer;
 }
 
-// Undo and redo at the bottom left of the HUD, shown while a happy Wumpet is selected, and beside them the
-// control that ends the selection.
+// Undo and redo in a column at the left edge of the HUD, clear of the grid however wide the level, shown
+// while a happy Wumpet is selected; below them the control that ends the selection.
 void BuildHudControls(Transform& hud, InputManager& input) {
     const engine::Ref<InputManager> owner = &input;
     // Centred pivots, so the mirrored undo arrow turns about its own middle.
@@ -204,12 +204,12 @@ void BuildHudControls(Transform& hud, InputManager& input) {
         rect.SetAnchoredPosition(centre);
         return button;
     };
-    engine::Button* undo = hudButton("UndoButton", "UI/Hud/Replay", {185, 185}, 150);
-    engine::Button* redo = hudButton("RedoButton", "UI/Hud/Replay", {355, 185}, 150);
+    engine::Button* undo = hudButton("UndoButton", "UI/Hud/Replay", {105, 580}, 140);
+    engine::Button* redo = hudButton("RedoButton", "UI/Hud/Replay", {105, 420}, 140);
     // The replay arrow turns clockwise; mirrored it turns back.
     undo->transform().SetLocalScale({-1.0f, 1.0f, 1.0f});
     for (engine::Button* button : {undo, redo}) button->colors.disabledColor = {1.0f, 1.0f, 1.0f, 0.35f};
-    engine::Button* deselect = hudButton("DeselectButton", "UI/Hint/Close", {515, 185}, 120);
+    engine::Button* deselect = hudButton("DeselectButton", "UI/Hint/Close", {105, 270}, 115);
     deselect->onClick.AddListener(&input, [owner] { owner->CancelMainButton_OnClick(); });
     input.deselectButton = &deselect->gameObject();
     undo->onClick.AddListener(&input, [owner] { owner->UndoButton_OnClick(); });

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -559,28 +560,28 @@ TEST_F(EditingSceneTest, TheHoldRingFillsFromAQuarterSecond) {
 TEST_F(EditingSceneTest, NavigationFadesAndLoadsTheSceneByName) {
     struct Case {
         const char* name;
-        void (InputManager::*command)();
+        std::function<void(InputManager&)> command;
         bool lastLevel;
         std::string nextMap;
         const char* scene;
     };
     const Case cases[] = {
-        {"menu", &InputManager::MenuButton_OnClick, false, "Two Ways", "LevelChooser"},
-        {"replay", &InputManager::ReplayButton_OnClick, false, "Two Ways", "PlayLevel"},
-        {"next", &InputManager::NextButton_OnClick, false, "Two Ways", "PlayLevel"},
-        {"after the dialogue, the last level", &InputManager::NextButton_AfterAffirmation, true, "Two Ways",
-         "WinScreen"},
-        {"after the dialogue, no next level", &InputManager::NextButton_AfterAffirmation, false, "None",
-         "LevelChooser"},
-        {"after the dialogue, the next level", &InputManager::NextButton_AfterAffirmation, false, "Two Ways",
-         "PlayLevel"},
+        {"menu", [](InputManager& i) { i.MenuButton_OnClick(); }, false, "Two Ways", "LevelChooser"},
+        {"replay", [](InputManager& i) { i.ReplayButton_OnClick(); }, false, "Two Ways", "PlayLevel"},
+        {"next", [](InputManager& i) { i.NextButton_OnClick(); }, false, "Two Ways", "PlayLevel"},
+        {"after the dialogue, the last level", [](InputManager& i) { i.NextButton_AfterAffirmation(); }, true,
+         "Two Ways", "WinScreen"},
+        {"after the dialogue, no next level", [](InputManager& i) { i.NextButton_AfterAffirmation(); }, false,
+         "None", "LevelChooser"},
+        {"after the dialogue, the next level", [](InputManager& i) { i.NextButton_AfterAffirmation(); },
+         false, "Two Ways", "PlayLevel"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Load();
         manager->currentLoadedLevel->lastLevel = c.lastLevel;
         level::GlobalData::nextMap = c.nextMap;
-        (input->*c.command)();
+        c.command(*input);
         RunSeconds(0.3);
         EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "PlayLevel") << "still fading";
         RunSeconds(0.5);
@@ -593,7 +594,6 @@ TEST_F(EditingSceneTest, NavigationFadesAndLoadsTheSceneByName) {
         if (std::string(c.name) == "next") {
             EXPECT_EQ(level::GlobalData::mapSelectedInMenu, "Two Ways");
         }
-        manager->currentLoadedLevel->lastLevel = false;
     }
 }
 

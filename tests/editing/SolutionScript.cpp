@@ -146,7 +146,7 @@ public:
                 }
             Line("wait 1.5");
         } else {
-            Line("wait 3.5");
+            Line("wait 4.5");
         }
         if (level_.showHintAtStart && !names_.hintCloseButton.empty())
             Line("press " + names_.hintCloseButton);

@@ -77,7 +77,7 @@ TEST(SolutionScriptTest, GesturesFollowWhatTheInputControllerWouldDo) {
         ASSERT_TRUE(conversion.ok) << conversion.error;
         std::vector<std::string> lines = Lines(conversion.script);
         ASSERT_GE(lines.size(), c.gestures.size() + 4);
-        EXPECT_EQ(lines.front(), "wait 3.5");
+        EXPECT_EQ(lines.front(), "wait 4.5");
         EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.end() - 3), c.gestures);
         EXPECT_EQ(lines[lines.size() - 3], "press PlayButton");
         EXPECT_EQ(lines.back(), "expect-pref \"Meadow-Status\" beaten");
