@@ -226,10 +226,12 @@ menus::AffirmationUI* BuildAffirmationUI(engine::Transform& canvas, const std::s
     engine::Transform& stage = visuals->transform();
     Shade(stage, "Backdrop", {1.0f, 0.95f, 0.85f, 0.8f});
 
+    // Each Wumpet keeps to its own side of the screen, whatever the screen's shape.
     auto wumpet = [&](const char* name, const char* picture, float side) {
+        const Vector2 edge{side < 0.0f ? 0.0f : 1.0f, 0.5f};
         engine::Image* shown =
-            menu_ui::Picture(stage, name, picture, At({0.5f, 0.5f}, {side * 1300, -100}, {420, 420}));
-        return AddSlide(shown->gameObject(), {side * 1300, -100}, {side * 600, -100}, 0.6f);
+            menu_ui::Picture(stage, name, picture, At(edge, {side * -270, -100}, {420, 420}));
+        return AddSlide(shown->gameObject(), {side * 400, -100}, {side * -270, -100}, 0.6f);
     };
     auto bubble = [&](const char* name, const char* picture, float side, engine::Ref<engine::Text>& line) {
         engine::Image* shown =
