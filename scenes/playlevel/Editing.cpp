@@ -237,10 +237,23 @@ void AddCameraControls(PlayLevelParts& parts) {
     engine::Camera* main = parts.mainCamera.get();
     if (main == nullptr) return;
     GameObject& object = main->gameObject();
-    object.AddComponent<editing::CameraController>(
-        [&](editing::CameraController& pan) { pan.groundCamera = parts.groundCamera; });
-    object.AddComponent<editing::PinchZoom>(
-        [&](editing::PinchZoom& zoom) { zoom.groundCamera = parts.groundCamera; });
+    auto* pan = object.AddComponent<editing::CameraController>(
+        [&](editing::CameraController& p) { p.groundCamera = parts.groundCamera; });
+    auto* zoom = object.AddComponent<editing::PinchZoom>(
+        [&](editing::PinchZoom& z) { z.groundCamera = parts.groundCamera; });
+    // Each time the level is framed whole, the bounds follow: every tile can be brought to the middle and
+    // looked at closely, and the whole level is the widest view.
+    if (auto* framing = parts.gameManager ? parts.gameManager->GetComponent<LevelFraming>() : nullptr) {
+        auto previous = framing->framed;
+        const engine::Ref<editing::CameraController> panRef = pan;
+        const engine::Ref<editing::PinchZoom> zoomRef = zoom;
+        framing->framed = [previous, panRef, zoomRef](int32_t width, int32_t height, Vector2 middle,
+                                                      float fov) {
+            if (previous) previous(width, height, middle, fov);
+            if (panRef) panRef->FitToLevel(width, height, middle, fov);
+            if (panRef && zoomRef) zoomRef->zoomBounds = panRef->zoomBounds;
+        };
+    }
     object.AddComponent<editing::CameraSafeArea>();
     if (engine::Camera* ground = parts.groundCamera.get())
         ground->gameObject().AddComponent<editing::CameraSafeArea>();

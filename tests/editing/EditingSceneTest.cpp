@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/game/GameResources.h"
+#include "editing/camera/CameraControls.h"
 #include "editing/input/InputManager.h"
 #include "editing/menus/HoldMenus.h"
 #include "engine/backend/headless/HeadlessFixture.h"
@@ -716,6 +717,42 @@ TEST_F(EditingSceneTest, RandomTouchesLeaveEveryProgramAValidPath) {
     manager->ToggleProgramButton_OnClick();
     RunFrames(2);
     EXPECT_FALSE(manager->runProgram);
+}
+
+// Every shipped level's framing fits the camera bounds: the whole level stays in view as framed, a closer
+// look is allowed, and a pan can bring each corner tile to the middle of the view.
+TEST_F(EditingSceneTest, CameraBoundsFitTheSmallestTheWidestAndTheLargestLevel) {
+    for (const char* name : {"First Steps", "All in a Row", "The Big Journey"}) {
+        SCOPED_TRACE(name);
+        level::GlobalData::mapSelectedInMenu = name;
+        ASSERT_TRUE(Runtime().LoadSceneNow("PlayLevel"));
+        RunFrames(5);
+        engine::Camera* camera = engine::Camera::main();
+        auto* pan = camera->gameObject().GetComponent<editing::CameraController>();
+        auto* zoom = camera->gameObject().GetComponent<editing::PinchZoom>();
+        ASSERT_TRUE(pan != nullptr && zoom != nullptr);
+        const engine::Vector3 framed = camera->transform().position();
+        const float framedView = camera->fieldOfView;
+        RunFrames(5);
+        EXPECT_EQ(camera->transform().position().x, framed.x) << "the framing is inside the bounds";
+        EXPECT_EQ(camera->transform().position().z, framed.z);
+        EXPECT_EQ(camera->fieldOfView, framedView);
+        EXPECT_LE(pan->zoomBounds.x, 20.0f) << "a close look";
+        EXPECT_GE(pan->zoomBounds.y, framedView) << "the whole level";
+        EXPECT_LE(pan->zoomBounds.y, framedView * 1.2f) << "and not much more";
+        EXPECT_EQ(zoom->zoomBounds.x, pan->zoomBounds.x);
+        auto* grid = engine::GameObject::Find("GameManager")->GetComponent<level::GameManager>();
+        const float width = static_cast<float>(grid->mapTileObjects.Width());
+        const float height = static_cast<float>(grid->mapTileObjects.Height());
+        EXPECT_NEAR(pan->panXBounds.y - pan->panXBounds.x, width, 1e-3f);
+        EXPECT_NEAR(pan->panZBounds.y - pan->panZBounds.x, height, 1e-3f);
+        // A long pan stops at the bound, at the camera's height.
+        camera->transform().SetPosition({framed.x + 100.0f, 3.0f, framed.z - 100.0f});
+        RunFrames(1);
+        EXPECT_FLOAT_EQ(camera->transform().position().x, pan->panXBounds.y);
+        EXPECT_FLOAT_EQ(camera->transform().position().y, 10.0f);
+        EXPECT_FLOAT_EQ(camera->transform().position().z, pan->panZBounds.x);
+    }
 }
 
 }  // namespace
