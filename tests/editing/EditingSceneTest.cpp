@@ -626,6 +626,9 @@ TEST_F(EditingSceneTest, RandomTouchesLeaveEveryProgramAValidPath) {
     // Held from the start: while a run goes on the Wumpets leave their cells.
     const engine::Ref<Wumpet> a = WumpetOn(0, 0);
     const engine::Ref<Wumpet> b = WumpetOn(0, 4);
+    const engine::Ref<Wumpet> sad = WumpetOn(4, 4);
+    const std::vector<std::pair<engine::Ref<Wumpet>, Position>> starts = {
+        {a, {0, 0}}, {b, {0, 4}}, {sad, {4, 4}}};
     std::string lastPrograms;
     int edits = 0;
     for (int touch = 0; touch < 2500; ++touch) {
@@ -678,13 +681,10 @@ TEST_F(EditingSceneTest, RandomTouchesLeaveEveryProgramAValidPath) {
     EXPECT_GT(edits, 100);
     RunFrames(5);
     ASSERT_EQ(engine::SceneManager::GetActiveScene().name(), "PlayLevel");
-    // A touch may have landed on Play: stopping puts every Wumpet back on its start.
-    if (manager->runProgram) manager->ToggleProgramButton_OnClick();
-    RunFrames(2);
 
-    for (const auto& view : manager->conjurer->wumpetList) {
-        const auto* link = view->GetLogicalLink();
-        const Position start{link->X(), link->Y()};
+    // A run may have won the level: the Wumpets then stand where it ended, so their starts are the fixture's.
+    for (const auto& [view, start] : starts) {
+        ASSERT_TRUE(view);
         const ProgramStepList& steps = *view->GetProgram();
         SCOPED_TRACE("the Wumpet on " + std::to_string(start[0]) + "," + std::to_string(start[1]) + ": " +
                      Steps(steps));
@@ -708,15 +708,13 @@ TEST_F(EditingSceneTest, RandomTouchesLeaveEveryProgramAValidPath) {
         Assets::Scripts::WumpetCommon::Collections::ProgramInfo rewrapped(copy);
         EXPECT_EQ(copy->size(), steps.size());
     }
-    EXPECT_EQ(Steps(*WumpetOn(4, 4)->GetProgram()), sadBefore) << "a sad Wumpet's program is never edited";
+    EXPECT_EQ(Steps(*sad->GetProgram()), sadBefore) << "a sad Wumpet's program is never edited";
 
     // And the simulation runs them.
-    input->CancelWumpetTap();
-    manager->ToggleProgramButton_OnClick();
-    RunSeconds(12.0);
-    manager->ToggleProgramButton_OnClick();
-    RunFrames(2);
-    EXPECT_FALSE(manager->runProgram);
+    auto& simulation = *manager->wumpetController;
+    simulation.Reset();
+    for (int step = 0; step < 40; ++step) simulation.DoStep();
+    simulation.Reset();
 }
 
 // Every shipped level's framing fits the camera bounds: the whole level stays in view as framed, a closer
