@@ -54,6 +54,10 @@ engine::Routine Finish(std::shared_ptr<engine::net::HttpRequest> request, float 
     const double started = engine::Time::unscaledTimeAsDouble();
     bool timedOut = false;
     while (!request->isDone()) {
+        // An answer that came in during this frame is taken now rather than next frame: the sooner a
+        // delivered backlog is emptied, the smaller the chance that a crash sends it twice.
+        engine::net::PumpAll();
+        if (request->isDone()) break;
         if (engine::Time::unscaledTimeAsDouble() - started >= timeoutSeconds) {
             request->Abort();
             timedOut = true;

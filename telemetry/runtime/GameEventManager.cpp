@@ -123,7 +123,7 @@ engine::Routine GameEventManager::ProcessEvents() {
             co_await std::move(post);
             lastPost = engine::Time::unscaledTimeAsDouble();
         }
-        co_await engine::WaitRealSeconds{1.0f};
+        co_await engine::WaitRealSeconds{settings ? settings->processInterval : 1.0f};
     }
 }
 
