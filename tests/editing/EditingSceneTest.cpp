@@ -256,6 +256,10 @@ TEST_F(EditingSceneTest, GesturesDoWhatTheyShould) {
          "tap-tile 0 0\ndrag-tiles 0,0 1,0\ndrag-tiles 1,0 2,0 3,0\npress UndoButton\npress UndoButton\n"
          "press RedoButton",
          "selected A; cursor 1,0; A: 0,0 N; menus: none"},
+        {"while the programs run nothing is drawn; stop selects the Wumpet again",
+         "tap-tile 0 0\npress PlayButton\nwait 0.5\ndrag-tiles 0,1 0,2\ntap-tile 0 2\npress StopButton\nwait "
+         "0.5",
+         "selected A; cursor 0,0; A: 0,0 end -; menus: none"},
         {"the HUD control ends the selection", "tap-tile 0 0\npress DeselectButton",
          "selected none; cursor 0,0; A: 0,0 end -; menus: none"},
     };
@@ -295,6 +299,18 @@ TEST_F(EditingSceneTest, ATouchFromTheUiOrWithTwoFingersStartsNoGesture) {
     Finger(InputEvent::Type::FingerUp, 1, TilePoint(1, 0));
     RunFrames(2);
     EXPECT_EQ(Steps(*WumpetOn(0, 0)->GetProgram()), "0,0 end -");
+
+    // A drag that ends off the grid keeps its per-touch state until a touch ends over a tile.
+    Finger(InputEvent::Type::FingerDown, 1, TilePoint(0, 0));
+    for (int i = 0; i < 3; ++i) Finger(InputEvent::Type::FingerMove, 1, TilePoint(1, 0));
+    Finger(InputEvent::Type::FingerMove, 1, {2.0f, 2.0f});
+    Finger(InputEvent::Type::FingerUp, 1, {2.0f, 2.0f});
+    EXPECT_TRUE(input->startedDrawingPath);
+    EXPECT_TRUE(input->initialHitTileCoords.has_value());
+    Run("tap-tile 3 3");
+    EXPECT_FALSE(input->startedDrawingPath);
+    EXPECT_FALSE(input->initialHitTileCoords.has_value());
+    EXPECT_EQ(Steps(*WumpetOn(0, 0)->GetProgram()), "0,0 N");
 }
 
 // What one tile shows of a program: the five pieces with their colours, the centre's rotation, the drop
