@@ -126,6 +126,10 @@ int PixelsNear(const engine::Texture2D& picture, const assets::Rgb8& colour) {
 TEST(TouchPlayOnScreen, DrawnPathsShowInTheirColours) {
     ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
     ::setenv("ALSOFT_DRIVERS", "null", 1);
+    // The software GL driver keeps allocations for the life of the process, which the leak checker cannot
+    // tell from ours; the headless runs check the game's own code for leaks.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    ::setenv("ASAN_OPTIONS", (std::string(asan != nullptr ? asan : "") + ":detect_leaks=0").c_str(), 1);
     struct Case {
         const char* stem;
         bool split;
