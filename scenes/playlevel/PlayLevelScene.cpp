@@ -12,7 +12,6 @@
 #include "level/play/GameManager.h"
 #include "level/play/Hints.h"
 #include "level/tiles/MapTileMono.h"
-#include "level/tiles/MapTileMono.h"
 #include "menus/frame/AffirmationUI.h"
 #include "menus/frame/FaderPanel.h"
 #include "menus/frame/WinPanel.h"
@@ -185,6 +184,8 @@ PlayLevelParts BuildPlayLevel() {
     manager->mainHUDCanvasGroup = hud.group;
     manager->mainHUDAnimator = hud.animator;
     manager->missingLevelCard = missingCard;
+    manager->puzzleControls = {hud.step.get() ? &hud.step->gameObject() : nullptr,
+                               hud.hint.get() ? &hud.hint->gameObject() : nullptr, hud.titlePlate};
     BindHud(hud, *manager, *tutorial, hintClose);
 
     managerObject->AddComponent<LevelFraming>([&](LevelFraming& framing) {
