@@ -220,11 +220,12 @@ TEST_F(SceneShotsTest, ALevelIsWonByTouchAndADialogueIsShown) {
     solver::SolveMain({"solve", file}, out, err);
     const touchplay::Conversion win = touchplay::SolutionToScript(first, out.str());
     ASSERT_TRUE(win.ok) << win.error;
-    if (!Play("wait 1.6\nscreenshot " + Quoted("card.png") + "\n" + win.script + "wait 1.5\nscreenshot " +
+    if (!Play("wait 1.4\nscreenshot " + Quoted("card.png") + "\n" + win.script + "wait 1.5\nscreenshot " +
                   Quoted("won.png") + "\nexpect-active NextButton\n",
               {"--level", first.mapName}))
         GTEST_SKIP() << "no OpenGL context";
-    if (!Play("wait 2.5\nscreenshot " + Quoted("dialogue.png") + "\nexpect-active Response1Button\n",
+    // The dialogue waits for an answer, so a late picture shows all of it on any machine.
+    if (!Play("wait 4\nscreenshot " + Quoted("dialogue.png") + "\nexpect-active Response1Button\n",
               {"--level", "Scene 1 - Hello Friend"}))
         GTEST_SKIP();
     const Shot card(Path("card.png"));
@@ -232,7 +233,7 @@ TEST_F(SceneShotsTest, ALevelIsWonByTouchAndADialogueIsShown) {
     const Shot dialogue(Path("dialogue.png"));
     ASSERT_TRUE(card.ok() && won.ok() && dialogue.ok());
     // The title card: white words on black.
-    EXPECT_LT(card.Brightness(0, 0, 1280, 100), 10.0);
+    EXPECT_LT(card.Brightness(0, 560, 1280, 720), 10.0);
     EXPECT_GT(card.Share(340, 250, 940, 470, [](Rgb c) { return c.r > 230 && c.g > 230 && c.b > 230; }),
               0.02);
     // The win panel's wooden sign over the level.
