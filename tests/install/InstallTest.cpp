@@ -75,7 +75,9 @@ TEST_F(InstallTest, TheInstalledGameStartsOnTheTitleAndOpensTheLevelGrid) {
                                " --headless --data-dir " + Quoted(data) + " --script " + Quoted(script));
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("48 levels"), std::string::npos) << run.output;
-    EXPECT_EQ(run.output.find("[warning]"), std::string::npos) << run.output;
+    // Every picture, sound and level was found (an offline game may still warn about its network).
+    EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("[warning] Resources"), std::string::npos) << run.output;
 }
 
 TEST_F(InstallTest, TheMetainfoValidates) {
