@@ -3,6 +3,7 @@
 #include "engine/core/SceneBuilding.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderLayers.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/gl/Light.h"
 #include "engine/resources/Resources.h"
@@ -114,6 +115,8 @@ void BindHud(const Hud& hud, level::GameManager& manager, level::TutorialControl
 }  // namespace
 
 PlayLevelParts BuildPlayLevel() {
+    // A soul that drowns sinks onto the ground layer, under the water.
+    engine::RenderLayers::Define(kGroundLayer, "GroundMesh");
     PlayLevelParts parts;
     const Cameras cameras = BuildCameras();
     parts.mainCamera = cameras.main;

@@ -67,8 +67,9 @@ bool WumpetOrange(const engine::Color& c) {
 }
 
 TEST_F(LevelOnScreenTest, OffscreenAWumpetStandsOnItsTileAndTheWinPanelCoversTheLevel) {
-    // Where the Wumpet of "First Steps" stands on a 1280 x 720 screen, from the same scene run headless.
-    Show("First Steps", 1280, 720);
+    // Where the Wumpet of "Around the Trees" (no slides, no hint) stands on a 1280 x 720 screen, from the
+    // same scene run headless.
+    Show("Around the Trees", 1280, 720);
     RunSeconds(3.2);
     level::GameManager& manager = Manager();
     ASSERT_TRUE(manager.SimulationReady());
@@ -82,22 +83,18 @@ TEST_F(LevelOnScreenTest, OffscreenAWumpetStandsOnItsTileAndTheWinPanelCoversThe
     const fs::path script = dir / "play.txt";
     const fs::path before = dir / "before.png";
     const fs::path won = dir / "won.png";
-    std::ofstream(script) << "wait 4.8\n"
-                             "press HowToNextButton\n"
-                             "press HowToNextButton\n"
-                             "press HintCloseButton\n"
-                             "wait 1\n"
+    std::ofstream(script) << "wait 6\n"
                              "screenshot \""
                           << before.string()
                           << "\"\n"
                              "press PlayButton\n"
                              "key W\n"
-                             "wait 3\n"
+                             "wait 6\n"
                              "screenshot \""
                           << won.string() << "\"\n";
     const testtools::ToolResult run =
         testtools::RunTool("env", {"SDL_VIDEODRIVER=offscreen", "ALSOFT_DRIVERS=null", "LP_NUM_THREADS=2",
-                                   WUMPETS_EXE, "--level", "First Steps", "--script", script.string(),
+                                   WUMPETS_EXE, "--level", "Around the Trees", "--script", script.string(),
                                    "--data-dir", (dir / "data").string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
