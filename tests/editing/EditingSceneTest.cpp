@@ -485,8 +485,17 @@ TEST_F(EditingLookTest, UndoRestoresProgramCursorAndPaintingExactly) {
     Input::QueueEvent(InputEvent::Key(InputEvent::Type::KeyDown, engine::KeyCode::Y));
     RunFrames(2);
     EXPECT_EQ(State(), seen[2].state);
+    Input::QueueEvent(InputEvent::Key(InputEvent::Type::KeyUp, engine::KeyCode::Y));
+    Input::QueueEvent(InputEvent::Key(InputEvent::Type::KeyDown, engine::KeyCode::LeftShift));
+    Input::QueueEvent(InputEvent::Key(InputEvent::Type::KeyDown, engine::KeyCode::Z));
+    RunFrames(2);
+    EXPECT_EQ(State(), seen[3].state) << "Ctrl+Shift+Z redoes too";
+    Input::QueueEvent(InputEvent::Key(InputEvent::Type::KeyUp, engine::KeyCode::Z));
+    Input::QueueEvent(InputEvent::Key(InputEvent::Type::KeyUp, engine::KeyCode::LeftShift));
+    Input::QueueEvent(InputEvent::Key(InputEvent::Type::KeyUp, engine::KeyCode::LeftControl));
+    RunFrames(2);
     // A new edit drops the rest: redo has nothing left.
-    Run("drag-tiles 2,0 2,1 2,2");
+    Run("drag-tiles 2,1 2,2");
     EXPECT_FALSE(engine::GameObject::Find("RedoButton")->GetComponent<engine::Button>()->interactable());
 }
 
