@@ -156,6 +156,11 @@ TEST(TouchPlayOnScreen, DrawnPathsShowInTheirColours) {
         }
         const testtools::ToolResult run =
             PlayScript(std::string("screen-") + c.stem, planned.level.mapName, script, true);
+        if (run.err.find("cannot make an OpenGL") != std::string::npos) {
+            // CI has the software driver installed, so there a missing context is a fault, not a skip.
+            if (std::getenv("WUMPETS_REQUIRE_GL") != nullptr) FAIL() << "no OpenGL context: " << run.err;
+            GTEST_SKIP() << "no OpenGL context on this machine";
+        }
         ASSERT_EQ(run.exitCode, 0) << run.err;
         const auto undrawn = engine::render::LoadTextureFromFile((shots / "before.png").string());
         const auto drawn = engine::render::LoadTextureFromFile((shots / "drawn.png").string());
