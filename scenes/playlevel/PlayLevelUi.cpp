@@ -111,10 +111,10 @@ Hud BuildHud(Transform& canvas) {
     hud.back = menu_ui::MakeButton(t, "BackButton", "UI/Hud/Back",
                                    At({0.0f, 1.0f}, {90.0f, -90.0f}, {140.0f, 140.0f}));
     engine::Image* plate = menu_ui::Picture(t, "TitlePlate", "Overlay/Banner",
-                                            At({0.5f, 1.0f}, {0.0f, -40.0f}, {860.0f, 172.0f}));
+                                            At({0.5f, 1.0f}, {0.0f, -50.0f}, {640.0f, 140.0f}));
     plate->preserveAspect = false;
     hud.titlePlate = &plate->gameObject();
-    hud.title = Caption(plate->transform(), "LevelTitle", "", Fill(34.0f), 54, kCream);
+    hud.title = Caption(plate->transform(), "LevelTitle", "", Fill(26.0f), 50, kCream);
     hud.hint = menu_ui::MakeButton(t, "HintButton", "UI/Hud/Hint",
                                    At({1.0f, 1.0f}, {-260.0f, -90.0f}, {140.0f, 140.0f}));
     hud.play = menu_ui::MakeButton(t, "PlayButton", "UI/Hud/Play",
