@@ -156,7 +156,9 @@ TEST(TouchPlayOnScreen, DrawnPathsShowInTheirColours) {
         }
         const testtools::ToolResult run =
             PlayScript(std::string("screen-") + c.stem, planned.level.mapName, script, true);
-        if (run.err.find("cannot make an OpenGL") != std::string::npos) {
+        std::string said = run.err;
+        for (const std::string& line : run.lines) said += line + "\n";
+        if (said.find("cannot make an OpenGL") != std::string::npos) {
             // CI has the software driver installed, so there a missing context is a fault, not a skip.
             if (std::getenv("WUMPETS_REQUIRE_GL") != nullptr) FAIL() << "no OpenGL context: " << run.err;
             GTEST_SKIP() << "no OpenGL context on this machine";
