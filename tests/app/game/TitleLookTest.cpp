@@ -48,7 +48,9 @@ TEST_F(TitleLookTest, TheLevelChooserShowsTheTitlePicturesAndAnimates) {
     const auto firstFrame = wumpet->sprite;
     RunSeconds(0.25);
     EXPECT_NE(wumpet->sprite, firstFrame);
-    EXPECT_EQ(log.Count(engine::LogLevel::Warning) + log.Count(engine::LogLevel::Error), 0u);
+    // Every picture was found; an offline game may still warn about its network.
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
+    EXPECT_FALSE(log.Contains("Resources:"));
     EXPECT_TRUE(log.Contains("Menu: LevelChooser offers"));
 }
 
