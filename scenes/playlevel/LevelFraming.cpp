@@ -99,7 +99,15 @@ bool LevelFraming::ClearOfHud(const engine::Camera& camera, int32_t width, int32
             }
         }
     }
-    // The grid's south-east corner comes nearest the buttons.
+    // The west side runs by the editing column; the south-east corner comes nearest the buttons.
+    const float columnRight = leftColumnRight * (screenHeight / 1080.0f) / screenWidth;
+    for (int step = 0; step <= 8; ++step) {
+        const float x = -0.5f + static_cast<float>(width) * static_cast<float>(step) / 8.0f;
+        const engine::Vector3 at =
+            camera.WorldToViewportPoint({x, 0.5f, static_cast<float>(gridHeight) - 0.5f});
+        const float y = at.y * 1080.0f;
+        if (y > leftColumnSpan.x && y < leftColumnSpan.y && at.x < columnRight) return false;
+    }
     const engine::Vector3 southEast = camera.WorldToViewportPoint({-0.5f, 0.5f, -0.5f});
     return southEast.x < zoneLeft || southEast.y > zoneTop;
 }

@@ -34,6 +34,9 @@ public:
     // of the screen's height) and nothing under the play and step buttons in the bottom-right corner.
     float topLimit = 0.78f;
     engine::Vector2 cornerButtons{560.0f, 290.0f};
+    // The editing column at the left edge (undo, redo, deselect): its right side and its vertical span.
+    float leftColumnRight = 180.0f;
+    engine::Vector2 leftColumnSpan{200.0f, 660.0f};
     // Called after each framing with the grid's size, the cell in the view's middle and the field of view.
     std::function<void(int32_t width, int32_t height, engine::Vector2 middle, float fieldOfView)> framed;
 

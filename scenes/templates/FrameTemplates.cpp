@@ -162,32 +162,34 @@ WinPanelParts BuildWinPanel(engine::Transform& canvas) {
         engine::Resources::Load<engine::AudioClip>("Audio/Sfx/Fanfare");
 
     engine::Transform& panel = object.transform();
-    GameObject* sign = menu_ui::Element(panel, "Sign", At({0.5f, 0.5f}, {0, 1000}, {1000, 520}));
+    // Sign, three rows of skills and the controls stacked without overlap in the 1080-high canvas, so the
+    // five skills of a level fit at 4:3 too.
+    GameObject* sign = menu_ui::Element(panel, "Sign", At({0.5f, 0.5f}, {0, 1000}, {840, 437}));
     sign->AddComponent<engine::Image>()->sprite = engine::Resources::Load<engine::Sprite>("UI/Win/Sign");
-    auto* signSlide = AddSlide(*sign, {0, 1000}, {0, 215}, 0.7f);
+    auto* signSlide = AddSlide(*sign, {0, 1000}, {0, 250}, 0.7f);
     signSlide->method = engine::TweenMethod::BounceOut;
 
-    GameObject* grid = menu_ui::Element(panel, "SkillGrid", At({0.5f, 0.5f}, {0, -170}, {1000, 340}));
+    GameObject* grid = menu_ui::Element(panel, "SkillGrid", At({0.5f, 0.5f}, {0, -160}, {920, 320}));
     auto* layout = grid->AddComponent<engine::GridLayoutGroup>([](engine::GridLayoutGroup& cells) {
-        cells.cellSize = {470, 104};
-        cells.spacing = {24, 14};
+        cells.cellSize = {440, 96};
+        cells.spacing = {24, 12};
         cells.constraint = engine::GridLayoutGroup::Constraint::FixedColumnCount;
         cells.constraintCount = 2;
         cells.childAlignment = engine::TextAnchor::UpperCenter;
     });
     auto skill = [&](const char* name, const char* picture) {
-        engine::Image* shown = menu_ui::Picture(panel, name, picture, At({0.5f, 0.5f}, {0, 0}, {470, 104}));
+        engine::Image* shown = menu_ui::Picture(panel, name, picture, At({0.5f, 0.5f}, {0, 0}, {440, 96}));
         AddPop(shown->gameObject(), 0.35f);
         shown->gameObject().SetActive(false);
         return &shown->gameObject();
     };
 
-    GameObject* controls = menu_ui::Element(panel, "Controls", At({0.5f, 0.0f}, {0, 110}, {760, 170}));
+    GameObject* controls = menu_ui::Element(panel, "Controls", At({0.5f, 0.0f}, {0, 36}, {760, 150}));
     auto* controlsPop = AddPop(*controls, 0.4f);
     controlsPop->delay = 0.5f;
     auto button = [&](const char* name, const char* picture, float x) {
         return menu_ui::MakeButton(controls->transform(), name, picture,
-                                   At({0.5f, 0.5f}, {x, 0}, {170, 170}));
+                                   At({0.5f, 0.5f}, {x, 0}, {150, 150}));
     };
     parts.menuButton = button("MenuButton", "UI/Hud/Menu", -250);
     parts.replayButton = button("ReplayButton", "UI/Hud/Replay", 0);
