@@ -2,6 +2,7 @@
 // under the offscreen driver a Wumpet drawn on its tile before Play and the win panel over the level.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -122,6 +123,25 @@ TEST_F(LevelOnScreenTest, OffscreenAWumpetStandsOnItsTileAndTheWinPanelCoversThe
     }
     EXPECT_GT(wood, 40) << "no win sign across the upper middle";
     fs::remove_all(dir);
+}
+
+TEST(LevelCommandLineTest, AnUnknownLevelIsOneLineAndExitTwoAKnownOneIsPlayed) {
+    const auto dataDir =
+        std::filesystem::temp_directory_path() / ("wumpets-level-cli-" + std::to_string(::getpid()));
+    const testtools::ToolResult unknown = testtools::RunTool(
+        WUMPETS_EXE, {"--headless", "--level", "No Such Level", "--data-dir", dataDir.string()});
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_EQ(std::count(unknown.err.begin(), unknown.err.end(), '\n'), 1) << unknown.err;
+    EXPECT_NE(unknown.err.find("No Such Level"), std::string::npos);
+
+    const std::filesystem::path script = dataDir / "check.txt";
+    std::filesystem::create_directories(dataDir);
+    std::ofstream(script) << "wait 3.5\nexpect-scene PlayLevel\nexpect-text \"Level 2: Around the Trees\"\n";
+    const testtools::ToolResult known =
+        testtools::RunTool(WUMPETS_EXE, {"--headless", "--level", "Around the Trees", "--script",
+                                         script.string(), "--data-dir", dataDir.string()});
+    EXPECT_EQ(known.exitCode, 0) << known.err;
+    std::filesystem::remove_all(dataDir);
 }
 
 }  // namespace
