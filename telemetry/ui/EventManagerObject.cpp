@@ -6,7 +6,9 @@
 #include "engine/resources/Resources.h"
 #include "engine/resources/TextAsset.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilding.h"
 #include "telemetry/runtime/EventRecorderSettings.h"
@@ -19,7 +21,9 @@ namespace {
 
 constexpr const char* kRowTemplatePath = "EventTracker/EventRecorderLogMsg";
 constexpr const char* kPanelTemplatePath = "EventTracker/EventRecorderRuntimeLog";
-constexpr float kRowHeight = 18.0f;
+constexpr engine::Vector2 kRowSize{1264.0f, 18.0f};
+constexpr engine::Color kShade{0.1f, 0.13f, 0.22f, 0.92f};
+constexpr engine::Color kInspectorShade{0.22f, 0.27f, 0.42f, 1.0f};
 
 engine::Text* AddText(engine::GameObject* parent, const char* name, const engine::UiLayout& layout,
                       int size) {
@@ -32,7 +36,10 @@ engine::Text* AddText(engine::GameObject* parent, const char* name, const engine
 }
 
 engine::GameObject* MakeRow() {
-    engine::GameObject* row = engine::CreateUiElement(static_cast<engine::Transform*>(nullptr), "LogMsg");
+    // Made at the size the list gives it: the list moves a row but does not lay out the row's own children.
+    engine::GameObject* row =
+        engine::CreateUiElement(static_cast<engine::Transform*>(nullptr), "LogMsg",
+                                {{0.0f, 1.0f}, {0.0f, 1.0f}, {0.5f, 0.5f}, kRowSize, {}});
     auto* msg = row->AddComponent<EventRecorderLogMsg>();
     msg->timestampUI =
         AddText(row, "Timestamp", {{0.0f, 0.0f}, {0.0f, 1.0f}, {0.0f, 0.5f}, {190.0f, 0.0f}, {}}, 12);
@@ -45,22 +52,25 @@ engine::GameObject* MakeRow() {
 
 // A screen-wide overlay, hidden until toggled: the rows in one column and a detail view over them.
 engine::GameObject* MakePanel() {
-    engine::GameObject* root = engine::CreateUiElement(static_cast<engine::Transform*>(nullptr),
-                                                       "EventRecorderLog", engine::UiLayout::Stretch());
+    engine::GameObject* root = engine::GameObject::CreateWith<engine::RectTransform>("EventRecorderLog");
     root->AddComponent<engine::Canvas>()->sortingOrder = 1000;
-    engine::GameObject* log = engine::CreateUiElement(root, "RuntimeLog", engine::UiLayout::Stretch(8.0f));
-    engine::GameObject* list = engine::CreateUiElement(log, "Messages", engine::UiLayout::Stretch());
+    root->AddComponent<engine::CanvasScaler>();
+    engine::GameObject* log = engine::CreateUiElement(root, "RuntimeLog", engine::UiLayout::Stretch());
+    log->AddComponent<engine::Image>()->color = kShade;
+    engine::GameObject* list = engine::CreateUiElement(log, "Messages", engine::UiLayout::Stretch(8.0f));
     auto* grid = list->AddComponent<engine::GridLayoutGroup>();
-    grid->cellSize = {1200.0f, kRowHeight};
+    grid->cellSize = kRowSize;
     grid->constraint = engine::GridLayoutGroup::Constraint::FixedColumnCount;
     grid->constraintCount = 1;
     engine::GameObject* inspector =
         engine::CreateUiElement(log, "EventInspector", engine::UiLayout::Stretch(40.0f));
+    inspector->AddComponent<engine::Image>()->color = kInspectorShade;
     engine::GameObject* previewRow = MakeRow();
     previewRow->transform().SetParent(&inspector->transform(), false);
+    engine::RectOf(*previewRow).SetAnchoredPosition({kRowSize.x / 2.0f + 12.0f, -kRowSize.y / 2.0f - 10.0f});
     engine::Text* fullText =
         AddText(inspector, "FullText",
-                {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, -30.0f}, {0.0f, -15.0f}}, 14);
+                {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {-24.0f, -56.0f}, {0.0f, -22.0f}}, 14);
     fullText->alignment = engine::TextAnchor::UpperLeft;
     inspector->SetActive(false);
     log->SetActive(false);

@@ -39,6 +39,10 @@ void WriteFile(const fs::path& path, const std::string& content) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
     engine::SetPersistentDataPath(DataDir().string());
+    std::atexit([] {
+        std::error_code error;
+        fs::remove_all(DataDir(), error);
+    });
     return 0;
 }
 

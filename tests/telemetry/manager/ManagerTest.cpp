@@ -144,6 +144,12 @@ TEST_F(ManagerTest, WithoutEndpointPostingIsOffWithOneLine) {
     Runtime().LoadSceneNow("Start");
     RunFrames(3);
     EXPECT_EQ(Occurrences(log, EventPoster::kPostingOffMessage), 1u);
+    // Shown by the game's default log, but not as a warning: running offline is not a fault.
+    for (const auto& line : log.Lines()) {
+        if (line.text.find(EventPoster::kPostingOffMessage) != std::string::npos) {
+            EXPECT_EQ(line.level, engine::LogLevel::Info);
+        }
+    }
 }
 
 }  // namespace
