@@ -317,18 +317,18 @@ menus::MusicButton* BuildMusicButton(engine::Transform& canvas) {
     // What plays shows for a few seconds in the bottom-left corner, where no control is, and goes again;
     // on a paper strip, so it reads over grass, flowers and the dimmed level alike.
     engine::Image* strip = menu_ui::Picture(canvas, "NowPlaying", "UI/Certificate/NameField",
-                                            At({0.0f, 0.0f}, {32, 28}, {480, 84}));
+                                            At({0.0f, 0.0f}, {28, 18}, {460, 72}));
     strip->preserveAspect = false;
     menu_ui::RectOf(strip->gameObject()).SetPivot({0.0f, 0.0f});
     strip->gameObject().AddComponent<engine::CanvasGroup>([](engine::CanvasGroup& group) {
         group.interactable = false;
         group.blocksRaycasts = false;
     });
-    engine::Text* label = menu_ui::Label(strip->transform(), "MusicText", "", Fill(14.0f), 34,
+    engine::Text* label = menu_ui::Label(strip->transform(), "MusicText", "", Fill(11.0f), 32,
                                          engine::TextAnchor::MiddleCenter);
     label->resizeTextForBestFit = true;
     label->resizeTextMinSize = 20;
-    label->resizeTextMaxSize = 34;
+    label->resizeTextMaxSize = 32;
     label->fontStyle = engine::FontStyle::Bold;
     // The strip and its words fade together.
     auto* flash = AddFade(strip->gameObject(), 0.0f, 1.0f, 5.0f);
