@@ -116,6 +116,8 @@ void BuildCertificate() {
         c.fader = fader->ref<menus::FaderPanel>();
         c.nameField = field->ref<engine::InputField>();
         c.emailButton = share->ref<engine::Button>();
+        // The account overlay's canvases (its account button sits on the sheet at 4:3).
+        c.hiddenWhilePictured = {"ZentrioOverlay", "EmailCertificateCanvas"};
         c.cert_NameLabel = name->ref<engine::Text>();
         c.cert_bodyLabel = body->ref<engine::Text>();
         c.cert_DateLabel = date->ref<engine::Text>();
