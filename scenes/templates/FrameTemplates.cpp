@@ -237,8 +237,13 @@ menus::AffirmationUI* BuildAffirmationUI(engine::Transform& canvas, const std::s
         return AddSlide(shown->gameObject(), {side * 400, -100}, {side * -270, -100}, 0.6f);
     };
     auto bubble = [&](const char* name, const char* picture, float side, engine::Ref<engine::Text>& line) {
-        engine::Image* shown =
-            menu_ui::Picture(stage, name, picture, At({0.5f, 0.5f}, {side * 130, 210}, {760, 360}));
+        // Kept at its Wumpet's edge of the screen, far enough in to clear the corner buttons (the account
+        // button at the top left reaches 400 units in, the music button at the top right 160), so its tail
+        // points the same way on every shape and a 4:3 screen has room for either bubble.
+        const Vector2 edge{side < 0.0f ? 0.0f : 1.0f, 0.5f};
+        const float inwards = side < 0.0f ? 780.0f : -660.0f;
+        engine::Image* shown = menu_ui::Picture(stage, name, picture,
+                                                Place{edge, edge, {0.5f, 0.5f}, {inwards, 210}, {760, 360}});
         line = Caption(shown->gameObject().transform(), "Line", At({0.5f, 0.5f}, {0, 24}, {640, 230}), 46);
         return AddPop(shown->gameObject(), 0.35f);
     };
