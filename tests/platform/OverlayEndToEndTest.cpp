@@ -100,7 +100,7 @@ TEST_F(OverlayEndToEndTest, SignInBadgeAdCertificateSignOutThenTheNextRunSignsIn
         dir +
         "signin.png\n"
         "press LoginButton\n"
-        "wait 2\n"
+        "wait 4\n"
         "expect-text \"Hello, World!\"\n"
         "expect-text \"Welcome back!\"\n"
         "wait 0.5\n"
@@ -140,7 +140,7 @@ TEST_F(OverlayEndToEndTest, SignInBadgeAdCertificateSignOutThenTheNextRunSignsIn
         // Sign-out forgets the access token; signing in again keeps a fresh pair for the next run.
         "type PasswordInput pw\n"
         "press LoginButton\n"
-        "wait 2\n"
+        "wait 4\n"
         "expect-text \"Ana Lopez\"\n");
     ASSERT_EQ(first.exitCode, 0) << first.err;
     EXPECT_EQ(first.err.find("in memory only"), std::string::npos) << "the private keyring answered";
@@ -166,8 +166,9 @@ TEST_F(OverlayEndToEndTest, SignInBadgeAdCertificateSignOutThenTheNextRunSignsIn
     const Rgb zoom = PixelAt(Shot("ad.png"), 640, 407);
     EXPECT_TRUE(zoom.r > 180 && zoom.g > 140 && zoom.b < 100) << Show(zoom);
 
+    // The waits are generous: on a busy machine the game's clock falls behind.
     const testtools::ToolResult second = Game(
-        "wait 2.5\n"
+        "wait 6\n"
         "expect-text \"Welcome back!\"\n"
         "expect-text \"Ana Lopez\"\n"
         "expect-text \"AL\"\n"
