@@ -503,6 +503,8 @@ void BuildMainButton(const Parts& p) {
     animator->AddCallbackState(
         ZentrioButton::kAppearState,
         [](engine::Animator& a) {
+            // It pops from half size, so it is a touch target from the first frame it is touchable.
+            a.transform().SetLocalScale({0.5f, 0.5f, 1.0f});
             if (auto* pop = support::TweenScale_ZT::Begin(a.gameObject(), 0.35f, {1.0f, 1.0f, 1.0f}))
                 pop->method = engine::TweenMethod::EaseOut;
         },
