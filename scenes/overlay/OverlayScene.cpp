@@ -15,6 +15,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScaleTween.h"
 #include "engine/ui/Text.h"
 #include "platform/ads/DynamicAdManager.h"
 #include "platform/localization/CZTLocalizationManager.h"
@@ -129,6 +130,17 @@ SimplePanel* Window(Transform& parent, const std::string& name, std::string_view
     return panel;
 }
 
+// A loading cover breathes gently, so a wait never looks like a stopped game.
+void Breathe(GameObject& object) {
+    object.AddComponent<engine::ScaleTween>([](engine::ScaleTween& pulse) {
+        pulse.from = {1.0f, 1.0f, 1.0f};
+        pulse.to = {1.06f, 1.06f, 1.0f};
+        pulse.duration = 0.6f;
+        pulse.style = engine::TweenStyle::PingPong;
+        pulse.method = engine::TweenMethod::EaseInOut;
+    });
+}
+
 // A cover that blocks touches only while shown (the loading and error covers manage that themselves).
 support::TweenAlpha_ZT* Cover(GameObject& object) {
     object.AddComponent<engine::CanvasGroup>([](engine::CanvasGroup& group) {
@@ -220,6 +232,7 @@ void BuildSignInPanel(const Parts& p) {
     engine::Image* loading =
         Picture(t, "SignInLoadingPanel", "Overlay/LoadingCover", At({0.5f, 0.5f}, {}, {600, 600}), true);
     Cover(loading->gameObject());
+    Breathe(loading->gameObject());
     Localized(loading->transform(), "Words", "SigningIn", At({0.5f, 0.0f}, {0.0f, 70.0f}, {500, 90}), 50,
               TextAnchor::MiddleCenter, kInk, true);
     o.signInPanel = panel->ref<SimplePanel>();
@@ -531,6 +544,7 @@ void BuildMainButton(const Parts& p) {
         Picture(*p.root, "MainOverlayLoadingPanel", "Overlay/LoadingCover",
                 At({0.0f, 1.0f}, kMainButtonPlace, {kCornerButton, kCornerButton}), true);
     Cover(loading->gameObject());
+    Breathe(loading->gameObject());
     o.mainOverlayLoadingPanel = loading->gameObject().AddComponent<LoadingPanel>()->ref<LoadingPanel>();
 }
 
