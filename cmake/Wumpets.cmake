@@ -69,6 +69,8 @@ function(wumpets_add_fuzzer)
     add_executable(${ARG_NAME} ${ARG_SOURCES})
     target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} wumpets_options)
     target_link_options(${ARG_NAME} PRIVATE -fsanitize=fuzzer)
+    # Parts only libFuzzer can use (a custom mutator calling LLVMFuzzerMutate) go under this.
+    target_compile_definitions(${ARG_NAME} PRIVATE WUMPETS_LIBFUZZER=1)
     add_dependencies(fuzzers ${ARG_NAME})
     set(scratch ${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME}-corpus)
     file(MAKE_DIRECTORY ${scratch})

@@ -1,6 +1,7 @@
 // zentrio-devserver: a local stand-in for the telemetry collection endpoint and the account platform.
 #include <httplib.h>
 #include <pthread.h>
+#include <sys/prctl.h>
 
 #include <csignal>
 #include <iostream>
@@ -21,6 +22,9 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // A test that dies takes its server with it instead of leaving it holding the test's output open.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+
     // SIGINT and SIGTERM end the server from a watcher thread; every other thread keeps them blocked.
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
@@ -32,6 +36,8 @@ int main(int argc, char** argv) {
     devserver::DevServerContext context(*options);
     httplib::Server server;
     server.set_payload_max_length(64u * 1024u * 1024u);
+    // One request per connection: a stop never waits for an idle client's keep-alive to run out.
+    server.set_keep_alive_max_count(1);
     // Address reuse for quick restarts, but no port sharing: a second server on a busy port must fail
     // rather than take half of the first one's requests.
     server.set_socket_options([](socket_t socket) {

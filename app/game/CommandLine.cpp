@@ -10,6 +10,17 @@ bool ParseFrameCount(const std::string& text, std::int64_t& out) {
     auto [next, error] = std::from_chars(text.data(), end, out);
     return error == std::errc() && next == end && out >= 0;
 }
+
+// "WIDTHxHEIGHT", each from 1 to 16384.
+bool ParseWindowSize(const std::string& text, std::pair<int, int>& out) {
+    const std::size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    const auto side = [&](std::size_t from, std::size_t to, int& value) {
+        auto [next, error] = std::from_chars(text.data() + from, text.data() + to, value);
+        return to > from && error == std::errc() && next == text.data() + to && value >= 1 && value <= 16384;
+    };
+    return side(0, x, out.first) && side(x + 1, text.size(), out.second);
+}
 }  // namespace
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
@@ -95,6 +106,15 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
                 parsed.error = "--script needs a file name";
                 return parsed;
             }
+        } else if (argument == "--window-size") {
+            std::string text;
+            if (!value(text)) return parsed;
+            std::pair<int, int> size;
+            if (!ParseWindowSize(text, size)) {
+                parsed.error = "--window-size needs WIDTHxHEIGHT, each from 1 to 16384, not '" + text + "'";
+                return parsed;
+            }
+            options.windowSize = size;
         } else {
             parsed.error = "unknown option '" + arguments[i] + "'";
             return parsed;
@@ -119,6 +139,7 @@ std::string UsageText() {
            "  --screenshot-at-end FILE  write the last frame to FILE (PNG) before exiting\n"
            "  --script FILE      play the touches, keys and checks in FILE, then exit (1 at the first\n"
            "                     failing line)\n"
+           "  --window-size WxH  open a W x H window (headless: a W x H screen) instead of 1280 x 720\n"
            "  --help             show this help and exit\n"
            "  --version          show the version and exit\n"
            "\n"

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace app::game {
@@ -23,6 +24,8 @@ struct GameOptions {
     // Non-empty: play this script (see engine/script/Script.h); the run ends with it, exit 1 at a failing
     // line.
     std::string script;
+    // The window's size in points (the real backend), or the screen's in pixels (headless). None: 1280 x 720.
+    std::optional<std::pair<int, int>> windowSize;
     bool help = false;
     bool version = false;
 };

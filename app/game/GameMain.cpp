@@ -8,6 +8,7 @@
 #include <iostream>
 #include <memory>
 #include <sstream>
+#include <tuple>
 
 #include "app/game/CommandLine.h"
 #include "app/game/GameResources.h"
@@ -20,6 +21,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/net/HttpPumpHook.h"
 #include "engine/os/ScreenCapture.h"
+#include "engine/render/Screen.h"
 #include "engine/resources/ResourceFiles.h"
 #include "engine/script/ScriptRunner.h"
 #include "engine/storage/PersistentData.h"
@@ -97,8 +99,12 @@ int RunGame(const std::vector<std::string>& arguments) {
     if (options.headless) {
         headless =
             std::make_unique<engine::HeadlessBackend>(runtime, engine::HeadlessBackend::Clock::FixedStep);
+        if (options.windowSize)
+            engine::Screen::SetSize(options.windowSize->first, options.windowSize->second);
     } else {
-        window = std::make_unique<engine::SdlGlBackend>(runtime);
+        engine::SdlGlOptions windowOptions;
+        if (options.windowSize) std::tie(windowOptions.width, windowOptions.height) = *options.windowSize;
+        window = std::make_unique<engine::SdlGlBackend>(runtime, windowOptions);
         if (!window->ok()) {
             std::cerr << "wumpets: " << window->error() << " (use --headless to run without a window)\n";
             return kExitNoWindow;

@@ -97,7 +97,8 @@ const AnimatorState* Animator::CurrentState() const {
 }
 
 void Animator::Entered() {
-    frameShown_ = -1;
+    frameIndex_ = -1;
+    shownIndex_ = -1;
     const AnimatorState* state = CurrentState();
     if (state == nullptr) return;
     // The callback may play another state; copy it so a replaced controller state cannot pull it away.
@@ -114,15 +115,14 @@ void Animator::ShowFrame() {
     const AnimatorState* state = CurrentState();
     const int count = state != nullptr ? static_cast<int>(state->frameCount()) : 0;
     if (count == 0) {
-        frameShown_ = -1;
+        frameIndex_ = -1;
         return;
     }
     int index = static_cast<int>(std::floor(normalizedTime_ * static_cast<float>(count)));
-    index = state->loop ? ((index % count) + count) % count : std::clamp(index, 0, count - 1);
-    if (index == frameShown_) return;
-    frameShown_ = index;
-    if (!display && !displaySearched_) {
-        displaySearched_ = true;
+    frameIndex_ = state->loop ? ((index % count) + count) % count : std::clamp(index, 0, count - 1);
+    if (frameIndex_ == shownIndex_ && display) return;
+    // Looked up until found: a state played from Awake may come before the renderer is added.
+    if (!display) {
         if (auto* sprite = GetComponentInChildren<SpriteRenderer>()) {
             display = sprite;
         } else if (auto* mesh = GetComponentInChildren<MeshRenderer>()) {
@@ -130,11 +130,12 @@ void Animator::ShowFrame() {
         }
     }
     Renderer* target = display.get();
-    const auto at = static_cast<std::size_t>(index);
-    if (auto* sprite = dynamic_cast<SpriteRenderer*>(target);
-        sprite != nullptr && at < state->spriteFrames.size()) {
-        sprite->sprite = state->spriteFrames[at];
-    } else if (target != nullptr && at < state->textureFrames.size()) {
+    if (target == nullptr) return;
+    shownIndex_ = frameIndex_;
+    const auto at = static_cast<std::size_t>(frameIndex_);
+    if (auto* sprite = dynamic_cast<SpriteRenderer*>(target); sprite != nullptr) {
+        if (at < state->spriteFrames.size()) sprite->sprite = state->spriteFrames[at];
+    } else if (at < state->textureFrames.size()) {
         target->material()->SetMainTexture(state->textureFrames[at]);
     }
 }

@@ -67,7 +67,7 @@ public:
     bool useUnscaledTime = false;
 
     // Where frame states show their frames. Empty: the first SpriteRenderer or MeshRenderer on this
-    // object or its children, looked up when a frame is first shown.
+    // object or its children, looked up when a frame is to be shown.
     Ref<Renderer> display;
 
     // Adds a state to this animator's controller, making one when there is none. Note that the
@@ -102,8 +102,8 @@ public:
     const std::string& previousStateName() const { return previous_; }
     // Accepted Play and CrossFade calls so far.
     int playCount() const { return playCount_; }
-    // The frame of the current state on show, or -1 when the state has no frames.
-    int frameIndex() const { return frameShown_; }
+    // The frame of the current state to show, or -1 when the state has no frames.
+    int frameIndex() const { return frameIndex_; }
 
     void Start() override;
     void Update() override;
@@ -121,8 +121,9 @@ private:
     float normalizedTime_ = 0.0f;
     float transitionLeft_ = 0.0f;
     int playCount_ = 0;
-    int frameShown_ = -1;
-    bool displaySearched_ = false;
+    int frameIndex_ = -1;
+    // The frame last put on the display (-1: none yet in this state).
+    int shownIndex_ = -1;
 };
 
 }  // namespace engine

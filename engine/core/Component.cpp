@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/RuntimeImpl.h"
 
 namespace engine {
 
@@ -12,7 +12,7 @@ Component::Component() = default;
 Component::~Component() {
     // Deactivation normally takes a component out of the phase lists first; this covers an owner freed
     // without the flush (runtime teardown of an object whose Awake never ran).
-    if (Runtime* runtime = Runtime::TryCurrent()) runtime->RemoveFromPhases(*this);
+    if (detail::RuntimeImpl* runtime = detail::RuntimeImpl::TryCurrent()) runtime->RemoveFromPhases(*this);
 }
 
 Transform& Component::transform() const {
@@ -22,7 +22,7 @@ Transform& Component::transform() const {
 void Component::SetEnabled(bool value) {
     if (enabled_ == value) return;
     enabled_ = value;
-    if (Runtime* runtime = Runtime::TryCurrent()) runtime->RefreshComponent(*this);
+    if (detail::RuntimeImpl* runtime = detail::RuntimeImpl::TryCurrent()) runtime->RefreshComponent(*this);
 }
 
 bool Component::CompareTag(std::string_view tag) const {

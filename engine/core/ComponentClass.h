@@ -14,15 +14,10 @@ namespace engine {
 
 class GameObject;
 class Transform;
-class Component;
-
-void Destroy(GameObject*);
-void Destroy(Component*);
-void DestroyImmediate(GameObject*);
-void DestroyImmediate(Component*);
-void DontDestroyOnLoad(GameObject*);
 
 namespace detail {
+class RuntimeImpl;
+
 enum PhaseBits : std::uint8_t {
     kPhaseUpdate = 1,
     kPhaseLateUpdate = 2,
@@ -94,14 +89,7 @@ public:
     }
 
 private:
-    friend class GameObject;
-    friend class Runtime;
-    friend class Transform;
-    friend void Destroy(GameObject*);
-    friend void Destroy(Component*);
-    friend void DestroyImmediate(GameObject*);
-    friend void DestroyImmediate(Component*);
-    friend void DontDestroyOnLoad(GameObject*);
+    friend class detail::RuntimeImpl;
 
     GameObject* gameObject_ = nullptr;
     std::uint8_t phases_ = 0;

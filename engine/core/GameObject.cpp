@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/RuntimeImpl.h"
 
 namespace engine {
 
@@ -36,11 +37,7 @@ void VisitLoaded(Fn&& visit) {
 }  // namespace
 
 GameObject::GameObject(std::string objectName) : Object(std::move(objectName)) {
-    auto transform = std::make_unique<Transform>();
-    transform->gameObject_ = this;
-    transform->name = name;
-    transform_ = transform.get();
-    components_.push_back(std::move(transform));
+    detail::RuntimeImpl::AdoptFirstTransform(*this, std::make_unique<Transform>());
 }
 
 GameObject::~GameObject() {
@@ -52,20 +49,7 @@ GameObject::~GameObject() {
 }
 
 GameObject* GameObject::Create(std::string objectName) {
-    Runtime& runtime = Runtime::Current();
-    std::unique_ptr<GameObject> object(new GameObject(std::move(objectName)));
-    GameObject* raw = object.get();
-    // While a template instance is being made inactive, its new roots go under the inactive holder.
-    if (GameObject* holder = runtime.CreationParent()) {
-        raw->transform_->parent_ = holder->transform_;
-        holder->transform_->children_.push_back(std::move(object));
-        return raw;
-    }
-    Scene& scene = runtime.activeScene();
-    raw->scene_ = &scene;
-    scene.roots_.push_back(std::move(object));
-    runtime.PropagateActive(*raw, true);
-    return raw;
+    return detail::RuntimeImpl::Current().CreateObject(std::move(objectName));
 }
 
 Scene& GameObject::scene() const {
@@ -73,41 +57,11 @@ Scene& GameObject::scene() const {
 }
 
 void GameObject::Attach(std::unique_ptr<Component> component, std::uint8_t phases) {
-    Component* raw = component.get();
-    raw->gameObject_ = this;
-    raw->phases_ = phases;
-    raw->name = name;
-    components_.push_back(std::move(component));
-    if (activeInHierarchy_ && !destroying_) {
-        Runtime& runtime = Runtime::Current();
-        Ref<Component> alive(raw);
-        raw->awoken_ = true;
-        raw->Awake();
-        if (alive) runtime.RefreshComponent(*raw);
-    }
+    detail::RuntimeImpl::Current().Attach(*this, std::move(component), phases);
 }
 
 void GameObject::ReplaceTransform(std::unique_ptr<Transform> replacement, std::uint8_t phases) {
-    Transform* old = transform_;
-    if (Runtime* runtime = Runtime::TryCurrent(); runtime != nullptr && old->active_)
-        runtime->RemoveFromPhases(*old);
-    replacement->phases_ = phases;
-    replacement->gameObject_ = this;
-    replacement->name = name;
-    replacement->parent_ = old->parent_;
-    replacement->children_ = std::move(old->children_);
-    replacement->localPosition_ = old->localPosition_;
-    replacement->localRotation_ = old->localRotation_;
-    replacement->localScale_ = old->localScale_;
-    for (auto& child : replacement->children_) child->transform_->parent_ = replacement.get();
-    Transform* raw = replacement.get();
-    components_[0] = std::move(replacement);
-    transform_ = raw;
-    if (activeInHierarchy_) {
-        raw->awoken_ = true;
-        raw->Awake();
-        Runtime::Current().RefreshComponent(*raw);
-    }
+    detail::RuntimeImpl::Current().ReplaceTransform(*this, std::move(replacement), phases);
 }
 
 Component* GameObject::FindComponent(ComponentMatch match) const {
@@ -151,7 +105,8 @@ void GameObject::SetActive(bool value) {
     if (activeSelf_ == value) return;
     activeSelf_ = value;
     const Transform* parent = transform_->parent();
-    Runtime::Current().PropagateActive(*this, parent == nullptr || parent->gameObject().activeInHierarchy_);
+    detail::RuntimeImpl::Current().PropagateActive(
+        *this, parent == nullptr || parent->gameObject().activeInHierarchy_);
 }
 
 GameObject* GameObject::Find(std::string_view nameOrPath) {
@@ -199,59 +154,23 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
 }
 
 void Destroy(GameObject* object) {
-    if (object == nullptr || object->destroyQueued_ || object->destroying_) return;
-    Runtime::Current().QueueDestroy(*object);
+    detail::RuntimeImpl::Current().RequestDestroy(object);
 }
 
 void Destroy(Component* component) {
-    if (component == nullptr || component->destroyQueued_ || component->destroyed_) return;
-    if (dynamic_cast<Transform*>(component) != nullptr) {
-        Log::Error("Destroy: the Transform of '" + component->name +
-                   "' cannot be destroyed on its own; destroy its GameObject");
-        return;
-    }
-    Runtime::Current().QueueDestroy(*component);
+    detail::RuntimeImpl::Current().RequestDestroy(component);
 }
 
 void DestroyImmediate(GameObject* object) {
-    if (object == nullptr || object->destroying_) return;
-    Runtime& runtime = Runtime::Current();
-    WUMPETS_ASSERT(!runtime.InWalkedSubtree(*object));
-    runtime.DestroyObjectNow(*object);
-    runtime.routines().Collect();
+    detail::RuntimeImpl::Current().DestroyImmediately(object);
 }
 
 void DestroyImmediate(Component* component) {
-    if (component == nullptr || component->destroyed_) return;
-    if (dynamic_cast<Transform*>(component) != nullptr) {
-        Log::Error("DestroyImmediate: the Transform of '" + component->name +
-                   "' cannot be destroyed on its own; destroy its GameObject");
-        return;
-    }
-    Runtime& runtime = Runtime::Current();
-    WUMPETS_ASSERT(!runtime.InWalkedSubtree(component->gameObject()));
-    runtime.DestroyComponentNow(*component);
-    runtime.routines().Collect();
+    detail::RuntimeImpl::Current().DestroyImmediately(component);
 }
 
 void DontDestroyOnLoad(GameObject* object) {
-    if (object == nullptr) return;
-    if (object->transform().parent() != nullptr) {
-        Log::Warning("DontDestroyOnLoad: '" + object->name + "' is not a root object; nothing changed");
-        return;
-    }
-    Runtime& runtime = Runtime::Current();
-    Scene& kept = runtime.persistentScene();
-    Scene& from = object->scene();
-    if (&from == &kept) return;
-    for (auto it = from.roots_.begin(); it != from.roots_.end(); ++it) {
-        if (it->get() != object) continue;
-        std::unique_ptr<GameObject> holder = std::move(*it);
-        from.roots_.erase(it);
-        kept.roots_.push_back(std::move(holder));
-        object->scene_ = &kept;
-        return;
-    }
+    if (object != nullptr) detail::RuntimeImpl::Current().KeepAcrossLoads(*object);
 }
 
 }  // namespace engine

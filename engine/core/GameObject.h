@@ -136,14 +136,8 @@ public:
     Ref<GameObject> ref() { return Ref<GameObject>(this); }
 
 private:
-    friend class Runtime;
+    friend class detail::RuntimeImpl;
     friend class Transform;
-    friend class Component;
-    friend void Destroy(GameObject*);
-    friend void Destroy(Component*);
-    friend void DestroyImmediate(GameObject*);
-    friend void DestroyImmediate(Component*);
-    friend void DontDestroyOnLoad(GameObject*);
 
     explicit GameObject(std::string objectName);
 

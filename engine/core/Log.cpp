@@ -6,7 +6,8 @@ namespace engine {
 namespace {
 
 void DefaultSink(LogLevel level, std::string_view message) {
-    std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(message.size()), message.data());
+    std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(message.size()),
+                 message.data());
 }
 
 LogSink& CurrentSink() {
@@ -23,10 +24,14 @@ LogLevel& CurrentMinimum() {
 
 const char* LogLevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return "debug";
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "?";
 }
@@ -42,8 +47,12 @@ LogSink Log::SetSink(LogSink sink) {
     return previous;
 }
 
-void Log::SetMinimumLevel(LogLevel level) { CurrentMinimum() = level; }
-LogLevel Log::MinimumLevel() { return CurrentMinimum(); }
+void Log::SetMinimumLevel(LogLevel level) {
+    CurrentMinimum() = level;
+}
+LogLevel Log::MinimumLevel() {
+    return CurrentMinimum();
+}
 
 ScopedLogCapture::ScopedLogCapture() : previousLevel_(Log::MinimumLevel()) {
     previous_ = Log::SetSink([this](LogLevel level, std::string_view text) {

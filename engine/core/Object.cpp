@@ -1,17 +1,27 @@
 #include "engine/core/Object.h"
 
 #include <utility>
+#include <vector>
 
 namespace engine {
 
-namespace detail {
-std::vector<ObjectSlot> g_objectSlots;
-}  // namespace detail
-
 namespace {
+struct ObjectSlot {
+    Object* object = nullptr;
+    std::uint32_t generation = 1;
+};
+std::vector<ObjectSlot> g_objectSlots;
 std::vector<std::uint32_t> g_freeSlots;
 int g_nextInstanceId = 1;
 }  // namespace
+
+namespace detail {
+Object* ResolveObjectSlot(std::uint32_t slot, std::uint32_t generation) {
+    if (slot >= g_objectSlots.size()) return nullptr;
+    const ObjectSlot& s = g_objectSlots[slot];
+    return s.generation == generation ? s.object : nullptr;
+}
+}  // namespace detail
 
 Object::Object() {
     Claim();
@@ -31,7 +41,7 @@ Object& Object::operator=(const Object& other) {
 }
 
 Object::~Object() {
-    detail::ObjectSlot& slot = detail::g_objectSlots[slot_];
+    ObjectSlot& slot = g_objectSlots[slot_];
     slot.object = nullptr;
     ++slot.generation;
     g_freeSlots.push_back(slot_);
@@ -43,10 +53,10 @@ void Object::Claim() {
         slot_ = g_freeSlots.back();
         g_freeSlots.pop_back();
     } else {
-        slot_ = static_cast<std::uint32_t>(detail::g_objectSlots.size());
-        detail::g_objectSlots.emplace_back();
+        slot_ = static_cast<std::uint32_t>(g_objectSlots.size());
+        g_objectSlots.emplace_back();
     }
-    detail::ObjectSlot& slot = detail::g_objectSlots[slot_];
+    ObjectSlot& slot = g_objectSlots[slot_];
     slot.object = this;
     generation_ = slot.generation;
 }

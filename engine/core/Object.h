@@ -2,26 +2,16 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace engine {
 
 class Object;
 
 namespace detail {
-// Every live Object owns one slot; a slot's generation is bumped when its object is freed, so a handle
-// holding (slot, generation) can tell a live target from a freed one without touching freed memory.
-struct ObjectSlot {
-    Object* object = nullptr;
-    std::uint32_t generation = 1;
-};
-extern std::vector<ObjectSlot> g_objectSlots;
-
-inline Object* ResolveObjectSlot(std::uint32_t slot, std::uint32_t generation) {
-    if (slot >= g_objectSlots.size()) return nullptr;
-    const ObjectSlot& s = g_objectSlots[slot];
-    return s.generation == generation ? s.object : nullptr;
-}
+// The live object in `slot` if its generation still matches, else nullptr. Every live Object owns one slot;
+// a slot's generation is bumped when its object is freed, so a handle holding (slot, generation) tells a
+// live target from a freed one without touching freed memory.
+Object* ResolveObjectSlot(std::uint32_t slot, std::uint32_t generation);
 }  // namespace detail
 
 // The base of everything the engine names and hands out by Ref. Copying makes a new identity

@@ -37,6 +37,9 @@ struct RoutineWait {
 // The coroutine type of routines: `Routine Fade() { co_await WaitSeconds{1.0f}; ... }`.
 // Lazy: calling the function only makes the frame; StartCoroutine runs it at once up to its first wait.
 // Move-only; a Routine that was never started frees its frame when destroyed.
+// Compiler faults to keep clear of: GCC 12 destroys twice a temporary made by ?: in a co_await
+// expression that is passed by value to a routine (name it in a local first); clang 14's UBSan
+// `function` check cannot build free-function coroutines (build with -fno-sanitize=function).
 class [[nodiscard]] Routine {
 public:
     struct promise_type {

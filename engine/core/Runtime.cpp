@@ -1,5 +1,7 @@
 #include "engine/core/Runtime.h"
 
+#include "engine/core/RuntimeImpl.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -42,35 +44,18 @@ void CollectComponents(GameObject& object, std::vector<Ref<Component>>& out) {
 Runtime* Runtime::current_ = nullptr;
 
 Runtime::Runtime(std::unique_ptr<FrameClock> clock)
-    : clock_(std::move(clock)),
-      activeScene_(std::make_unique<Scene>("Untitled", -1)),
-      persistentScene_(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {
+    : impl_(std::make_unique<detail::RuntimeImpl>(std::move(clock))) {
     WUMPETS_ASSERT(current_ == nullptr);
-    WUMPETS_ASSERT(clock_ != nullptr);
     current_ = this;
     Time::state_ = {};
 }
 
 Runtime::~Runtime() {
-    Clear();
-    activeScene_.reset();
-    persistentScene_.reset();
+    impl_->Clear();
+    impl_->activeScene.reset();
+    impl_->persistentScene.reset();
     Time::state_ = {};
     current_ = nullptr;
-}
-
-void Runtime::Clear() {
-    WUMPETS_ASSERT(!inFrame_);
-    routines_.StopAll();
-    routines_.Collect();
-    DestroyAllIn(*activeScene_);
-    DestroyAllIn(*persistentScene_);
-    routines_.StopAll();
-    routines_.Collect();
-    destroyQueue_.clear();
-    pendingStarts_.clear();
-    loadPending_ = false;
-    creationParents_.clear();
 }
 
 Runtime& Runtime::Current() {
@@ -78,38 +63,95 @@ Runtime& Runtime::Current() {
     return *current_;
 }
 
+void Runtime::RunFrame() {
+    impl_->RunFrame();
+}
+bool Runtime::inFrame() const {
+    return impl_->inFrame;
+}
+FrameClock& Runtime::clock() {
+    return *impl_->clock;
+}
 void Runtime::SetClock(std::unique_ptr<FrameClock> clock) {
     WUMPETS_ASSERT(clock != nullptr);
-    clock_ = std::move(clock);
+    impl_->clock = std::move(clock);
 }
-
 Runtime::HookId Runtime::AddFrameHook(FrameHook point, std::function<void()> hook) {
-    const HookId id = nextHookId_++;
-    hooks_.emplace(id, std::make_pair(point, std::move(hook)));
+    const HookId id = impl_->nextHookId++;
+    impl_->hooks.emplace(id, std::make_pair(point, std::move(hook)));
     return id;
 }
-
 void Runtime::RemoveFrameHook(HookId id) {
-    hooks_.erase(id);
+    impl_->hooks.erase(id);
+}
+void Runtime::RequestQuit() {
+    impl_->quitRequested = true;
+}
+bool Runtime::quitRequested() const {
+    return impl_->quitRequested;
+}
+Scene& Runtime::activeScene() {
+    return *impl_->activeScene;
+}
+Scene& Runtime::persistentScene() {
+    return *impl_->persistentScene;
+}
+RoutineScheduler& Runtime::routines() {
+    return impl_->routines;
+}
+void Runtime::Clear() {
+    impl_->Clear();
+}
+bool Runtime::LoadSceneNow(std::string_view name) {
+    return impl_->LoadSceneNow(name);
+}
+std::size_t Runtime::pendingDestroyCount() const {
+    return impl_->destroyQueue.size();
+}
+Event<Scene&>& Runtime::sceneLoaded() {
+    return impl_->sceneLoaded;
 }
 
-void Runtime::RunHooks(FrameHook point) {
-    std::vector<HookId> ids;
-    for (const auto& [id, hook] : hooks_) {
+namespace detail {
+
+RuntimeImpl::RuntimeImpl(std::unique_ptr<FrameClock> frameClock)
+    : clock(std::move(frameClock)),
+      activeScene(std::make_unique<Scene>("Untitled", -1)),
+      persistentScene(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {
+    WUMPETS_ASSERT(clock != nullptr);
+}
+
+void RuntimeImpl::Clear() {
+    WUMPETS_ASSERT(!inFrame);
+    routines.StopAll();
+    routines.Collect();
+    DestroyAllIn(*activeScene);
+    DestroyAllIn(*persistentScene);
+    routines.StopAll();
+    routines.Collect();
+    destroyQueue.clear();
+    pendingStarts.clear();
+    loadPending = false;
+    creationParents.clear();
+}
+
+void RuntimeImpl::RunHooks(FrameHook point) {
+    std::vector<Runtime::HookId> ids;
+    for (const auto& [id, hook] : hooks) {
         if (hook.first == point) ids.push_back(id);
     }
-    for (HookId id : ids) {
-        auto it = hooks_.find(id);
-        if (it != hooks_.end()) it->second.second();
+    for (Runtime::HookId id : ids) {
+        auto it = hooks.find(id);
+        if (it != hooks.end()) it->second.second();
     }
 }
 
-void Runtime::RunFrame() {
-    WUMPETS_ASSERT(!inFrame_);
-    FlagScope frame(inFrame_);
+void RuntimeImpl::RunFrame() {
+    WUMPETS_ASSERT(!inFrame);
+    FlagScope frame(inFrame);
 
     Time::State& time = Time::state_;
-    double real = clock_->NextFrameSeconds();
+    double real = clock->NextFrameSeconds();
     if (!(real >= 0.0)) real = 0.0;
     ++time.frameCount;
     time.unscaledDeltaTime = real;
@@ -123,20 +165,16 @@ void Runtime::RunFrame() {
     RunFixedSteps();
     RunPendingStarts();
     CallPhase(kUpdate);
-    routines_.RunPass(RoutinePass::AfterUpdate);
+    routines.RunPass(RoutinePass::AfterUpdate);
     CallPhase(kLateUpdate);
     RunHooks(FrameHook::Draw);
-    routines_.RunPass(RoutinePass::EndOfFrame);
+    routines.RunPass(RoutinePass::EndOfFrame);
     FlushDestroyQueue();
     ApplyPendingLoad();
-    routines_.Collect();
+    routines.Collect();
 }
 
-void RunFrame() {
-    Runtime::Current().RunFrame();
-}
-
-void Runtime::RunFixedSteps() {
+void RuntimeImpl::RunFixedSteps() {
     Time::State& time = Time::state_;
     time.fixedAccumulator += time.deltaTime;
     // Never more steps than the longest frame step holds; time beyond that is dropped, so a slow frame
@@ -151,15 +189,15 @@ void Runtime::RunFixedSteps() {
         {
             FlagScope fixed(time.inFixedStep);
             CallPhase(kFixedUpdate);
-            routines_.RunPass(RoutinePass::FixedStep);
+            routines.RunPass(RoutinePass::FixedStep);
         }
     }
     if (time.fixedAccumulator >= time.fixedDeltaTime)
         time.fixedAccumulator = std::fmod(time.fixedAccumulator, time.fixedDeltaTime);
 }
 
-void Runtime::CallPhase(int phase) {
-    PhaseList& list = phases_[phase];
+void RuntimeImpl::CallPhase(int phase) {
+    PhaseList& list = phases[phase];
     {
         CounterScope walking(list.walking);
         // Components enabled during the walk are appended and wait for the next frame.
@@ -183,8 +221,8 @@ void Runtime::CallPhase(int phase) {
     if (list.holes > 0) Compact(phase);
 }
 
-void Runtime::Compact(int phase) {
-    PhaseList& list = phases_[phase];
+void RuntimeImpl::Compact(int phase) {
+    PhaseList& list = phases[phase];
     if (list.walking > 0) return;
     std::size_t out = 0;
     for (Component* component : list.items) {
@@ -196,42 +234,31 @@ void Runtime::Compact(int phase) {
     list.holes = 0;
 }
 
-void Runtime::AddToPhases(Component& component) {
+void RuntimeImpl::AddToPhases(Component& component) {
     for (int phase = 0; phase < 3; ++phase) {
         if ((component.phases_ & kPhaseBitOf[phase]) == 0 || component.phaseIndex_[phase] >= 0) continue;
-        PhaseList& list = phases_[phase];
+        PhaseList& list = phases[phase];
         component.phaseIndex_[phase] = static_cast<std::int32_t>(list.items.size());
         list.items.push_back(&component);
     }
 }
 
-void Runtime::RemoveFromPhases(Component& component) {
+void RuntimeImpl::RemoveFromPhases(Component& component) {
     for (int phase = 0; phase < 3; ++phase) {
         const std::int32_t index = component.phaseIndex_[phase];
         if (index < 0) continue;
-        PhaseList& list = phases_[phase];
+        PhaseList& list = phases[phase];
         list.items[static_cast<std::size_t>(index)] = nullptr;
         ++list.holes;
         component.phaseIndex_[phase] = -1;
     }
     // Many holes and nobody walking: tidy now rather than at the next walk.
     for (int phase = 0; phase < 3; ++phase) {
-        if (phases_[phase].holes > 64 && phases_[phase].holes * 2 > phases_[phase].items.size())
-            Compact(phase);
+        if (phases[phase].holes > 64 && phases[phase].holes * 2 > phases[phase].items.size()) Compact(phase);
     }
 }
 
-std::size_t Runtime::updateCount() const {
-    return phases_[kUpdate].items.size() - phases_[kUpdate].holes;
-}
-std::size_t Runtime::lateUpdateCount() const {
-    return phases_[kLateUpdate].items.size() - phases_[kLateUpdate].holes;
-}
-std::size_t Runtime::fixedUpdateCount() const {
-    return phases_[kFixedUpdate].items.size() - phases_[kFixedUpdate].holes;
-}
-
-void Runtime::RefreshComponent(Component& component) {
+void RuntimeImpl::RefreshComponent(Component& component) {
     const bool wanted = component.enabled_ && component.awoken_ && !component.destroyed_ &&
                         component.gameObject_->activeInHierarchy_;
     if (wanted == component.active_) return;
@@ -242,7 +269,7 @@ void Runtime::RefreshComponent(Component& component) {
     }
 }
 
-void Runtime::Activate(Component& component) {
+void RuntimeImpl::Activate(Component& component) {
     component.active_ = true;
     if (component.started_) {
         AddToPhases(component);
@@ -251,21 +278,21 @@ void Runtime::Activate(Component& component) {
         component.started_ = true;
     } else if (!component.startQueued_) {
         component.startQueued_ = true;
-        pendingStarts_.emplace_back(&component);
+        pendingStarts.emplace_back(&component);
     }
     component.OnEnable();
 }
 
-void Runtime::Deactivate(Component& component) {
+void RuntimeImpl::Deactivate(Component& component) {
     component.active_ = false;
     RemoveFromPhases(component);
     component.OnDisable();
 }
 
-void Runtime::RunPendingStarts() {
+void RuntimeImpl::RunPendingStarts() {
     // Start may add components whose Start then runs in this same pass.
-    for (std::size_t i = 0; i < pendingStarts_.size(); ++i) {
-        const Ref<Component> entry = pendingStarts_[i];
+    for (std::size_t i = 0; i < pendingStarts.size(); ++i) {
+        const Ref<Component> entry = pendingStarts[i];
         Component* component = entry.get();
         if (component == nullptr) continue;
         component->startQueued_ = false;
@@ -275,25 +302,25 @@ void Runtime::RunPendingStarts() {
         component->Start();
         if (entry && component->active_) AddToPhases(*component);
     }
-    pendingStarts_.clear();
+    pendingStarts.clear();
 }
 
-Runtime::WalkGuard::WalkGuard(Runtime& r, const GameObject* root) : runtime(r) {
-    runtime.walkedRoots_.push_back(root);
+RuntimeImpl::WalkGuard::WalkGuard(RuntimeImpl& r, const GameObject* root) : runtime(r) {
+    runtime.walkedRoots.push_back(root);
 }
 
-Runtime::WalkGuard::~WalkGuard() {
-    runtime.walkedRoots_.pop_back();
+RuntimeImpl::WalkGuard::~WalkGuard() {
+    runtime.walkedRoots.pop_back();
 }
 
-bool Runtime::InWalkedSubtree(const GameObject& object) const {
-    for (const GameObject* root : walkedRoots_) {
+bool RuntimeImpl::InWalkedSubtree(const GameObject& object) const {
+    for (const GameObject* root : walkedRoots) {
         if (object.transform().IsChildOf(root->transform())) return true;
     }
     return false;
 }
 
-void Runtime::PropagateActive(GameObject& object, bool parentActive) {
+void RuntimeImpl::PropagateActive(GameObject& object, bool parentActive) {
     const bool now = parentActive && object.activeSelf_;
     if (now == object.activeInHierarchy_) return;
     WalkGuard guard(*this, &object);
@@ -301,7 +328,7 @@ void Runtime::PropagateActive(GameObject& object, bool parentActive) {
     if (!now) {
         for (std::size_t i = 0; i < object.components_.size(); ++i) {
             Component& component = *object.components_[i];
-            if (component.startedRoutines_) routines_.StopAllOf(&component);
+            if (component.startedRoutines_) routines.StopAllOf(&component);
         }
     }
     // Indices, not iterators: OnEnable may add components (which then awake on their own).
@@ -320,21 +347,21 @@ void Runtime::PropagateActive(GameObject& object, bool parentActive) {
     }
 }
 
-void Runtime::QueueDestroy(GameObject& object) {
+void RuntimeImpl::QueueDestroy(GameObject& object) {
     object.destroyQueued_ = true;
-    destroyQueue_.push_back({Ref<GameObject>(&object), {}});
+    destroyQueue.push_back({Ref<GameObject>(&object), {}});
 }
 
-void Runtime::QueueDestroy(Component& component) {
+void RuntimeImpl::QueueDestroy(Component& component) {
     component.destroyQueued_ = true;
-    destroyQueue_.push_back({{}, Ref<Component>(&component)});
+    destroyQueue.push_back({{}, Ref<Component>(&component)});
 }
 
-void Runtime::FlushDestroyQueue() {
+void RuntimeImpl::FlushDestroyQueue() {
     // OnDestroy may destroy more; those go in the same flush.
-    while (!destroyQueue_.empty()) {
-        std::vector<PendingDestroy> batch = std::move(destroyQueue_);
-        destroyQueue_.clear();
+    while (!destroyQueue.empty()) {
+        std::vector<PendingDestroy> batch = std::move(destroyQueue);
+        destroyQueue.clear();
         for (const PendingDestroy& entry : batch) {
             if (GameObject* object = entry.object.get()) {
                 DestroyObjectNow(*object);
@@ -354,7 +381,7 @@ void ForSubtree(GameObject& object, Fn& fn) {
 }
 }  // namespace
 
-void Runtime::DestroyObjectNow(GameObject& object) {
+void RuntimeImpl::DestroyObjectNow(GameObject& object) {
     if (object.destroying_) return;
     {
         WalkGuard guard(*this, &object);
@@ -362,7 +389,7 @@ void Runtime::DestroyObjectNow(GameObject& object) {
             o.destroying_ = true;
             for (auto& component : o.components_) {
                 component->destroyed_ = true;
-                if (component->startedRoutines_) routines_.StopAllOf(component.get());
+                if (component->startedRoutines_) routines.StopAllOf(component.get());
             }
         };
         ForSubtree(object, mark);
@@ -389,13 +416,13 @@ void Runtime::DestroyObjectNow(GameObject& object) {
     holder.reset();
 }
 
-void Runtime::DestroyComponentNow(Component& component) {
+void RuntimeImpl::DestroyComponentNow(Component& component) {
     if (component.destroyed_) return;
     GameObject& owner = *component.gameObject_;
     {
         WalkGuard guard(*this, &owner);
         component.destroyed_ = true;
-        if (component.startedRoutines_) routines_.StopAllOf(&component);
+        if (component.startedRoutines_) routines.StopAllOf(&component);
         RefreshComponent(component);
         if (component.awoken_) component.OnDestroy();
     }
@@ -408,7 +435,7 @@ void Runtime::DestroyComponentNow(Component& component) {
     holder.reset();
 }
 
-void Runtime::DestroyAllIn(Scene& scene) {
+void RuntimeImpl::DestroyAllIn(Scene& scene) {
     // Objects made by OnDestroy of the ones going are destroyed too; the bound stops a pathological loop.
     for (int round = 0; round < 16 && !scene.roots_.empty(); ++round) {
         std::vector<Ref<GameObject>> roots;
@@ -419,67 +446,67 @@ void Runtime::DestroyAllIn(Scene& scene) {
     }
 }
 
-const Runtime::SceneEntry* Runtime::FindScene(std::string_view name) const {
-    for (const SceneEntry& entry : scenes_) {
+const RuntimeImpl::SceneEntry* RuntimeImpl::FindScene(std::string_view name) const {
+    for (const SceneEntry& entry : scenes) {
         if (entry.name == name) return &entry;
     }
     return nullptr;
 }
 
-const Runtime::SceneEntry* Runtime::FindScene(int buildIndex) const {
-    for (const SceneEntry& entry : scenes_) {
+const RuntimeImpl::SceneEntry* RuntimeImpl::FindScene(int buildIndex) const {
+    for (const SceneEntry& entry : scenes) {
         if (entry.buildIndex == buildIndex) return &entry;
     }
     return nullptr;
 }
 
-void Runtime::ApplyPendingLoad() {
-    if (!loadPending_) return;
-    loadPending_ = false;
-    const SceneEntry* entry = FindScene(pendingLoad_);
+void RuntimeImpl::ApplyPendingLoad() {
+    if (!loadPending) return;
+    loadPending = false;
+    const SceneEntry* entry = FindScene(pendingLoad);
     if (entry == nullptr) return;
     const SceneEntry copy = *entry;
     UnloadActiveScene();
     BuildScene(copy);
 }
 
-void Runtime::UnloadActiveScene() {
-    DestroyAllIn(*activeScene_);
-    routines_.Collect();
+void RuntimeImpl::UnloadActiveScene() {
+    DestroyAllIn(*activeScene);
+    routines.Collect();
 }
 
-void Runtime::BuildScene(const SceneEntry& entry) {
-    activeScene_ = std::make_unique<Scene>(entry.name, entry.buildIndex);
+void RuntimeImpl::BuildScene(const SceneEntry& entry) {
+    activeScene = std::make_unique<Scene>(entry.name, entry.buildIndex);
     Log::Debug("SceneManager: loading '" + entry.name + "'");
     if (entry.build) entry.build();
-    sceneLoaded_.Invoke(*activeScene_);
+    sceneLoaded.Invoke(*activeScene);
 }
 
-GameObject* Runtime::CreationParent() const {
-    for (auto it = creationParents_.rbegin(); it != creationParents_.rend(); ++it) {
+GameObject* RuntimeImpl::CreationParent() const {
+    for (auto it = creationParents.rbegin(); it != creationParents.rend(); ++it) {
         if (GameObject* holder = it->get()) return holder;
     }
     return nullptr;
 }
 
-bool Runtime::LoadSceneNow(std::string_view name) {
-    WUMPETS_ASSERT(!inFrame_);
+bool RuntimeImpl::LoadSceneNow(std::string_view name) {
+    WUMPETS_ASSERT(!inFrame);
     const SceneEntry* entry = FindScene(name);
     if (entry == nullptr) {
         Log::Error("SceneManager: no scene named '" + std::string(name) + "' is registered");
         return false;
     }
     const SceneEntry copy = *entry;
-    loadPending_ = false;
+    loadPending = false;
     UnloadActiveScene();
     BuildScene(copy);
     return true;
 }
 
 template <class Fn>
-void Runtime::ForEachComponent(Fn&& fn) {
+void RuntimeImpl::ForEachComponent(Fn&& fn) {
     std::vector<Ref<Component>> components;
-    for (Scene* scene : {activeScene_.get(), persistentScene_.get()}) {
+    for (Scene* scene : {activeScene.get(), persistentScene.get()}) {
         for (GameObject* root : scene->GetRootGameObjects()) CollectComponents(*root, components);
     }
     for (const Ref<Component>& ref : components) {
@@ -488,16 +515,161 @@ void Runtime::ForEachComponent(Fn&& fn) {
     }
 }
 
+GameObject* RuntimeImpl::CreateObject(std::string name) {
+    std::unique_ptr<GameObject> object(new GameObject(std::move(name)));
+    GameObject* raw = object.get();
+    // While a template instance is being made inactive, its new roots go under the inactive holder.
+    if (GameObject* holder = CreationParent()) {
+        raw->transform_->parent_ = holder->transform_;
+        holder->transform_->children_.push_back(std::move(object));
+        return raw;
+    }
+    raw->scene_ = activeScene.get();
+    activeScene->roots_.push_back(std::move(object));
+    PropagateActive(*raw, true);
+    return raw;
+}
+
+void RuntimeImpl::AdoptFirstTransform(GameObject& object, std::unique_ptr<Transform> transform) {
+    transform->gameObject_ = &object;
+    transform->name = object.name;
+    object.transform_ = transform.get();
+    object.components_.push_back(std::move(transform));
+}
+
+void RuntimeImpl::Attach(GameObject& object, std::unique_ptr<Component> component, std::uint8_t phaseMask) {
+    Component* raw = component.get();
+    raw->gameObject_ = &object;
+    raw->phases_ = phaseMask;
+    raw->name = object.name;
+    object.components_.push_back(std::move(component));
+    if (object.activeInHierarchy_ && !object.destroying_) {
+        Ref<Component> alive(raw);
+        raw->awoken_ = true;
+        raw->Awake();
+        if (alive) RefreshComponent(*raw);
+    }
+}
+
+void RuntimeImpl::ReplaceTransform(GameObject& object, std::unique_ptr<Transform> replacement,
+                                   std::uint8_t phaseMask) {
+    Transform* old = object.transform_;
+    if (old->active_) RemoveFromPhases(*old);
+    replacement->phases_ = phaseMask;
+    replacement->gameObject_ = &object;
+    replacement->name = object.name;
+    replacement->parent_ = old->parent_;
+    replacement->children_ = std::move(old->children_);
+    replacement->localPosition_ = old->localPosition_;
+    replacement->localRotation_ = old->localRotation_;
+    replacement->localScale_ = old->localScale_;
+    for (auto& child : replacement->children_) child->transform_->parent_ = replacement.get();
+    Transform* raw = replacement.get();
+    object.components_[0] = std::move(replacement);
+    object.transform_ = raw;
+    if (object.activeInHierarchy_) {
+        raw->awoken_ = true;
+        raw->Awake();
+        RefreshComponent(*raw);
+    }
+}
+
+void RuntimeImpl::KeepAcrossLoads(GameObject& object) {
+    if (object.transform().parent() != nullptr) {
+        Log::Warning("DontDestroyOnLoad: '" + object.name + "' is not a root object; nothing changed");
+        return;
+    }
+    Scene& from = object.scene();
+    if (&from == persistentScene.get()) return;
+    for (auto it = from.roots_.begin(); it != from.roots_.end(); ++it) {
+        if (it->get() != &object) continue;
+        std::unique_ptr<GameObject> holder = std::move(*it);
+        from.roots_.erase(it);
+        persistentScene->roots_.push_back(std::move(holder));
+        object.scene_ = persistentScene.get();
+        return;
+    }
+}
+
+void RuntimeImpl::RequestDestroy(GameObject* object) {
+    if (object == nullptr || object->destroyQueued_ || object->destroying_) return;
+    QueueDestroy(*object);
+}
+
+void RuntimeImpl::RequestDestroy(Component* component) {
+    if (component == nullptr || component->destroyQueued_ || component->destroyed_) return;
+    if (dynamic_cast<Transform*>(component) != nullptr) {
+        Log::Error("Destroy: the Transform of '" + component->name +
+                   "' cannot be destroyed on its own; destroy its GameObject");
+        return;
+    }
+    QueueDestroy(*component);
+}
+
+void RuntimeImpl::DestroyImmediately(GameObject* object) {
+    if (object == nullptr || object->destroying_) return;
+    WUMPETS_ASSERT(!InWalkedSubtree(*object));
+    DestroyObjectNow(*object);
+    routines.Collect();
+}
+
+void RuntimeImpl::DestroyImmediately(Component* component) {
+    if (component == nullptr || component->destroyed_) return;
+    if (dynamic_cast<Transform*>(component) != nullptr) {
+        Log::Error("DestroyImmediate: the Transform of '" + component->name +
+                   "' cannot be destroyed on its own; destroy its GameObject");
+        return;
+    }
+    WUMPETS_ASSERT(!InWalkedSubtree(component->gameObject()));
+    DestroyComponentNow(*component);
+    routines.Collect();
+}
+
+void RuntimeImpl::RegisterScene(std::string name, int buildIndex, SceneBuilder build) {
+    const auto clash = [&](const SceneEntry& e) { return e.name == name || e.buildIndex == buildIndex; };
+    if (std::any_of(scenes.begin(), scenes.end(), clash)) {
+        Log::Warning("SceneManager: scene '" + name + "' (index " + std::to_string(buildIndex) +
+                     ") replaces an earlier registration");
+        std::erase_if(scenes, clash);
+    }
+    scenes.push_back({std::move(name), buildIndex, std::move(build)});
+}
+
+bool RuntimeImpl::RequestLoad(std::string_view name) {
+    pendingLoad = std::string(name);
+    loadPending = true;
+    return true;
+}
+
+}  // namespace detail
+
+std::size_t Runtime::updateCount() const {
+    const auto& list = impl_->phases[kUpdate];
+    return list.items.size() - list.holes;
+}
+std::size_t Runtime::lateUpdateCount() const {
+    const auto& list = impl_->phases[kLateUpdate];
+    return list.items.size() - list.holes;
+}
+std::size_t Runtime::fixedUpdateCount() const {
+    const auto& list = impl_->phases[kFixedUpdate];
+    return list.items.size() - list.holes;
+}
+
 void Runtime::NotifyApplicationPause(bool paused) {
-    ForEachComponent([paused](Component& c) { c.OnApplicationPause(paused); });
+    impl_->ForEachComponent([paused](Component& c) { c.OnApplicationPause(paused); });
 }
 
 void Runtime::NotifyApplicationFocus(bool focused) {
-    ForEachComponent([focused](Component& c) { c.OnApplicationFocus(focused); });
+    impl_->ForEachComponent([focused](Component& c) { c.OnApplicationFocus(focused); });
 }
 
 void Runtime::NotifyApplicationQuit() {
-    ForEachComponent([](Component& c) { c.OnApplicationQuit(); });
+    impl_->ForEachComponent([](Component& c) { c.OnApplicationQuit(); });
+}
+
+void RunFrame() {
+    Runtime::Current().RunFrame();
 }
 
 }  // namespace engine

@@ -8,12 +8,10 @@
 namespace engine {
 
 class GameObject;
-class Component;
-void Destroy(GameObject*);
-void Destroy(Component*);
-void DestroyImmediate(GameObject*);
-void DestroyImmediate(Component*);
-void DontDestroyOnLoad(GameObject*);
+class Transform;
+namespace detail {
+class RuntimeImpl;
+}  // namespace detail
 
 // A loaded scene: owns its root objects (and through them every object in it).
 class Scene {
@@ -30,14 +28,8 @@ public:
     std::size_t rootCount() const { return roots_.size(); }
 
 private:
-    friend class Runtime;
-    friend class GameObject;
+    friend class detail::RuntimeImpl;
     friend class Transform;
-    friend void Destroy(GameObject*);
-    friend void Destroy(Component*);
-    friend void DestroyImmediate(GameObject*);
-    friend void DestroyImmediate(Component*);
-    friend void DontDestroyOnLoad(GameObject*);
 
     std::string name_;
     int buildIndex_;

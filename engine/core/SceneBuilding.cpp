@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/RuntimeImpl.h"
 
 namespace engine {
 
@@ -15,20 +15,20 @@ GameObject* CreateChild(Transform* parent, std::string name, Vector3 localPositi
 }
 
 InactiveInstance::InactiveInstance(const std::function<GameObject*()>& make) {
-    Runtime& runtime = Runtime::Current();
+    detail::RuntimeImpl& runtime = detail::RuntimeImpl::Current();
     GameObject* holder = GameObject::Create("(inactive instance)");
     holder->SetActive(false);
     holder_ = holder->ref();
-    runtime.creationParents_.push_back(holder_);
+    runtime.creationParents.push_back(holder_);
     struct PopOnExit {
-        Runtime& runtime;
-        ~PopOnExit() { runtime.creationParents_.pop_back(); }
+        detail::RuntimeImpl& runtime;
+        ~PopOnExit() { runtime.creationParents.pop_back(); }
     } pop{runtime};
     if (make) object_ = make();
 }
 
 InactiveInstance::~InactiveInstance() {
-    if (!activated_ && Runtime::TryCurrent() != nullptr) Activate();
+    if (!activated_ && detail::RuntimeImpl::TryCurrent() != nullptr) Activate();
 }
 
 InactiveInstance& InactiveInstance::Place(const Placement& placement) {
@@ -40,7 +40,7 @@ InactiveInstance& InactiveInstance::Place(const Placement& placement) {
 GameObject* InactiveInstance::Activate() {
     if (activated_) return object_.get();
     activated_ = true;
-    Runtime& runtime = Runtime::Current();
+    detail::RuntimeImpl& runtime = detail::RuntimeImpl::Current();
     GameObject* holder = holder_.get();
     if (holder == nullptr) return object_.get();
 

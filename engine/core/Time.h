@@ -5,6 +5,10 @@
 
 namespace engine {
 
+namespace detail {
+class RuntimeImpl;
+}  // namespace detail
+
 // Where the real time between frames comes from: the steady clock in the game, a fixed step in tests.
 class FrameClock {
 public:
@@ -69,6 +73,7 @@ public:
 
 private:
     friend class Runtime;
+    friend class detail::RuntimeImpl;
     friend class RoutineScheduler;
     struct State {
         double timeScale = 1.0;

@@ -6,7 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/RuntimeImpl.h"
 
 namespace engine {
 
@@ -120,7 +120,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
                    newParent->gameObject().name + "'");
         return;
     }
-    Runtime& runtime = Runtime::Current();
+    detail::RuntimeImpl& runtime = detail::RuntimeImpl::Current();
     // Moving a node out of (or into) a part of the tree the engine is walking would skip or revisit nodes.
     WUMPETS_ASSERT(!runtime.InWalkedSubtree(self));
     WUMPETS_ASSERT(newParent == nullptr || !runtime.InWalkedSubtree(newParent->gameObject()));
@@ -194,7 +194,7 @@ int Transform::GetSiblingIndex() const {
 
 void Transform::SetSiblingIndex(int index) {
     GameObject& self = gameObject();
-    WUMPETS_ASSERT(!Runtime::Current().InWalkedSubtree(self));
+    WUMPETS_ASSERT(!detail::RuntimeImpl::Current().InWalkedSubtree(self));
     auto& siblings = parent_ != nullptr ? parent_->children_ : self.scene().roots_;
     const int from = GetSiblingIndex();
     const int to = std::clamp(index, 0, static_cast<int>(siblings.size()) - 1);

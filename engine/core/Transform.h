@@ -81,7 +81,7 @@ public:
 
 private:
     friend class GameObject;
-    friend class Runtime;
+    friend class detail::RuntimeImpl;
 
     Transform* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;

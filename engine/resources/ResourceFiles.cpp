@@ -314,12 +314,14 @@ fs::path ResourceFiles::ChooseRoot(const std::string& fromCommandLine, const std
         Log::Warning("Resources: WUMPETS_ASSETS_DIR '" + fromEnvironment +
                      "' is not a folder; it is ignored");
     }
-    if (!builtIn.empty() && fs::is_directory(builtIn, error)) return builtIn;
     const fs::path executable = fs::read_symlink("/proc/self/exe", error);
-    if (!error) {
-        const fs::path folder = executable.parent_path();
-        for (const fs::path& candidate : {folder / "assets/Resources", folder / "../share/wumpets/Resources",
-                                          folder / "../../assets/Resources"}) {
+    const fs::path folder = error ? fs::path() : executable.parent_path();
+    // An installed game reads its installed assets, even on the machine whose build tree it came from.
+    if (!folder.empty() && fs::is_directory(folder / "../share/wumpets/Resources", error))
+        return (folder / "../share/wumpets/Resources").lexically_normal();
+    if (!builtIn.empty() && fs::is_directory(builtIn, error)) return builtIn;
+    if (!folder.empty()) {
+        for (const fs::path& candidate : {folder / "assets/Resources", folder / "../../assets/Resources"}) {
             if (fs::is_directory(candidate, error)) return candidate.lexically_normal();
         }
     }

@@ -64,10 +64,11 @@ public:
     // nothing when the index does not list it.
     static std::optional<Vector2> SpritePivot(std::string_view path);
 
-    // Where the resources are: the first of `fromCommandLine`, `fromEnvironment` and `builtIn` that is set
-    // and names a folder, then the folders beside the executable ("assets/Resources", "../share/wumpets/
-    // Resources", "../../assets/Resources" from its folder), then `builtIn` as it stands. A set command-line
-    // folder is taken even when missing (the caller reports it); a missing environment folder is logged.
+    // Where the resources are: the first that is set and names a folder of `fromCommandLine`,
+    // `fromEnvironment`, the installed "../share/wumpets/Resources" from the executable's folder, `builtIn`,
+    // then "assets/Resources" and "../../assets/Resources" from the executable's folder; else `builtIn` as it
+    // stands. A set command-line folder is taken even when missing (the caller reports it); a missing
+    // environment folder is logged.
     static std::filesystem::path ChooseRoot(const std::string& fromCommandLine,
                                             const std::string& fromEnvironment, const std::string& builtIn);
 

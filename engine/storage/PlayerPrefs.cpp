@@ -136,6 +136,12 @@ void PlayerPrefs::DeleteAll() {
     Store(shared).RemoveAll();
 }
 
+bool PlayerPrefs::KeepGoodCopy() {
+    Shared& shared = State();
+    std::lock_guard lock(shared.mutex);
+    return Store(shared).RefreshGoodCopy();
+}
+
 void PlayerPrefs::Close() {
     Shared& shared = State();
     std::lock_guard lock(shared.mutex);

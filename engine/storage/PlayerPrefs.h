@@ -26,6 +26,11 @@ public:
     // Nothing to do: writes go through at once. Kept for callers that save at checkpoints.
     static void Save() {}
 
+    // Refreshes "settings.sqlite3.last-good", the copy a damaged store is restored from (also made at
+    // every open of a sound store). For checkpoints such as a scene start; does nothing inside a
+    // transaction or when the store is not a sound file. True when the copy was made.
+    static bool KeepGoodCopy();
+
     // Closes the file; the next call opens it again. For shutdown, and before fork() when the child
     // will use stored settings (an open database must not be shared across fork). Closing inside a
     // transaction undoes it.

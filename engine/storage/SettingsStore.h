@@ -16,8 +16,11 @@ namespace engine::storage {
 using StoredValue = std::variant<std::int64_t, double, std::string>;
 
 // One key-value table in one SQLite file, written through: a write is on disk when it returns.
-// A file that is not a readable store is moved aside (kept next to it) and a fresh one made;
-// a file that cannot be opened at all leaves the store in memory for this run. Either is logged once.
+// Each open of a sound file refreshes a last good copy beside it ("<file>.last-good"). A damaged file is
+// moved aside (kept next to it) and a fresh store made from every value that can still be read from it,
+// the last good copy answering for what cannot. A file that can be read but not written is read into
+// memory for this run; one that cannot be used at all leaves its last good copy, or else an empty store,
+// in memory for this run. Each of these is logged once.
 // Not thread-safe; PlayerPrefs serialises access.
 class SettingsStore {
 public:
@@ -45,6 +48,9 @@ public:
     void Rollback();
     bool inTransaction() const { return transaction_ != Transaction::None; }
 
+    // Refreshes the last good copy when the file is in use and sound, outside a transaction; false when not.
+    bool RefreshGoodCopy();
+
 private:
     struct StatementDeleter {
         void operator()(sqlite3_stmt* statement) const;
@@ -54,7 +60,16 @@ private:
     enum class OpenResult { Ok, Damaged, Failed };
 
     void Open();
+    // Moves the damaged file aside and starts a fresh store holding every value that can still be read
+    // from it, and for the keys it cannot answer, the last good copy's values.
     void RecoverFromDamage(const std::string& reason);
+    // The values of a file that can be read but not written (the store, or its last good copy when the
+    // store cannot be used), copied into memory for this run; logs `why` once. False when unreadable.
+    bool OpenCopyInMemory(const std::string& path, const std::string& why);
+    // Replaces the last good copy with the open store (which has just passed its check).
+    bool KeepGoodCopy();
+    std::string goodCopyPath() const;
+    int Prepare(std::string& reason);
     OpenResult TryOpen(const char* path, std::string& reason);
     // SQLITE_OK when the open file is a sound database that is empty or holds our table; on
     // SQLITE_CORRUPT `reason` says what is wrong.

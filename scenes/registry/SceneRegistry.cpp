@@ -3,7 +3,6 @@
 #include "scenes/certificate/CertificateScene.h"
 #include "scenes/chooser/ChooserScene.h"
 #include "scenes/overlay/OverlayScene.h"
-#include "scenes/placeholder/PlaceholderScenes.h"
 #include "scenes/playlevel/PlayLevelScene.h"
 #include "scenes/templates/FrameTemplates.h"
 #include "scenes/templates/WorldTemplates.h"

@@ -5,6 +5,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/net/HttpRequest.h"
+#include "telemetry/runtime/EventPosterState.h"
 #include "telemetry/runtime/EventRecorderLog.h"
 #include "telemetry/runtime/EventRecorderSettings.h"
 #include "telemetry/runtime/EventRecorderStorage.h"
@@ -12,17 +13,6 @@
 namespace telemetry {
 
 namespace {
-
-struct PosterState {
-    std::set<engine::Guid> awaiting;
-    std::set<engine::Guid> posting;
-    bool postingAll = false;
-};
-
-PosterState& State() {
-    static PosterState state;
-    return state;
-}
 
 struct Outcome {
     bool done = false;
@@ -33,8 +23,10 @@ struct Outcome {
 // Holds a user's posting slot for as long as the routine frame that owns it lives, however it ends.
 class UserPostSlot {
 public:
-    explicit UserPostSlot(const engine::Guid& userId) : userId_(userId) { State().posting.insert(userId); }
-    ~UserPostSlot() { State().posting.erase(userId_); }
+    explicit UserPostSlot(const engine::Guid& userId) : userId_(userId) {
+        PosterShared().posting.insert(userId);
+    }
+    ~UserPostSlot() { PosterShared().posting.erase(userId_); }
     UserPostSlot(const UserPostSlot&) = delete;
     UserPostSlot& operator=(const UserPostSlot&) = delete;
 
@@ -54,6 +46,10 @@ engine::Routine Finish(std::shared_ptr<engine::net::HttpRequest> request, float 
     const double started = engine::Time::unscaledTimeAsDouble();
     bool timedOut = false;
     while (!request->isDone()) {
+        // An answer that came in during this frame is taken now rather than next frame: the sooner a
+        // delivered backlog is emptied, the smaller the chance that a crash sends it twice.
+        engine::net::PumpAll();
+        if (request->isDone()) break;
         if (engine::Time::unscaledTimeAsDouble() - started >= timeoutSeconds) {
             request->Abort();
             timedOut = true;
@@ -73,37 +69,17 @@ engine::Routine Finish(std::shared_ptr<engine::net::HttpRequest> request, float 
 }
 
 engine::Routine PostAndWait(std::string payload, std::shared_ptr<Outcome> outcome) {
-    co_await EventPoster::PostRoutine(std::move(payload), [outcome](bool success, const std::string& error) {
-        outcome->success = success;
-        outcome->error = error;
-    });
+    // Children are made before the co_await: temporaries inside a co_await expression are not safe with
+    // every compiler's coroutines.
+    engine::Routine post =
+        EventPoster::PostRoutine(std::move(payload), [outcome](bool success, const std::string& error) {
+            outcome->success = success;
+            outcome->error = error;
+        });
+    co_await std::move(post);
 }
 
 }  // namespace
-
-void EventPoster::QueueBacklogForPost(const engine::Guid& userId) {
-    State().awaiting.insert(userId);
-}
-
-bool EventPoster::WaitingForPost() {
-    return !State().awaiting.empty();
-}
-
-const std::set<engine::Guid>& EventPoster::BacklogsAwaitingPost() {
-    return State().awaiting;
-}
-
-bool EventPoster::CurrentlyPostingAllBacklogs() {
-    return State().postingAll;
-}
-
-bool EventPoster::IsPostingUser(const engine::Guid& userId) {
-    return State().posting.count(userId) != 0;
-}
-
-void EventPoster::Reset() {
-    State() = {};
-}
 
 engine::Routine EventPoster::PostRoutine(std::string payload, ResponseCallback handleServerResponse) {
     const auto settings = EventRecorderSettingsSO::Peek();
@@ -115,7 +91,8 @@ engine::Routine EventPoster::PostRoutine(std::string payload, ResponseCallback h
         settings->targetEndpoint->endpoint, std::move(payload),
         {{"x-api-key", settings->targetEndpoint->apiKey}, {"Content-Type", "application/json"}});
     auto outcome = std::make_shared<Outcome>();
-    co_await Finish(request, settings->postTimeoutSeconds, outcome);
+    engine::Routine finish = Finish(request, settings->postTimeoutSeconds, outcome);
+    co_await std::move(finish);
     if (handleServerResponse) handleServerResponse(outcome->success, outcome->error);
 }
 
@@ -123,19 +100,9 @@ engine::Routine EventPoster::GetRoutine(std::string uri, ResponseCallback respon
     const auto settings = EventRecorderSettingsSO::Peek();
     auto request = engine::net::HttpRequest::Get(std::move(uri));
     auto outcome = std::make_shared<Outcome>();
-    co_await Finish(request, settings ? settings->postTimeoutSeconds : 30.0f, outcome);
+    engine::Routine finish = Finish(request, settings ? settings->postTimeoutSeconds : 30.0f, outcome);
+    co_await std::move(finish);
     if (response) response(outcome->success, outcome->success ? request->text() : outcome->error);
-}
-
-std::string EventPoster::GetFormattedBacklogPostData(const engine::Guid& userId,
-                                                     const std::string& arrayText) {
-    return "{\"user_id\": \"" + userId.ToString() + "\",\"payload_items\": " + arrayText + "}";
-}
-
-std::string EventPoster::GetFormattedPermalogPostData(const engine::Guid& userId,
-                                                      const std::string& arrayText) {
-    return "{\"user_id\": \"" + userId.ToString() +
-           "\",\"isPermalog\": \"True\",\"payload_items\": " + arrayText + "}";
 }
 
 engine::Routine EventPoster::PostBacklogRoutine(engine::Guid userId, FinishedCallback postFinishedCallback) {
@@ -146,17 +113,18 @@ engine::Routine EventPoster::PostBacklogRoutine(engine::Guid userId, FinishedCal
 
     EventRecorderStorage::BacklogSnapshot snapshot;
     if (!EventRecorderStorage::TryGetBacklogSnapshot(userId, snapshot)) {
-        State().awaiting.erase(userId);
+        PosterShared().awaiting.erase(userId);
         co_return;
     }
     auto outcome = std::make_shared<Outcome>();
-    co_await PostAndWait(GetFormattedBacklogPostData(userId, snapshot.arrayText), outcome);
+    engine::Routine post = PostAndWait(GetFormattedBacklogPostData(userId, snapshot.arrayText), outcome);
+    co_await std::move(post);
     const std::string id = userId.ToString();
     if (outcome->success) {
         EventRecorderLog::Log(id + " | Backlog Post Successful");
         // Events written while the post was in flight stay in the file, and the user stays queued for them.
         EventRecorderStorage::ClearPostedBacklog(userId, snapshot.fileText);
-        if (!EventRecorderStorage::HasBacklogEvents(userId)) State().awaiting.erase(userId);
+        if (!EventRecorderStorage::HasBacklogEvents(userId)) PosterShared().awaiting.erase(userId);
     } else {
         EventRecorderLog::Log(id + " | Backlog Post Failed. Server Error - " + outcome->error);
     }
@@ -167,7 +135,8 @@ engine::Routine EventPoster::PostPermalogRoutine(engine::Guid userId, FinishedCa
     std::string arrayText;
     if (!EventRecorderStorage::TryGetPermalogString(userId, arrayText)) co_return;
     auto outcome = std::make_shared<Outcome>();
-    co_await PostAndWait(GetFormattedPermalogPostData(userId, arrayText), outcome);
+    engine::Routine post = PostAndWait(GetFormattedPermalogPostData(userId, arrayText), outcome);
+    co_await std::move(post);
     const std::string id = userId.ToString();
     EventRecorderLog::Log(outcome->success
                               ? id + " | Permalog Post Successful"
@@ -177,14 +146,17 @@ engine::Routine EventPoster::PostPermalogRoutine(engine::Guid userId, FinishedCa
 
 engine::Routine EventPoster::PostUpdatedBacklogsRoutine() {
     EventRecorderLog::Log("Trying to post updated backlogs...");
-    const std::set<engine::Guid> users = State().awaiting;
-    for (const engine::Guid& userId : users) co_await PostBacklogRoutine(userId);
+    const std::set<engine::Guid> users = PosterShared().awaiting;
+    for (const engine::Guid& userId : users) {
+        engine::Routine post = PostBacklogRoutine(userId);
+        co_await std::move(post);
+    }
 }
 
 engine::Routine EventPoster::PostAllBacklogsRoutine(ResultCallback callback) {
-    State().postingAll = true;
+    PosterShared().postingAll = true;
     struct ClearFlag {
-        ~ClearFlag() { State().postingAll = false; }
+        ~ClearFlag() { PosterShared().postingAll = false; }
     } clearFlag;
     const double started = engine::Time::unscaledTimeAsDouble();
     auto counts = std::make_shared<std::pair<int, int>>(0, 0);  // successes, failures
@@ -198,8 +170,9 @@ engine::Routine EventPoster::PostAllBacklogsRoutine(ResultCallback callback) {
     const std::vector<engine::Guid> users = EventRecorderStorage::GetAllSavedUserIds();
     if (users.empty()) EventRecorderLog::Log("------------ No backlogs to check!");
     for (const engine::Guid& userId : users) {
-        co_await PostBacklogRoutine(userId,
-                                    [counts](bool success) { ++(success ? counts->first : counts->second); });
+        engine::Routine post = PostBacklogRoutine(
+            userId, [counts](bool success) { ++(success ? counts->first : counts->second); });
+        co_await std::move(post);
         co_await engine::WaitRealSeconds{settings->backlogPostDelay};
     }
     const int successes = counts->first;
@@ -232,8 +205,9 @@ engine::Routine EventPoster::PostAllPermalogsRoutine() {
         co_await engine::WaitNextFrame{};
     }
     for (const engine::Guid& userId : users) {
-        co_await PostPermalogRoutine(
+        engine::Routine post = PostPermalogRoutine(
             userId, [counts](bool success) { ++(success ? counts->first : counts->second); });
+        co_await std::move(post);
         co_await engine::WaitRealSeconds{settings ? settings->backlogPostDelay : 1.0f};
     }
     EventRecorderLog::Log("------------ Finished attempting to post permalogs after [" +

@@ -17,7 +17,6 @@ namespace telemetry {
 namespace {
 
 struct ManagerState {
-    std::shared_ptr<EventRecorderSettingsSO> settings;
     bool backlogStarted = false;
     bool processStarted = false;
     engine::RoutineHandle backlogRoutine;
@@ -31,7 +30,7 @@ ManagerState& State() {
 
 template <class Data>
 void RecordApplicationEvent() {
-    const auto& settings = State().settings;
+    const auto settings = EventRecorderSettingsSO::Peek();
     if (settings && settings->recordApplicationEvents)
         GameEventManager::RecordEvent(std::make_shared<Data>());
 }
@@ -47,7 +46,7 @@ GameEventManager* GameEventManager::Instance() {
 }
 
 std::shared_ptr<EventRecorderSettingsSO> GameEventManager::Settings() {
-    return State().settings;
+    return EventRecorderSettingsSO::Peek();
 }
 
 engine::RoutineHandle GameEventManager::BacklogRoutine() {
@@ -60,28 +59,30 @@ engine::RoutineHandle GameEventManager::EventProcessRoutine() {
 
 void GameEventManager::Awake() {
     if (engine::KeepSingleInstance(*this)) {
-        ManagerState& state = State();
-        state.settings = EventRecorderSettingsSO::GetInstance();
-        if (state.settings) {
+        const auto settings = EventRecorderSettingsSO::GetInstance();
+        if (settings) {
             // A key must never reach a log line or the screen, even inside a message that quotes a URL.
-            if (state.settings->targetEndpoint)
-                EventRecorderLog::SetSecret(state.settings->targetEndpoint->apiKey);
+            if (settings->targetEndpoint) EventRecorderLog::SetSecret(settings->targetEndpoint->apiKey);
             RecordingLog::SetErrorSink(
                 [](std::string_view message) { EventRecorderLog::LogError(std::string(message)); });
         }
         SectionData::Clear();
-        const std::string identifier = state.settings ? state.settings->applicationIdentifier : "";
-        const std::string version = state.settings ? state.settings->applicationVersion : "";
+        const std::string identifier = settings ? settings->applicationIdentifier : "";
+        const std::string version = settings ? settings->applicationVersion : "";
         EventRecorderLog::Log("------------ Starting Application: [" + identifier + "] [v" + version + "]");
-        if (state.settings) {
-            EventRecorderLog::Log("------------ " + state.settings->GetInfoString());
-            if (!state.settings->PostingConfigured())
-                EventRecorderLog::LogWarning(std::string("------------ ") + EventPoster::kPostingOffMessage);
+        if (settings) {
+            EventRecorderLog::Log("------------ " + settings->GetInfoString());
+            // Offline is a normal way to run (a local build, a test): said once, and plainly, not as a fault.
+            if (!settings->PostingConfigured())
+                EventRecorderLog::LogNotice(std::string("------------ ") + EventPoster::kPostingOffMessage);
         }
         EventRecorderId::InitId();
         StartRoutines();
-        if (state.settings && state.settings->showRuntimeLog && logTemplate)
-            engine::Instantiate(*logTemplate, &transform());
+        if (settings && settings->showRuntimeLog && logTemplate) {
+            // A root of its own: a canvas is laid out against the screen only at the top of the tree. It
+            // is kept across scenes like the manager.
+            if (engine::GameObject* log = engine::Instantiate(*logTemplate)) engine::DontDestroyOnLoad(log);
+        }
     }
     _initialized = true;
 }
@@ -118,14 +119,15 @@ engine::Routine GameEventManager::ProcessEvents() {
     double lastPost = engine::Time::unscaledTimeAsDouble();
     for (;;) {
         WriteBuffersIfReady();
-        const auto& settings = State().settings;
+        const auto settings = EventRecorderSettingsSO::Peek();
         const float interval = settings ? settings->postInterval : 60.0f;
         if (settings && settings->PostingConfigured() && EventPoster::WaitingForPost() &&
             engine::Time::unscaledTimeAsDouble() - lastPost >= interval) {
-            co_await EventPoster::PostUpdatedBacklogsRoutine();
+            engine::Routine post = EventPoster::PostUpdatedBacklogsRoutine();
+            co_await std::move(post);
             lastPost = engine::Time::unscaledTimeAsDouble();
         }
-        co_await engine::WaitRealSeconds{1.0f};
+        co_await engine::WaitRealSeconds{settings ? settings->processInterval : 1.0f};
     }
 }
 
@@ -176,7 +178,7 @@ std::string GameEventManager::EventTypeOf(const GameEventData& eventData) {
 void GameEventManager::RecordEvent(const engine::Guid& userId, std::shared_ptr<GameEventData> eventData) {
     if (!eventData) return;
     const std::string eventType = EventTypeOf(*eventData);
-    const auto& settings = State().settings;
+    const auto settings = EventRecorderSettingsSO::Peek();
     if (!settings || !EventRecorderSettingsSO::IsGameIdValid(settings->eventId)) {
         EventRecorderLog::LogError(
             "Game ID is invalid or not set. Event discarded. Set an Game ID through the Event Recorder "

@@ -2,13 +2,24 @@
 
 #include <cmath>
 
+#include "engine/input/Input.h"
+#include "engine/render/Screen.h"
 #include "engine/resources/Resources.h"
 
 namespace engine::testing {
 
-HeadlessFixture::HeadlessFixture() {
+namespace {
+// What one test leaves in the engine's static state must not reach the next.
+void ForgetStaticState() {
     Resources::UnloadAll();
     Resources::ClearLoaders();
+    Input::Reset();
+    Screen::Reset();
+}
+}  // namespace
+
+HeadlessFixture::HeadlessFixture() {
+    ForgetStaticState();
     runtime_ = std::make_unique<engine::Runtime>(std::make_unique<FixedStepClock>());
     backend_ = std::make_unique<HeadlessBackend>(*runtime_);
 }
@@ -16,8 +27,7 @@ HeadlessFixture::HeadlessFixture() {
 HeadlessFixture::~HeadlessFixture() {
     backend_.reset();
     runtime_.reset();
-    Resources::UnloadAll();
-    Resources::ClearLoaders();
+    ForgetStaticState();
 }
 
 void HeadlessFixture::TearDown() {

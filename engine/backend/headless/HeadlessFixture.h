@@ -14,7 +14,8 @@
 namespace engine::testing {
 
 // A fresh runtime on the headless backend for each test, with a fixed frame step (1/60 s unless set) and an
-// empty resource registry (no assets, templates or loaders left from an earlier test). The runtime exists
+// empty resource registry (no assets, templates or loaders left from an earlier test), no input held and
+// the default 1280 x 720 screen. The runtime exists
 // from construction, so a derived fixture's constructor or SetUp may already create objects. TearDown
 // destroys every object and routine (so OnDisable/OnDestroy may still use the derived fixture's members; a
 // derived TearDown should call this one last); the runtime itself lives until the fixture is destroyed, so

@@ -13,7 +13,7 @@ struct BadLine {
 TEST(CommandLineTest, ReadsEveryOptionInBothSpellings) {
     const ParsedCommandLine parsed =
         ParseCommandLine({"--headless", "--frames", "12", "--scene=PlayLevel", "--data-dir", "/x y",
-                          "--assets-dir=art here", "--script", "win.script"});
+                          "--assets-dir=art here", "--script", "win.script", "--window-size=1024x768"});
     ASSERT_EQ(parsed.error, "");
     EXPECT_TRUE(parsed.options.headless);
     EXPECT_EQ(parsed.options.frames, 12);
@@ -21,17 +21,28 @@ TEST(CommandLineTest, ReadsEveryOptionInBothSpellings) {
     EXPECT_EQ(parsed.options.dataDir, "/x y");
     EXPECT_EQ(parsed.options.assetsDir, "art here");
     EXPECT_EQ(parsed.options.script, "win.script");
+    EXPECT_EQ(parsed.options.windowSize, std::make_pair(1024, 768));
     EXPECT_FALSE(ParseCommandLine({}).options.frames.has_value());
 }
 
 TEST(CommandLineTest, RefusesUnusableLinesWithAReason) {
     const BadLine cases[] = {
-        {{"--frames"}, "needs a value"},          {{"--frames", "-1"}, "whole number"},
-        {{"--frames", "3x"}, "whole number"},     {{"--frames="}, "whole number"},
-        {{"--scene="}, "needs a scene name"},     {{"--headless=yes"}, "takes no value"},
-        {{"--assets-dir="}, "needs a directory"}, {{"--assets-dir"}, "needs a value"},
-        {{"--fast"}, "unknown option '--fast'"},  {{"PlayLevel"}, "unknown option 'PlayLevel'"},
+        {{"--frames"}, "needs a value"},
+        {{"--frames", "-1"}, "whole number"},
+        {{"--frames", "3x"}, "whole number"},
+        {{"--frames="}, "whole number"},
+        {{"--scene="}, "needs a scene name"},
+        {{"--headless=yes"}, "takes no value"},
+        {{"--assets-dir="}, "needs a directory"},
+        {{"--assets-dir"}, "needs a value"},
+        {{"--fast"}, "unknown option '--fast'"},
+        {{"PlayLevel"}, "unknown option 'PlayLevel'"},
         {{"--script="}, "needs a file name"},
+        {{"--window-size", "1024"}, "WIDTHxHEIGHT"},
+        {{"--window-size", "0x768"}, "WIDTHxHEIGHT"},
+        {{"--window-size", "1024x"}, "WIDTHxHEIGHT"},
+        {{"--window-size", "99999x2"}, "WIDTHxHEIGHT"},
+        {{"--window-size", "1024x768x2"}, "WIDTHxHEIGHT"},
     };
     for (const BadLine& c : cases) {
         SCOPED_TRACE(c.arguments.front());

@@ -227,9 +227,10 @@ TEST(SimToolTest, EditsOffTheGridStopWithExitTwo) {
 // comes once, naming the file and the cell, and once more at the end with its count.
 TEST(SimToolTest, ARepeatedWarningIsPrintedOnceWithItsCount) {
     const std::string file = Fixture("duplicates.json");
-    const std::string warning = "wumpets-sim: " + file +
-                                ": warning: the program of the Wumpet starting at 3,0 has 2 more step(s) on a "
-                                "cell that already has one, the first at 3,0; the first step of each cell runs";
+    const std::string warning =
+        "wumpets-sim: " + file +
+        ": warning: the program of the Wumpet starting at 3,0 has 2 more step(s) on a "
+        "cell that already has one, the first at 3,0; the first step of each cell runs";
     const auto run = RunTool({"run", file, "--steps", "3"});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.err, warning + "\n");

@@ -117,6 +117,27 @@ TEST_F(AnimatorTest, AFrameStateShowsItsFramesOnTheSpriteRenderer) {
     EXPECT_EQ(shown->sprite, wave[1]);  // a one-shot state holds its last frame
 }
 
+TEST_F(AnimatorTest, AStatePlayedBeforeTheRendererExistsShowsOnceItDoes) {
+    const auto idle = Frames(2);
+    // The Wumpet view plays its first state from Awake, before the template adds the body's renderer.
+    class PlaysOnAwake : public Component {
+    public:
+        std::vector<std::shared_ptr<Sprite>> frames;
+        void Awake() override {
+            auto* animator = GetComponent<Animator>();
+            animator->AddFrameState("Idle", frames, 4.0f);
+            animator->Play("Idle");
+        }
+    };
+    GameObject* wumpet = GameObject::Create("Wumpet");
+    Add<Animator>(wumpet);
+    wumpet->AddComponent<PlaysOnAwake>([&](PlaysOnAwake& p) { p.frames = idle; });
+    auto* shown = Add<SpriteRenderer>(wumpet);
+    EXPECT_EQ(shown->sprite, nullptr);
+    RunFrames(1);
+    EXPECT_EQ(shown->sprite, idle[0]);
+}
+
 TEST_F(AnimatorTest, TextureFramesGoToTheMeshRenderersMainTexture) {
     std::vector<std::shared_ptr<Texture2D>> glow{std::make_shared<Texture2D>(2, 2, "a"),
                                                  std::make_shared<Texture2D>(2, 2, "b")};

@@ -315,6 +315,15 @@ TEST_F(ResourceFilesTest, TheRootIsChosenFromCommandLineThenEnvironmentThenTheBu
         EXPECT_EQ(ResourceFiles::ChooseRoot(c.commandLine, c.environment, c.builtIn), fs::path(c.expected));
         EXPECT_EQ(log.Count(LogLevel::Warning), c.warnings);
     }
+
+    // Installed beside the executable, the installed assets come before the build's own folder.
+    const fs::path installed =
+        (fs::read_symlink("/proc/self/exe").parent_path() / "../share/wumpets/Resources").lexically_normal();
+    ASSERT_FALSE(fs::exists(installed.parent_path())) << "left over from an earlier run";
+    fs::create_directories(installed);
+    EXPECT_EQ(ResourceFiles::ChooseRoot("", "", here), installed);
+    EXPECT_EQ(ResourceFiles::ChooseRoot("", here, nowhere), fs::path(here)) << "the environment still wins";
+    fs::remove_all(installed.parent_path());
 }
 
 }  // namespace

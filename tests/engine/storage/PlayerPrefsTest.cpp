@@ -14,6 +14,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/PersistentData.h"
+#include "tests/engine/storage/StoreDamage.h"
 #include "tests/engine/storage/TempDirectory.h"
 
 namespace {
@@ -285,6 +286,24 @@ TEST_F(PlayerPrefsTest, ATransactionNotCommittedIsUndone) {
     }
 }
 
+// Another process writing when the transaction starts (the game open twice): its changes are still
+// grouped, so destroying it undoes them.
+TEST_F(PlayerPrefsTest, ATransactionStartedWhileAnotherWriterHoldsTheFileStillUndoes) {
+    PlayerPrefs::SetInt("HighestLevel", 3);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(StoreFile().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    {
+        PlayerPrefs::Transaction transaction;  // waits out the other writer's lock, then starts anyway
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        PlayerPrefs::SetInt("HighestLevel", 4);
+        PlayerPrefs::SetString("uuid", "new");
+    }
+    sqlite3_close(other);
+    EXPECT_EQ(PlayerPrefs::GetInt("HighestLevel"), 3);
+    EXPECT_FALSE(PlayerPrefs::HasKey("uuid"));
+}
+
 TEST_F(PlayerPrefsTest, ASecondTransactionWhileOneIsOpenDoesNothing) {
     engine::ScopedLogCapture capture;
     PlayerPrefs::Transaction outer;
@@ -323,6 +342,82 @@ TEST_F(PlayerPrefsTest, AKillInsideATransactionLeavesTheOldValues) {
         if (!transaction.Commit()) _exit(4);
     });
     EXPECT_EQ(PlayerPrefs::GetInt("HighestLevel"), 5) << "a commit is on disk when it returns";
+}
+
+std::string IntegrityCheck(const fs::path& file) {
+    sqlite3* db = nullptr;
+    std::string verdict = "unopened";
+    if (sqlite3_open_v2(file.string().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr);
+        if (sqlite3_step(statement) == SQLITE_ROW)
+            verdict = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return verdict;
+}
+
+// A writer killed 100 times at unforeseen moments: every write it acknowledged reads back (a newer one
+// may too), the three keys of each committed transaction always agree, and the file stays sound.
+TEST_F(PlayerPrefsTest, AHundredKillsOfAWriterLoseNoAcknowledgedWrite) {
+    constexpr int kKeys = 8;
+    std::vector<int> acknowledged(kKeys, -1);
+    int acknowledgedTransaction = -1;
+    std::uint32_t random = 12345;
+    for (int round = 0; round < 100; ++round) {
+        PlayerPrefs::Close();
+        int pipeEnds[2];
+        ASSERT_EQ(pipe(pipeEnds), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(pipeEnds[0]);
+            // Each write carries a number that grows from run to run, so a lost one shows as going back.
+            for (int n = (round + 1) * 1000;; ++n) {
+                int ack[2] = {n % kKeys, n};
+                if (n % 5 == 0) {
+                    PlayerPrefs::Transaction transaction;
+                    for (const char* key : {"t-a", "t-b", "t-c"}) PlayerPrefs::SetInt(key, n);
+                    if (!transaction.Commit()) _exit(3);
+                    ack[0] = -1;
+                } else {
+                    PlayerPrefs::SetInt("k" + std::to_string(n % kKeys), n);
+                }
+                if (write(pipeEnds[1], ack, sizeof ack) != sizeof ack) _exit(4);
+            }
+        }
+        close(pipeEnds[1]);
+        random = random * 1664525u + 1013904223u;
+        const int acks = 1 + static_cast<int>((random >> 8) % 20);
+        for (int i = 0; i < acks; ++i) {
+            int ack[2];
+            ASSERT_EQ(read(pipeEnds[0], ack, sizeof ack), static_cast<ssize_t>(sizeof ack));
+            if (ack[0] < 0) {
+                acknowledgedTransaction = ack[1];
+            } else {
+                acknowledged[static_cast<std::size_t>(ack[0])] = ack[1];
+            }
+        }
+        ASSERT_EQ(kill(child, SIGKILL), 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        close(pipeEnds[0]);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round << ": the writer failed on its own";
+
+        for (int key = 0; key < kKeys; ++key) {
+            EXPECT_GE(PlayerPrefs::GetInt("k" + std::to_string(key), -1),
+                      acknowledged[static_cast<std::size_t>(key)])
+                << "round " << round << ", key " << key;
+        }
+        const int a = PlayerPrefs::GetInt("t-a", -1);
+        EXPECT_GE(a, acknowledgedTransaction) << "round " << round;
+        EXPECT_EQ(PlayerPrefs::GetInt("t-b", -1), a) << "round " << round;
+        EXPECT_EQ(PlayerPrefs::GetInt("t-c", -1), a) << "round " << round;
+    }
+    PlayerPrefs::Close();
+    EXPECT_EQ(IntegrityCheck(StoreFile()), "ok");
+    EXPECT_TRUE(MovedAside().empty());
 }
 
 // A valid database that some other program made, with a table of the same name but another shape.
@@ -384,7 +479,71 @@ TEST_F(PlayerPrefsTest, AnUnreadableFileIsKeptAsideAndAFreshStoreMade) {
         fs::remove(aside[0]);
         for (const char* sidecar : {"-wal", "-shm"}) fs::remove(aside[0].string() + sidecar);
         fs::remove(StoreFile());
+        // Without its last good copy, so the next case starts from nothing known.
+        fs::remove(StoreFile().string() + ".last-good");
     }
+}
+
+// A store the game may read but not write: its values answer, a change holds for this run only, and one
+// line says so (and not that a database is read-only).
+TEST_F(PlayerPrefsTest, AStoreThatCannotBeWrittenIsStillRead) {
+    PlayerPrefs::SetInt("HighestLevel", 12);
+    PlayerPrefs::SetString("map12-Status", "beaten");
+    PlayerPrefs::Close();
+    fs::permissions(temp.path(), fs::perms::all);
+    fs::permissions(StoreFile(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const int answer = engine::testing::RunUnprivileged([&] {
+        engine::ScopedLogCapture log;
+        engine::SetPersistentDataPath(temp.path().string());
+        int wrong = 0;
+        wrong |= PlayerPrefs::GetInt("HighestLevel") != 12 ? 1 : 0;
+        wrong |= PlayerPrefs::GetString("map12-Status") != "beaten" ? 2 : 0;
+        PlayerPrefs::SetInt("HighestLevel", 13);
+        wrong |= PlayerPrefs::GetInt("HighestLevel") != 13 ? 4 : 0;
+        wrong |= log.Lines().size() != 1 ? 8 : 0;
+        wrong |= !log.Contains("changes will not be kept after this run") ? 16 : 0;
+        wrong |= log.Contains("readonly database") ? 32 : 0;
+        return wrong;
+    });
+    EXPECT_EQ(answer, 0) << "bits of what went wrong";
+    fs::permissions(StoreFile(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(PlayerPrefs::GetInt("HighestLevel"), 12) << "the change was not written";
+}
+
+// With nothing readable left in a damaged store, the last good copy (refreshed at every open of a sound
+// store) gives the values back.
+TEST_F(PlayerPrefsTest, AStoreDamagedBeyondReadingIsRestoredFromItsLastGoodCopy) {
+    PlayerPrefs::SetInt("HighestLevel", 19);
+    PlayerPrefs::Close();
+    EXPECT_EQ(PlayerPrefs::GetInt("HighestLevel"), 19);  // this open refreshes the copy
+    PlayerPrefs::SetInt("HighestLevel", 20);
+    {
+        PlayerPrefs::Transaction transaction;
+        PlayerPrefs::SetInt("HighestLevel", 21);
+        EXPECT_FALSE(PlayerPrefs::KeepGoodCopy()) << "never a copy of what is not committed";
+    }
+    EXPECT_TRUE(PlayerPrefs::KeepGoodCopy());  // a checkpoint: the copy now holds 20
+    PlayerPrefs::Close();
+    WriteFile(StoreFile(), std::string(8192, 'Z'));
+    engine::ScopedLogCapture capture;
+    EXPECT_EQ(PlayerPrefs::GetInt("HighestLevel"), 20);
+    ASSERT_EQ(capture.Lines().size(), 1u);
+    EXPECT_TRUE(capture.Contains("0 readable value(s) carried over and 1 restored from the last good copy"))
+        << capture.Lines()[0].text;
+    EXPECT_EQ(MovedAside().size(), 1u);
+    PlayerPrefs::Close();
+    EXPECT_EQ(PlayerPrefs::GetInt("HighestLevel"), 20) << "restored into the fresh file";
+}
+
+TEST_F(PlayerPrefsTest, TheLastGoodCopyIsFoundInAFolderWithUriCharacters) {
+    const fs::path odd = temp.path() / "a?b#c%41";
+    engine::SetPersistentDataPath(odd.string());
+    PlayerPrefs::SetInt("HighestLevel", 9);
+    EXPECT_TRUE(PlayerPrefs::KeepGoodCopy());
+    PlayerPrefs::Close();
+    WriteFile(odd / "settings.sqlite3", std::string(4096, 'Z'));
+    engine::ScopedLogCapture capture;
+    EXPECT_EQ(PlayerPrefs::GetInt("HighestLevel"), 9) << "read through the folder's own name";
 }
 
 TEST_F(PlayerPrefsTest, AnEmptyFileIsAFreshStoreNotADamagedOne) {
