@@ -604,10 +604,10 @@ GameObject* BuildOverlay() {
 
 std::vector<ZentrioLayerAd*> BuildTrayAds(Transform& canvas) {
     // The tray waits at the right edge with only its tab showing, and slides out to the left.
-    constexpr Vector2 kTray{620.0f, 180.0f};
+    constexpr Vector2 kTray{620.0f, 160.0f};
     constexpr float kTab = 96.0f;
     GameObject* holder =
-        Element(canvas, "TrayAd", {{1.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 24.0f}, kTray});
+        Element(canvas, "TrayAd", {{1.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 10.0f}, kTray});
     engine::Image* wood = Picture(holder->transform(), "TrayPanel", "Ads/Tray", At({1.0f, 0.0f}, {}, kTray));
     wood->preserveAspect = false;
     const Vector2 closed{kTray.x - kTab - 30.0f, 0.0f};
@@ -621,7 +621,7 @@ std::vector<ZentrioLayerAd*> BuildTrayAds(Transform& canvas) {
         });
     slide->SetEnabled(false);
     Transform& t = wood->transform();
-    GameObject* picture = Element(t, "TrayPicture", At({1.0f, 0.5f}, {-22.0f, 0.0f}, {472, 118}));
+    GameObject* picture = Element(t, "TrayPicture", At({1.0f, 0.5f}, {-34.0f, 0.0f}, {412, 103}));
     auto* raw = picture->AddComponent<engine::RawImage>();
     auto* pictureButton = picture->AddComponent<engine::Button>();
     engine::Button* tab =
