@@ -1,6 +1,7 @@
 #include "app/game/GameMain.h"
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "app/game/CommandLine.h"
 #include "app/game/GameResources.h"
 #include "app/game/LevelChoice.h"
+#include "app/game/RunStats.h"
 #include "engine/audio/openal/AudioDevice.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/sdl_gl/SdlGlBackend.h"
@@ -152,7 +154,12 @@ int RunGame(const std::vector<std::string>& arguments) {
         if (!options.screenshotAtEnd.empty())
             screenshotWritten = engine::os::CaptureFrameToPng(options.screenshotAtEnd);
     };
+    RunStats stats;
     if (window) {
+        if (!options.stats.empty())
+            window->SetFrameObserver([&stats](const engine::SdlGlBackend::FrameReport& report) {
+                stats.FrameDone(report.workSeconds, report.presented);
+            });
         window->Run(
             options.frames, [&] { return g_interrupted.load() || scriptEnded(); },
             [&](std::int64_t, bool last) {
@@ -161,10 +168,15 @@ int RunGame(const std::vector<std::string>& arguments) {
     } else {
         for (std::int64_t frame = 0; !options.frames || frame < *options.frames; ++frame) {
             if (g_interrupted.load() || runtime.quitRequested() || scriptEnded()) break;
+            const auto begun = std::chrono::steady_clock::now();
             runtime.RunFrame();
+            stats.FrameDone(std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count(),
+                            true);
         }
         captureLast();
     }
+    if (std::string error; !options.stats.empty() && !stats.Write(options.stats, error))
+        std::cerr << "wumpets: " << error << "\n";
     runtime.NotifyApplicationQuit();
     engine::ResourceFiles::Uninstall();
     std::signal(SIGINT, SIG_DFL);

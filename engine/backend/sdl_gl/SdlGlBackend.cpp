@@ -12,8 +12,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/render/Screen.h"
 #include "engine/os/ScreenCapture.h"
+#include "engine/render/Screen.h"
 
 namespace engine {
 
@@ -251,9 +251,13 @@ void SdlGlBackend::Run(std::optional<std::int64_t> frames, const std::function<b
     for (std::int64_t frame = 0; !frames || frame < *frames; ++frame) {
         if (runtime_.quitRequested() || (stop && stop())) break;
         const bool last = frames && frame + 1 == *frames;
+        const auto begun = std::chrono::steady_clock::now();
         RunFrame([&] {
             if (beforePresent) beforePresent(frame, last);
         });
+        if (frameObserver_)
+            frameObserver_(
+                {std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count(), true});
         if (pace) {
             next += step;
             const auto now = std::chrono::steady_clock::now();

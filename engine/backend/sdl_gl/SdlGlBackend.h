@@ -84,6 +84,16 @@ public:
 
     void AddService(std::unique_ptr<BackendService> service);
 
+    // Told after every frame of Run: the main thread's work for it (the frame, drawing and presenting;
+    // not the wait for the next one) and whether a new picture was shown.
+    struct FrameReport {
+        double workSeconds = 0.0;
+        bool presented = false;
+    };
+    void SetFrameObserver(std::function<void(const FrameReport&)> observer) {
+        frameObserver_ = std::move(observer);
+    }
+
 private:
     bool OpenWindow();
     void ReadEvents();
@@ -104,6 +114,7 @@ private:
     SDL_GLContext context_ = nullptr;
     std::unique_ptr<render::GlRenderer> renderer_;
     std::vector<std::unique_ptr<BackendService>> services_;
+    std::function<void(const FrameReport&)> frameObserver_;
     Runtime::HookId inputHook_ = 0;
     Runtime::HookId drawHook_ = 0;
     int windowWidth_ = 1, windowHeight_ = 1, drawableWidth_ = 1, drawableHeight_ = 1;
