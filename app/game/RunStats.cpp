@@ -11,10 +11,14 @@
 #include <numeric>
 #include <sstream>
 
+#include "engine/render/Texture2D.h"
+#include "engine/render/gl/GlTextureCache.h"
+
 namespace app::game {
 
 namespace {
 using Clock = std::chrono::steady_clock;
+constexpr double kMiB = 1024.0 * 1024.0;
 
 double Seconds(Clock::duration d) {
     return std::chrono::duration<double>(d).count();
@@ -85,6 +89,11 @@ double RunStats::CpuSeconds() {
 
 void RunStats::FrameDone(double workSeconds, bool presented) {
     frameMs_.push_back(workSeconds * 1000.0);
+    if (firstFrameMs_ >= 0.0 && !settled_ && Seconds(Clock::now() - firstShown_) >= kSettleSeconds) {
+        settled_ = true;
+        settledAt_ = Clock::now();
+        settledCpu_ = CpuSeconds();
+    }
     if (!presented) return;
     ++presented_;
     if (firstFrameMs_ < 0.0) {
@@ -101,9 +110,9 @@ std::string RunStats::Json() const {
     const double wall = MillisecondsSinceProcessStart(now) / 1000.0;
     const double cpuPercent = wall > 0.0 ? cpu / wall * 100.0 : 0.0;
     double settledPercent = 0.0;
-    if (firstFrameMs_ >= 0.0) {
-        const double settledWall = Seconds(now - firstShown_);
-        if (settledWall > 0.0) settledPercent = (cpu - firstShownCpu_) / settledWall * 100.0;
+    if (settled_) {
+        const double settledWall = Seconds(now - settledAt_);
+        if (settledWall > 0.0) settledPercent = (cpu - settledCpu_) / settledWall * 100.0;
     }
     double mean = 0.0;
     double p95 = 0.0;
@@ -122,6 +131,9 @@ std::string RunStats::Json() const {
          << ", \"maxFrameMs\": " << Number(maxFrame) << ", \"cpuPercent\": " << Number(cpuPercent)
          << ", \"settledCpuPercent\": " << Number(settledPercent) << ", \"rssMiB\": " << Number(ResidentMiB())
          << ", \"peakRssMiB\": " << Number(PeakResidentMiB())
+         << ", \"pictureMiB\": " << Number(static_cast<double>(engine::Texture2D::bytesInMemory()) / kMiB)
+         << ", \"pictureGpuMiB\": "
+         << Number(static_cast<double>(engine::render::GlTextureCache::totalGpuBytes()) / kMiB)
          << ", \"startupCpuSeconds\": " << Number(firstFrameMs_ >= 0.0 ? firstShownCpu_ : cpu) << "}";
     return json.str();
 }

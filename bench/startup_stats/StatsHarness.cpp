@@ -65,14 +65,14 @@ std::map<std::string, double> ReadStats(const fs::path& file) {
     return figures;
 }
 
-// Runs the game; answers its exit status.
-int Run(const std::vector<std::string>& arguments) {
+// Runs the game with its output going to log; answers its exit status.
+int Run(const std::vector<std::string>& arguments, const fs::path& log) {
     const pid_t child = fork();
     if (child == 0) {
         std::vector<char*> argv;
         for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
-        const int quiet = ::open("/dev/null", O_WRONLY);
+        const int quiet = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (quiet >= 0) {
             dup2(quiet, 1);
             dup2(quiet, 2);
@@ -103,7 +103,8 @@ std::vector<Situation> Situations(const Options& options) {
         list.push_back({std::move(name), std::move(arguments), std::move(script)});
     };
     add("title", {}, Wait(options.seconds));
-    add("still (Test scene)", {"--scene", "Test"}, Wait(options.seconds));
+    add("still (Certificate)", {"--scene", "Certificate"}, Wait(options.seconds));
+    add("test scene", {"--scene", "Test"}, Wait(options.seconds));
 
     const fs::path file = fs::path(WUMPETS_LEVELS_DIR) / (options.level + ".json");
     level::LevelData level;
@@ -122,11 +123,14 @@ std::vector<Situation> Situations(const Options& options) {
                   << " cannot be drawn: " << conversion.error << "\n";
         return list;
     }
-    // Drawing the programs is everything before Play; running is the whole script, Play and the win.
+    // Drawing the programs is everything before Play.
     const std::size_t play = conversion.script.find("press PlayButton");
     add("level editing", {"--level", level.mapName},
         conversion.script.substr(0, play == std::string::npos ? conversion.script.size() : play) + Wait(2.0));
-    add("level running", {"--level", level.mapName}, conversion.script);
+    // The run itself is timed by the real clock here, so the script only starts the programs and watches.
+    add("level running", {"--level", level.mapName},
+        conversion.script.substr(0, play == std::string::npos ? conversion.script.size() : play) +
+            "press PlayButton\n" + Wait(options.seconds));
 #endif
     return list;
 }
@@ -167,8 +171,9 @@ int main(int argc, char** argv) {
     const fs::path work = fs::temp_directory_path() / ("wumpets-startup-stats-" + std::to_string(getpid()));
     fs::create_directories(work);
     const std::vector<std::string> columns = {
-        "firstFrameMs", "frames",     "presentedFrames",   "meanFrameMs", "p95FrameMs",
-        "maxFrameMs",   "cpuPercent", "settledCpuPercent", "rssMiB",      "peakRssMiB"};
+        "firstFrameMs", "frames",     "presentedFrames", "meanFrameMs",
+        "p95FrameMs",   "maxFrameMs", "cpuPercent",      "settledCpuPercent",
+        "rssMiB",       "peakRssMiB", "pictureMiB",      "pictureGpuMiB"};
     std::printf("%-20s", "situation");
     for (const std::string& c : columns)
         std::printf(" %*s", static_cast<int>(std::max<std::size_t>(c.size(), 7)), c.c_str());
@@ -188,10 +193,15 @@ int main(int argc, char** argv) {
             std::vector<std::string> arguments = {WUMPETS_EXE,     "--data-dir", data.string(), "--script",
                                                   script.string(), "--stats",    stats.string()};
             arguments.insert(arguments.end(), situation.arguments.begin(), situation.arguments.end());
-            const int status = Run(arguments);
+            const fs::path log = work / "run.log";
+            const int status = Run(arguments, log);
             if (status != 0) {
+                std::ifstream output(log);
+                std::string line, lastLine;
+                while (std::getline(output, line))
+                    if (!line.empty()) lastLine = line;
                 std::cerr << "startup_stats: " << situation.name << " run " << run << " exited with "
-                          << status << "\n";
+                          << status << ": " << lastLine << "\n";
                 ++failures;
             }
             for (const auto& [key, value] : ReadStats(stats)) figures[key].push_back(value);
