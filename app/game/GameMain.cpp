@@ -24,6 +24,8 @@
 #include "engine/net/HttpPumpHook.h"
 #include "engine/os/ScreenCapture.h"
 #include "engine/render/Screen.h"
+#include "engine/render/gl/GlTextureCache.h"
+#include "engine/resources/DeferredTexture.h"
 #include "engine/resources/ResourceFiles.h"
 #include "engine/script/ScriptRunner.h"
 #include "engine/storage/PersistentData.h"
@@ -42,6 +44,42 @@ std::atomic<bool> g_interrupted{false};
 extern "C" void OnInterrupt(int) {
     g_interrupted.store(true);
 }
+
+// Background decoding of pictures while a window draws them, and their upload after the frame's drawing
+// (a few milliseconds' worth a frame), ahead of their first show.
+class PictureStreaming {
+public:
+    PictureStreaming(engine::Runtime& runtime, bool on) : runtime_(runtime) {
+        if (!on) return;
+        engine::render::BackgroundDecoding::Start();
+        hook_ = runtime_.AddFrameHook(engine::FrameHook::Draw, [this] { UploadSome(); });
+    }
+    ~PictureStreaming() { Stop(); }
+    void Stop() {
+        if (hook_ != 0) runtime_.RemoveFrameHook(hook_);
+        hook_ = 0;
+        engine::render::BackgroundDecoding::Stop();
+    }
+
+private:
+    void UploadSome() {
+        for (auto& texture : engine::render::BackgroundDecoding::TakeFinished()) waiting_.push_back(texture);
+        if (waiting_.empty()) return;
+        const auto cache = engine::render::GlTextureCache::Shared();
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(3);
+        std::size_t done = 0;
+        while (done < waiting_.size() && std::chrono::steady_clock::now() < until) {
+            if (auto texture = waiting_[done].lock()) cache->Upload(texture);
+            ++done;
+        }
+        waiting_.erase(waiting_.begin(), waiting_.begin() + static_cast<std::ptrdiff_t>(done));
+    }
+
+    engine::Runtime& runtime_;
+    engine::Runtime::HookId hook_ = 0;
+    // Pictures decoded and not uploaded yet; a scene that goes takes its pictures with it.
+    std::vector<std::weak_ptr<engine::Texture2D>> waiting_;
+};
 
 std::string KnownScenes() {
     std::string names;
@@ -121,6 +159,9 @@ int RunGame(const std::vector<std::string>& arguments) {
         canvas = std::make_unique<engine::ui::gl::CanvasDrawHook>(runtime);
         audio = std::make_unique<engine::audio::openal::AudioDevice>(&runtime);
     }
+    // Pictures decode in the background and go to the GPU between frames, so none stalls the frame that
+    // first shows it; only a window draws them.
+    PictureStreaming pictures(runtime, window != nullptr);
 
     InstallGameResources(assetsRoot);
 
@@ -178,6 +219,7 @@ int RunGame(const std::vector<std::string>& arguments) {
     if (std::string error; !options.stats.empty() && !stats.Write(options.stats, error))
         std::cerr << "wumpets: " << error << "\n";
     runtime.NotifyApplicationQuit();
+    pictures.Stop();
     engine::ResourceFiles::Uninstall();
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);

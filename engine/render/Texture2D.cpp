@@ -78,6 +78,19 @@ const std::vector<std::uint8_t>& Texture2D::pixels() const {
     return pixels_;
 }
 
+bool Texture2D::seeThrough() const {
+    if (seeThroughRevision_ != revision_) {
+        const std::vector<std::uint8_t>& rgba = pixels();
+        std::size_t clear = 0;
+        for (std::size_t i = 3; i < rgba.size(); i += 4) {
+            if (rgba[i] < 250) ++clear;
+        }
+        seeThrough_ = clear * 100 >= rgba.size() / 4 && clear > 0;
+        seeThroughRevision_ = revision_;
+    }
+    return seeThrough_;
+}
+
 void Texture2D::SetPixelSource(std::shared_ptr<PixelSource> source) {
     Keep({});
     source_ = std::move(source);

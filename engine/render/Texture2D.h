@@ -54,6 +54,9 @@ public:
     // Lets the copy in memory go once the GPU has it: only a texture that can decode its pixels again and is
     // not readable does. Not a change of the picture (the revision stays).
     void ReleasePixels();
+    // Whether a real part of the picture is see-through (one percent of its pixels or more): a few soft
+    // edge pixels do not count. Worked out once per revision, so it still answers after ReleasePixels.
+    bool seeThrough() const;
     // Bytes of pixels held in memory by every texture alive (for the stats of a run).
     static std::size_t bytesInMemory();
     // Takes width * height * 4 bytes; any other size is refused with a logged error and returns false.
@@ -82,6 +85,8 @@ private:
     mutable std::vector<std::uint8_t> pixels_;
     std::shared_ptr<PixelSource> source_;
     std::uint64_t revision_ = 0;
+    mutable std::uint64_t seeThroughRevision_ = UINT64_MAX;
+    mutable bool seeThrough_ = false;
 };
 
 }  // namespace engine

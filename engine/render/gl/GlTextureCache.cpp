@@ -72,6 +72,8 @@ GlTextureCache::Entry* GlTextureCache::Refresh(const std::shared_ptr<Texture2D>&
         gpuBytes_ += entry.bytes;
         g_totalGpuBytes += entry.bytes;
         ++uploads_;
+        // Worked out while the pixels are here: the draws ask it after the copy has gone.
+        texture->seeThrough();
         texture->ReleasePixels();
     }
     return &entry;
