@@ -227,7 +227,10 @@ void SdlGlBackend::ReadEvents() {
         if (event.type == SDL_KEYDOWN && IsFullScreenShortcut(event.key)) SetFullScreen(!fullScreen());
         const sdl_gl::WindowMetrics metrics{windowWidth_, windowHeight_, drawableWidth_, drawableHeight_};
         InputEvent translated;
-        if (sdl_gl::TranslateSdlEvent(event, metrics, translated)) Input::QueueEvent(std::move(translated));
+        if (sdl_gl::TranslateSdlEvent(event, metrics, translated)) {
+            Input::QueueEvent(std::move(translated));
+            playerInput_ = true;
+        }
     }
     Input::Update();
 }
@@ -259,9 +262,13 @@ bool SdlGlBackend::RunFrame(const std::function<void()>& beforePresent) {
     // tween (a fade, a program's steps) or movement nothing explains shows every frame at once.
     const render::PartLook look = render::FrameParts::look();
     const auto now = std::chrono::steady_clock::now();
-    if (forcePresent_) lastInput_ = now;
+    if (playerInput_) {
+        lastInput_ = now;
+        inputAny_ = true;
+    }
+    playerInput_ = false;
     const bool recentInput =
-        shownAny_ && std::chrono::duration<double>(now - lastInput_).count() < kInputFullRateSeconds;
+        inputAny_ && std::chrono::duration<double>(now - lastInput_).count() < kInputFullRateSeconds;
     bool present = forcePresent_ || render::FrameParts::drawn() || !shownAny_;
     if (!present && look.look != shown_.look) {
         const bool unexplainedMotion = look.motion != shown_.motion && !FrameActivity::breathing();

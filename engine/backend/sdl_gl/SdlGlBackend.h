@@ -126,7 +126,10 @@ private:
     bool shownAny_ = false;
     render::PartLook shown_;
     std::chrono::steady_clock::time_point shownAt_;
+    // Touches, clicks and keys (not window events) keep the full rate a little while.
     std::chrono::steady_clock::time_point lastInput_;
+    bool playerInput_ = false;
+    bool inputAny_ = false;
     std::int64_t presentedFrames_ = 0;
     Runtime::HookId inputHook_ = 0;
     Runtime::HookId drawHook_ = 0;
