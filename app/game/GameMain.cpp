@@ -29,6 +29,7 @@
 #include "engine/resources/ResourceFiles.h"
 #include "engine/script/ScriptRunner.h"
 #include "engine/storage/PersistentData.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/gl/CanvasRenderer.h"
 #include "scenes/registry/SceneRegistry.h"
 
@@ -164,6 +165,8 @@ int RunGame(const std::vector<std::string>& arguments) {
     PictureStreaming pictures(runtime, window != nullptr);
 
     InstallGameResources(assetsRoot);
+    // The settings' last good copy is at most one scene old.
+    runtime.sceneLoaded().AddListener([](engine::Scene&) { engine::PlayerPrefs::KeepGoodCopy(); });
 
     scenes::RegisterAll();
 
