@@ -46,6 +46,11 @@ void DevServerContext::PostJson(httplib::Server& server, const std::string& path
                                                                         httplib::Response& response) {
         Record(request);
         Delay();
+        if (Stopping()) {
+            // Cut short by a stop: the answer must not claim a delivery the test then throws away.
+            AnswerError(response, 503, "the server is stopping");
+            return;
+        }
         if (TakeFailure()) {
             AnswerError(response, 503, "failing on request (--fail-next)");
             return;
@@ -93,6 +98,11 @@ void DevServerContext::Delay() {
     if (options_.delayMs <= 0) return;
     std::unique_lock lock(faultMutex_);
     stopping_.wait_for(lock, std::chrono::milliseconds(options_.delayMs), [this] { return stopped_; });
+}
+
+bool DevServerContext::Stopping() {
+    std::lock_guard lock(faultMutex_);
+    return stopped_;
 }
 
 bool DevServerContext::TakeFailure() {

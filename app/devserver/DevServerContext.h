@@ -48,8 +48,9 @@ public:
     // A JSON answer {"error": message} with the status.
     static void AnswerError(httplib::Response& response, int status, const std::string& message);
 
-    // Ends every Delay() at once; called when the server stops.
+    // Ends every Delay() at once; called when the server stops. Requests still being served then answer 503.
     void Stop();
+    bool Stopping();
     // Guards state that endpoints keep between requests (accounts, tokens, counters).
     std::mutex& stateMutex() { return stateMutex_; }
 

@@ -23,6 +23,7 @@ constexpr float kDegreesPerScreen = 20.0f;
 constexpr float kSmallestOrthographicSize = 0.1f;
 // The closest look: about three tiles across at the camera's height.
 constexpr float kCloseFieldOfView = 20.0f;
+constexpr float kRoomAround = 1.15f;
 
 float ClampTo(float value, Vector2 bounds) {
     return Mathf::Clamp(value, bounds.x, bounds.y);
@@ -41,7 +42,8 @@ void CameraController::FitToLevel(int32_t width, int32_t height, Vector2 framedC
                   framed.x + (static_cast<float>(width) - 0.5f - framedCell.x)};
     panZBounds = {framed.z - (framedCell.y + 0.5f),
                   framed.z + (static_cast<float>(height) - 0.5f - framedCell.y)};
-    zoomBounds = {std::min(kCloseFieldOfView, wholeLevelFieldOfView), std::max(wholeLevelFieldOfView, 30.0f)};
+    // From a close look to the whole level with a little room around it.
+    zoomBounds = {std::min(kCloseFieldOfView, wholeLevelFieldOfView), wholeLevelFieldOfView * kRoomAround};
 }
 
 void CameraController::Update() {

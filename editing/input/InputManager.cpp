@@ -78,8 +78,6 @@ bool InputManager::SelectedIsHappy() const {
 // --- Touches -----------------------------------------------------------------------------------------
 
 void InputManager::LateUpdate() {
-    if (gameManager && gameManager->runProgram) return;
-    HandleKeys();
     const int touches = engine::Input::touchCount();
     // A finger left on the screen after a pinch or a pan would go on as a drag from where it began, and
     // draw a path nobody meant: the touch that a second finger joined is given up.
@@ -89,6 +87,8 @@ void InputManager::LateUpdate() {
         ForgetTouch();
     }
     if (touches == 0) multiTouch = false;
+    if (gameManager && gameManager->runProgram) return;
+    HandleKeys();
     if (touches != 1 || multiTouch) return;
     HandleTouch(engine::Input::GetTouch(0));
 }

@@ -549,8 +549,13 @@ bool SettingsStore::Begin() {
         Log::Error("PlayerPrefs: a transaction is already open; only one at a time");
         return false;
     }
-    // IMMEDIATE takes the write lock now, so the commit cannot find another writer in its way.
-    if (!Execute("BEGIN IMMEDIATE", "start a transaction")) return false;
+    // IMMEDIATE takes the write lock now, so the commit cannot find another writer in its way; with
+    // another process holding it, a plain BEGIN still groups the changes (its commit may then fail).
+    if (db_ == nullptr) return false;
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK &&
+        !Execute("BEGIN", "start a transaction")) {
+        return false;
+    }
     transaction_ = Transaction::Open;
     return true;
 }

@@ -163,7 +163,14 @@ void GameManager::Start() {
     GlobalData::currentLevelNumber = level.mapNumber;
 }
 
+void GameManager::HidePuzzleControls() {
+    for (const engine::Ref<engine::GameObject>& control : puzzleControls) {
+        if (control) control->SetActive(false);
+    }
+}
+
 void GameManager::ShowMissingLevel() {
+    HidePuzzleControls();
     if (faderPanel) faderPanel->FadeIn(0.5f);
     SetPlayButtons(false, false);
     if (missingLevelCard) missingLevelCard->SetActive(true);
@@ -335,6 +342,7 @@ void GameManager::WinLevel() {
 void GameManager::ShowAffirmation() {
     const LevelData& level = *currentLoadedLevel;
     PlayerPrefs::SetString(level.mapName + "-Status", "beaten");
+    HidePuzzleControls();
     runProgram = false;
     SetPlayButtons(false, false);
     if (affirmationUI)

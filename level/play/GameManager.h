@@ -110,6 +110,9 @@ public:
     engine::Ref<engine::Animator> mainHUDAnimator;
     // Shown instead of the level when the chosen level does not exist.
     engine::Ref<engine::GameObject> missingLevelCard;
+    // HUD parts that only a puzzle needs (single step, hint, title): hidden for a dialogue level and for a
+    // missing level.
+    std::vector<engine::Ref<engine::GameObject>> puzzleControls;
 
     void Start() override;
     void Update() override;
@@ -151,6 +154,7 @@ private:
     void ShowHUD(bool show);
     void SetPlayButtons(bool playShown, bool stopShown);
     void ShowMissingLevel();
+    void HidePuzzleControls();
     void ReadSkills();
     template <class Action>
     void After(float seconds, Action action);

@@ -1,25 +1,17 @@
 #include "menus/frame/AudioManager.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/core/Time.h"
 
 namespace menus {
 
-namespace {
-engine::Ref<AudioManager> g_instance;
-}
-
 AudioManager* AudioManager::Instance() {
-    return g_instance.get();
+    return engine::SingleInstance<AudioManager>();
 }
 
 void AudioManager::Awake() {
-    if (AudioManager* other = g_instance.get(); other != nullptr && other != this) {
-        engine::Destroy(&gameObject());
-        return;
-    }
-    g_instance = this;
-    engine::DontDestroyOnLoad(&gameObject());
+    if (!engine::KeepSingleInstance(*this)) return;
     sfxAudio = GetComponent<engine::AudioSource>();
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/core/Time.h"
 #include "engine/resources/Resources.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -13,8 +14,6 @@
 namespace menus {
 
 namespace {
-engine::Ref<MusicCoordinator> g_instance;
-
 float SmoothStep(float from, float to, float x) {
     const float t = engine::Mathf::Clamp01(x);
     return from + (to - from) * (3.0f * t * t - 2.0f * t * t * t);
@@ -22,24 +21,20 @@ float SmoothStep(float from, float to, float x) {
 }  // namespace
 
 MusicCoordinator* MusicCoordinator::Existing() {
-    return g_instance.get();
+    return engine::SingleInstance<MusicCoordinator>();
 }
 
 MusicCoordinator* MusicCoordinator::Instance() {
-    if (MusicCoordinator* player = g_instance.get()) return player;
-    engine::GameObject* made = engine::Resources::Instantiate(kTemplatePath);
-    if (made != nullptr && !g_instance) g_instance = made->GetComponent<MusicCoordinator>();
-    return g_instance.get();
+    if (MusicCoordinator* player = Existing()) return player;
+    engine::Resources::Instantiate(kTemplatePath);
+    return Existing();
 }
 
 void MusicCoordinator::Awake() {
-    if (MusicCoordinator* other = g_instance.get(); other != nullptr && other != this) {
+    if (!engine::KeepSingleInstance(*this)) {
         isCopy_ = true;
-        engine::Destroy(&gameObject());
         return;
     }
-    g_instance = this;
-    engine::DontDestroyOnLoad(&gameObject());
     currentButtonState = 1;
     source = GetComponent<engine::AudioSource>();
 }
@@ -78,7 +73,7 @@ void MusicCoordinator::RandomPlaylist(bool play) {
     if (open.empty()) return;
     plIndex = open[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(open.size())))];
     Playlist& chosen = playlists[static_cast<size_t>(plIndex)];
-    if (const Song* song = chosen.CurrentSong()) Setup(*song, play);
+    if (Song* song = chosen.CurrentSong()) Setup(*song, play);
     SetLabel("Now playing: " + chosen.key + " Playlist", false);
     playingSpecificPlaylist = false;
 }
@@ -93,12 +88,12 @@ void MusicCoordinator::SetupSpecificPlaylist(const std::string& key, bool play) 
     if (found == lists.end()) return;
     player->plIndex = static_cast<int>(found - lists.begin());
     if (!found->playInOrder) found->Shuffle();
-    if (const Song* song = found->CurrentSong()) player->Setup(*song, play);
+    if (Song* song = found->CurrentSong()) player->Setup(*song, play);
     player->playingSpecificPlaylist = true;
 }
 
-void MusicCoordinator::Setup(const Song& song, bool play) {
-    if (auto* out = source.get()) out->clip = song.clip;
+void MusicCoordinator::Setup(Song& song, bool play) {
+    if (auto* out = source.get()) out->clip = song.EnsureClip();
     if (song.fadeIn)
         FadeVolume(song.fadeInFrom, song.volume, song.fadeInDuration);
     else if (auto* out = source.get())
@@ -114,18 +109,19 @@ void MusicCoordinator::Setup(const Song& song, bool play) {
 engine::Routine MusicCoordinator::SongSwitch(Song song) {
     const float length = song.clip ? song.clip->length() : 0.0f;
     float elapsed = 0.0f;
+    // At least a frame per song, so playlists of missing clips cannot switch in a loop.
     if (!song.fadeOut) {
         // Pitch-corrected, so the switch follows the playback position when the pitch is bent.
-        while (elapsed < length) {
+        do {
             co_await engine::WaitNextFrame{};
             const engine::AudioSource* out = source.get();
             elapsed += engine::Time::unscaledDeltaTime() * (out != nullptr ? out->pitch : 1.0f);
-        }
+        } while (elapsed < length);
     } else {
-        while (elapsed < length - song.fadeOutDuration - 0.5f) {
+        do {
             co_await engine::WaitNextFrame{};
             elapsed += engine::Time::deltaTime();
-        }
+        } while (elapsed < length - song.fadeOutDuration - 0.5f);
         FadeVolume(CurrentVolume(), song.fadeOutTo, song.fadeOutDuration);
     }
     GetNext();
@@ -135,7 +131,7 @@ void MusicCoordinator::GetNext() {
     if (plIndex >= 0 && plIndex < static_cast<int>(playlists.size())) {
         Playlist& current = playlists[static_cast<size_t>(plIndex)];
         if (current.CanPlayMore()) {
-            if (const Song* song = current.NextSong()) Setup(*song, true);
+            if (Song* song = current.NextSong()) Setup(*song, true);
             return;
         }
     }

@@ -73,7 +73,7 @@ public:
 
 private:
     void SetLabel(const std::string& text, bool flash);
-    void Setup(const Song& song, bool play);
+    void Setup(Song& song, bool play);
     void GetNext();
     void RandomPlaylist(bool play);
     engine::Routine SongSwitch(Song song);

@@ -10,7 +10,7 @@
 
 namespace menus {
 
-const Song* Playlist::CurrentSong() {
+Song* Playlist::CurrentSong() {
     if (songs.empty()) return nullptr;
     if (songsPlayed == 0) {
         currentSong = 0;
@@ -20,12 +20,23 @@ const Song* Playlist::CurrentSong() {
     return &songs[static_cast<size_t>(currentSong)];
 }
 
-const Song* Playlist::NextSong() {
+Song* Playlist::NextSong() {
     if (songs.empty()) return nullptr;
     ++songsPlayed;
     currentSong = (currentSong + 1) % static_cast<int>(songs.size());
     if (currentSong < 0) currentSong = 0;
     return &songs[static_cast<size_t>(currentSong)];
+}
+
+const std::shared_ptr<engine::AudioClip>& Song::EnsureClip() {
+    if (!clip && !clipPath.empty()) {
+        clip = engine::Resources::Load<engine::AudioClip>(clipPath);
+        if (!clip) {
+            engine::Log::Error("Music: no clip '" + clipPath + "'");
+            clipPath.clear();
+        }
+    }
+    return clip;
 }
 
 bool Playlist::CanPlayMore() const {
@@ -51,10 +62,9 @@ Playlist ReadPlaylist(const nlohmann::json& entry) {
     for (const auto& item : entry.value("songs", nlohmann::json::array())) {
         if (!item.is_object()) continue;
         Song song;
-        const std::string clipPath = item.value("clip", "");
-        song.clip = clipPath.empty() ? nullptr : engine::Resources::Load<engine::AudioClip>(clipPath);
-        if (!song.clip) {
-            engine::Log::Error("Music: no clip '" + clipPath + "' for playlist '" + playlist.key + "'");
+        song.clipPath = item.value("clip", "");
+        if (song.clipPath.empty()) {
+            engine::Log::Error("Music: a song of playlist '" + playlist.key + "' names no clip");
             continue;
         }
         song.title = item.value("title", "");

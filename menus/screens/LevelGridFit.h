@@ -40,8 +40,9 @@ public:
     engine::Ref<engine::GridLayoutGroup> grid;
     engine::Ref<engine::ScrollRect> scroll;
     int columnStep = 4;
-    float spacingRatio = 0.2f;
-    float minCell = 110.0f;
+    float spacingRatio = 0.18f;
+    // Canvas units (a 1080-unit-high screen): at 4:3 six rows of eight just fit above this.
+    float minCell = 90.0f;
     float maxCell = 190.0f;
     // Room kept free inside the viewport's edges, so a breathing button is never clipped.
     float margin = 16.0f;

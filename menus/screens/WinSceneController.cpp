@@ -36,8 +36,16 @@ engine::Routine WinSceneController::Closing() {
 }
 
 void WinSceneController::ReturnToMenu() {
+    CloseAndLoad(0);
+}
+
+void WinSceneController::GoToCertificate() {
+    CloseAndLoad(2);
+}
+
+void WinSceneController::CloseAndLoad(int buildIndex) {
     if (TweenSize* circle = invertedCircleTween.get()) circle->PlayReverse();
-    world::Task::DeferredCall(2.0f, [] { engine::SceneManager::LoadScene(0); });
+    world::Task::DeferredCall(2.0f, [buildIndex] { engine::SceneManager::LoadScene(buildIndex); });
 }
 
 }  // namespace menus

@@ -27,9 +27,12 @@ public:
     void Start() override;
     // Closes the circle, then loads the menu scene 2 s later.
     void ReturnToMenu();
+    // The same way out, to the certificate scene.
+    void GoToCertificate();
 
 private:
     engine::Routine Closing();
+    void CloseAndLoad(int buildIndex);
 };
 
 }  // namespace menus

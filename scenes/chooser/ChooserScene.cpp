@@ -30,6 +30,8 @@ using engine::Vector2;
 using namespace menu_ui;
 
 constexpr float kTopBar = 240.0f;
+// Room under the grid for the now-playing label in the bottom-left corner.
+constexpr float kBottomBar = 90.0f;
 constexpr float kCornerButton = 140.0f;
 
 // One level button: its picture, the number, the dialogue icon (hidden until the chooser shows it)
@@ -90,8 +92,8 @@ void BuildChooser() {
 
     engine::GameObject* view = Element(top, "LevelScroll", Fill());
     RectOf(*view).SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
-    RectOf(*view).SetSizeDelta({-120.0f, -kTopBar - 40.0f});
-    RectOf(*view).SetAnchoredPosition({0.0f, -(kTopBar - 40.0f) / 2.0f});
+    RectOf(*view).SetSizeDelta({-120.0f, -kTopBar - kBottomBar});
+    RectOf(*view).SetAnchoredPosition({0.0f, -(kTopBar - kBottomBar) / 2.0f});
     view->AddComponent<engine::Image>([](engine::Image& catcher) {
         catcher.color = {1.0f, 1.0f, 1.0f, 0.0f};
     });

@@ -141,7 +141,7 @@ void BuildLikesAndTrash(Transform& layer, InputManager& input) {
     GameObject* likesRoot = MenuRoot(layer, "LikesMenu");
     engine::Image* likesBlocker =
         ui::Picture(likesRoot->transform(), "Blocker", "Textures/Transparent",
-                    ui::At({0.5f, 0.5f}, {0, 140}, {3 * kMenuButton + 80, kMenuButton + 40}));
+                    ui::At({0.5f, 0.5f}, {0, 280}, {3 * kMenuButton + 80, kMenuButton + 40}));
     auto* likes = likesRoot->AddComponent<editing::WumpetLikeUI>([&](editing::WumpetLikeUI& m) {
         m.blockerPanel = likesBlocker;
         m.rectTransform = &ui::RectOf(*likesRoot);
@@ -152,7 +152,7 @@ void BuildLikesAndTrash(Transform& layer, InputManager& input) {
     engine::Ref<engine::ScaleTween>* tweens[3] = {&likes->rockTween, &likes->lostTween, &likes->fireTween};
     for (int i = 0; i < 3; ++i) {
         engine::Toggle* toggle = LikeToggle(likesRoot->transform(), toggles[i].first, toggles[i].second,
-                                            {(static_cast<float>(i) - 1.0f) * (kMenuButton + 10.0f), 140.0f});
+                                            {(static_cast<float>(i) - 1.0f) * (kMenuButton + 10.0f), 280.0f});
         *fields[i] = toggle;
         *tweens[i] = PopTween(toggle->gameObject());
         const engine::Ref<editing::WumpetLikeUI> menu = likes;
@@ -166,9 +166,9 @@ void BuildLikesAndTrash(Transform& layer, InputManager& input) {
     GameObject* trashRoot = MenuRoot(layer, "TrashMenu");
     engine::Image* trashBlocker =
         ui::Picture(trashRoot->transform(), "Blocker", "Textures/Transparent",
-                    ui::At({0.5f, 0.5f}, {190, 20}, {kMenuButton + 40, kMenuButton + 40}));
+                    ui::At({0.5f, 0.5f}, {0, 110}, {kMenuButton + 40, kMenuButton + 40}));
     engine::Button* trash = ui::MakeButton(trashRoot->transform(), "TrashButton", "UI/Trash",
-                                           ui::At({0.5f, 0.5f}, {190, 20}, {kMenuButton, kMenuButton}));
+                                           ui::At({0.5f, 0.5f}, {0, 110}, {kMenuButton, kMenuButton}));
     trash->onClick.AddListener(&input, [owner] { owner->DeleteWumpetProgramming(); });
     auto* trashMenu = trashRoot->AddComponent<editing::WumpetTrashUI>([&](editing::WumpetTrashUI& m) {
         m.blockerPanel = trashBlocker;
@@ -192,20 +192,24 @@ void BuildHoldRing(Transform& layer, InputManager& input) {
     input.holdTimerUI = timer;
 }
 
-// Undo and redo at the bottom left of the HUD, shown while a happy Wumpet is selected, and beside them the
-// control that ends the selection.
+// Undo and redo in a column at the left edge of the HUD, clear of the grid however wide the level, shown
+// while a happy Wumpet is selected; below them the control that ends the selection.
 void BuildHudControls(Transform& hud, InputManager& input) {
     const engine::Ref<InputManager> owner = &input;
-    const Vector2 corner{0.0f, 0.0f};
-    engine::Button* undo =
-        ui::MakeButton(hud, "UndoButton", "UI/Hud/Replay", ui::At(corner, {110, 110}, {150, 150}));
-    engine::Button* redo =
-        ui::MakeButton(hud, "RedoButton", "UI/Hud/Replay", ui::At(corner, {280, 110}, {150, 150}));
+    // Centred pivots, so the mirrored undo arrow turns about its own middle.
+    auto hudButton = [&](const char* name, const char* art, Vector2 centre, float size) {
+        engine::Button* button = ui::MakeButton(hud, name, art, ui::At({0.0f, 0.0f}, {}, {size, size}));
+        engine::RectTransform& rect = ui::RectOf(button->gameObject());
+        rect.SetPivot({0.5f, 0.5f});
+        rect.SetAnchoredPosition(centre);
+        return button;
+    };
+    engine::Button* undo = hudButton("UndoButton", "UI/Hud/Replay", {105, 580}, 140);
+    engine::Button* redo = hudButton("RedoButton", "UI/Hud/Replay", {105, 420}, 140);
     // The replay arrow turns clockwise; mirrored it turns back.
     undo->transform().SetLocalScale({-1.0f, 1.0f, 1.0f});
     for (engine::Button* button : {undo, redo}) button->colors.disabledColor = {1.0f, 1.0f, 1.0f, 0.35f};
-    engine::Button* deselect =
-        ui::MakeButton(hud, "DeselectButton", "UI/Hint/Close", ui::At(corner, {450, 110}, {120, 120}));
+    engine::Button* deselect = hudButton("DeselectButton", "UI/Hint/Close", {105, 270}, 115);
     deselect->onClick.AddListener(&input, [owner] { owner->CancelMainButton_OnClick(); });
     input.deselectButton = &deselect->gameObject();
     undo->onClick.AddListener(&input, [owner] { owner->UndoButton_OnClick(); });
@@ -233,10 +237,23 @@ void AddCameraControls(PlayLevelParts& parts) {
     engine::Camera* main = parts.mainCamera.get();
     if (main == nullptr) return;
     GameObject& object = main->gameObject();
-    object.AddComponent<editing::CameraController>(
-        [&](editing::CameraController& pan) { pan.groundCamera = parts.groundCamera; });
-    object.AddComponent<editing::PinchZoom>(
-        [&](editing::PinchZoom& zoom) { zoom.groundCamera = parts.groundCamera; });
+    auto* pan = object.AddComponent<editing::CameraController>(
+        [&](editing::CameraController& p) { p.groundCamera = parts.groundCamera; });
+    auto* zoom = object.AddComponent<editing::PinchZoom>(
+        [&](editing::PinchZoom& z) { z.groundCamera = parts.groundCamera; });
+    // Each time the level is framed whole, the bounds follow: every tile can be brought to the middle and
+    // looked at closely, and the whole level is the widest view.
+    if (auto* framing = parts.gameManager ? parts.gameManager->GetComponent<LevelFraming>() : nullptr) {
+        auto previous = framing->framed;
+        const engine::Ref<editing::CameraController> panRef = pan;
+        const engine::Ref<editing::PinchZoom> zoomRef = zoom;
+        framing->framed = [previous, panRef, zoomRef](int32_t width, int32_t height, Vector2 middle,
+                                                      float fov) {
+            if (previous) previous(width, height, middle, fov);
+            if (panRef) panRef->FitToLevel(width, height, middle, fov);
+            if (panRef && zoomRef) zoomRef->zoomBounds = panRef->zoomBounds;
+        };
+    }
     object.AddComponent<editing::CameraSafeArea>();
     if (engine::Camera* ground = parts.groundCamera.get())
         ground->gameObject().AddComponent<editing::CameraSafeArea>();

@@ -163,7 +163,7 @@ GameObject* MakeTile(bool forTests) {
                                        MakeMaterial("Unlit/Transparent", nullptr, Color::clear));
         tile->objectRenderer->sortingOrder = 5;
         marker->AddComponent<level::SpriteScaler>(
-            [](level::SpriteScaler& scaler) { scaler.targetScale = 512.0f; });
+            [](level::SpriteScaler& scaler) { scaler.targetScale = 360.0f; });
 
         GameObject* overlay = engine::CreateChild(&t, "Overlay");
         overlay->transform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});

@@ -3,6 +3,7 @@
 #include "engine/core/SceneBuilding.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderLayers.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/gl/Light.h"
 #include "engine/resources/Resources.h"
@@ -11,7 +12,6 @@
 #include "level/gen/LevelLoader.h"
 #include "level/play/GameManager.h"
 #include "level/play/Hints.h"
-#include "level/tiles/MapTileMono.h"
 #include "level/tiles/MapTileMono.h"
 #include "menus/frame/AffirmationUI.h"
 #include "menus/frame/FaderPanel.h"
@@ -115,6 +115,8 @@ void BindHud(const Hud& hud, level::GameManager& manager, level::TutorialControl
 }  // namespace
 
 PlayLevelParts BuildPlayLevel() {
+    // A soul that drowns sinks onto the ground layer, under the water.
+    engine::RenderLayers::Define(kGroundLayer, "GroundMesh");
     PlayLevelParts parts;
     const Cameras cameras = BuildCameras();
     parts.mainCamera = cameras.main;
@@ -185,6 +187,8 @@ PlayLevelParts BuildPlayLevel() {
     manager->mainHUDCanvasGroup = hud.group;
     manager->mainHUDAnimator = hud.animator;
     manager->missingLevelCard = missingCard;
+    manager->puzzleControls = {hud.step.get() ? &hud.step->gameObject() : nullptr,
+                               hud.hint.get() ? &hud.hint->gameObject() : nullptr, hud.titlePlate};
     BindHud(hud, *manager, *tutorial, hintClose);
 
     managerObject->AddComponent<LevelFraming>([&](LevelFraming& framing) {

@@ -111,9 +111,10 @@ Hud BuildHud(Transform& canvas) {
     hud.back = menu_ui::MakeButton(t, "BackButton", "UI/Hud/Back",
                                    At({0.0f, 1.0f}, {90.0f, -90.0f}, {140.0f, 140.0f}));
     engine::Image* plate = menu_ui::Picture(t, "TitlePlate", "Overlay/Banner",
-                                            At({0.5f, 1.0f}, {0.0f, -40.0f}, {860.0f, 172.0f}));
+                                            At({0.5f, 1.0f}, {0.0f, -50.0f}, {640.0f, 140.0f}));
     plate->preserveAspect = false;
-    hud.title = Caption(plate->transform(), "LevelTitle", "", Fill(34.0f), 54, kCream);
+    hud.titlePlate = &plate->gameObject();
+    hud.title = Caption(plate->transform(), "LevelTitle", "", Fill(26.0f), 50, kCream);
     hud.hint = menu_ui::MakeButton(t, "HintButton", "UI/Hud/Hint",
                                    At({1.0f, 1.0f}, {-260.0f, -90.0f}, {140.0f, 140.0f}));
     hud.play = menu_ui::MakeButton(t, "PlayButton", "UI/Hud/Play",
@@ -217,13 +218,17 @@ level::HowToPlayUI* BuildHowToViewer(Transform& canvas, const std::string& name,
 }
 
 GameObject* BuildMissingLevelCard(Transform& canvas) {
-    engine::Image* card = menu_ui::Picture(canvas, "MissingLevelCard", "UI/Hint/Panel",
-                                           At({0.5f, 0.5f}, {}, {1100.0f, 520.0f}));
+    engine::Image* card = menu_ui::Picture(canvas, "MissingLevelCard", "Overlay/Panel",
+                                           At({0.5f, 0.5f}, {0.0f, -30.0f}, {1040.0f, 600.0f}));
     card->preserveAspect = false;
-    Caption(card->transform(), "MissingTitle", "This level is missing",
-            At({0.5f, 1.0f}, {0.0f, -70.0f}, {980.0f, 140.0f}), 72);
-    Caption(card->transform(), "MissingHint", "Press the back button to pick another level.",
-            At({0.5f, 0.0f}, {0.0f, 90.0f}, {960.0f, 180.0f}), 46);
+    Transform& c = card->transform();
+    engine::Image* plate = menu_ui::Picture(c, "MissingPlate", "Overlay/Banner",
+                                            At({0.5f, 1.0f}, {0.0f, 70.0f}, {900.0f, 180.0f}));
+    plate->preserveAspect = false;
+    Caption(plate->transform(), "MissingTitle", "This level is missing", Fill(34.0f), 64, kCream);
+    menu_ui::Picture(c, "LostSoul", "Lost/Lost_Front", At({0.0f, 0.5f}, {60.0f, -40.0f}, {300.0f, 300.0f}));
+    Caption(c, "MissingHint", "It wandered off! Press the back button to pick another level.",
+            At({1.0f, 0.5f}, {-60.0f, -40.0f}, {580.0f, 300.0f}), 46);
     card->gameObject().SetActive(false);
     return &card->gameObject();
 }

@@ -29,6 +29,7 @@ struct Hud {
     engine::Ref<engine::Text> title;
     engine::Ref<engine::Button> play, stop, step, back, hint;
     engine::Ref<engine::GameObject> hintReminder;
+    engine::Ref<engine::GameObject> titlePlate;
 };
 Hud BuildHud(engine::Transform& canvas);
 

@@ -2,7 +2,7 @@
 
 #include "scenes/certificate/CertificateScene.h"
 #include "scenes/chooser/ChooserScene.h"
-#include "scenes/placeholder/PlaceholderScenes.h"
+#include "scenes/overlay/OverlayScene.h"
 #include "scenes/playlevel/PlayLevelScene.h"
 #include "scenes/templates/FrameTemplates.h"
 #include "scenes/templates/WorldTemplates.h"
@@ -19,6 +19,7 @@ void RegisterAll() {
     certificate::RegisterCertificateScene();
     winscreen::RegisterWinScreenScene();
     test::RegisterTestScene();
+    overlay::RegisterOverlay();
 }
 
 }  // namespace scenes

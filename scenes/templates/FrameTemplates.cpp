@@ -140,12 +140,13 @@ menus::FaderPanel* BuildFaderPanel(bool titleCard) {
         if (!titleCard) return;
         engine::Transform& card = object->transform();
         fader.levelNumberText =
-            Caption(card, "LevelNumber", At({0.5f, 0.5f}, {0, 90}, {1200, 130}), 110, kWhite);
+            Caption(card, "LevelNumber", At({0.5f, 0.5f}, {0, 105}, {1400, 160}), 140, kWhite);
         engine::Image* line = Shade(card, "LevelLine", {1.0f, 0.83f, 0.3f, 1.0f});
         menu_ui::RectOf(line->gameObject()).SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-        menu_ui::RectOf(line->gameObject()).SetSizeDelta({760, 10});
+        menu_ui::RectOf(line->gameObject()).SetSizeDelta({820, 12});
         menu_ui::RectOf(line->gameObject()).SetAnchoredPosition({0, 0});
-        fader.levelNameText = Caption(card, "LevelName", At({0.5f, 0.5f}, {0, -90}, {1400, 110}), 72, kWhite);
+        fader.levelNameText =
+            Caption(card, "LevelName", At({0.5f, 0.5f}, {0, -100}, {1600, 130}), 100, kWhite);
         fader.levelNumberTween = AddFade(fader.levelNumberText->gameObject(), 0.0f, 1.0f, 0.4f);
         fader.levelLineTween = AddFade(line->gameObject(), 0.0f, 1.0f, 0.4f);
         fader.levelNameTween = AddFade(fader.levelNameText->gameObject(), 0.0f, 1.0f, 0.4f);
@@ -161,32 +162,34 @@ WinPanelParts BuildWinPanel(engine::Transform& canvas) {
         engine::Resources::Load<engine::AudioClip>("Audio/Sfx/Fanfare");
 
     engine::Transform& panel = object.transform();
-    GameObject* sign = menu_ui::Element(panel, "Sign", At({0.5f, 0.5f}, {0, 1000}, {1000, 520}));
+    // Sign, three rows of skills and the controls stacked without overlap in the 1080-high canvas, so the
+    // five skills of a level fit at 4:3 too.
+    GameObject* sign = menu_ui::Element(panel, "Sign", At({0.5f, 0.5f}, {0, 1000}, {840, 437}));
     sign->AddComponent<engine::Image>()->sprite = engine::Resources::Load<engine::Sprite>("UI/Win/Sign");
-    auto* signSlide = AddSlide(*sign, {0, 1000}, {0, 215}, 0.7f);
+    auto* signSlide = AddSlide(*sign, {0, 1000}, {0, 250}, 0.7f);
     signSlide->method = engine::TweenMethod::BounceOut;
 
-    GameObject* grid = menu_ui::Element(panel, "SkillGrid", At({0.5f, 0.5f}, {0, -170}, {1000, 340}));
+    GameObject* grid = menu_ui::Element(panel, "SkillGrid", At({0.5f, 0.5f}, {0, -160}, {920, 320}));
     auto* layout = grid->AddComponent<engine::GridLayoutGroup>([](engine::GridLayoutGroup& cells) {
-        cells.cellSize = {470, 104};
-        cells.spacing = {24, 14};
+        cells.cellSize = {440, 96};
+        cells.spacing = {24, 12};
         cells.constraint = engine::GridLayoutGroup::Constraint::FixedColumnCount;
         cells.constraintCount = 2;
         cells.childAlignment = engine::TextAnchor::UpperCenter;
     });
     auto skill = [&](const char* name, const char* picture) {
-        engine::Image* shown = menu_ui::Picture(panel, name, picture, At({0.5f, 0.5f}, {0, 0}, {470, 104}));
+        engine::Image* shown = menu_ui::Picture(panel, name, picture, At({0.5f, 0.5f}, {0, 0}, {440, 96}));
         AddPop(shown->gameObject(), 0.35f);
         shown->gameObject().SetActive(false);
         return &shown->gameObject();
     };
 
-    GameObject* controls = menu_ui::Element(panel, "Controls", At({0.5f, 0.0f}, {0, 110}, {760, 170}));
+    GameObject* controls = menu_ui::Element(panel, "Controls", At({0.5f, 0.0f}, {0, 36}, {760, 150}));
     auto* controlsPop = AddPop(*controls, 0.4f);
     controlsPop->delay = 0.5f;
     auto button = [&](const char* name, const char* picture, float x) {
         return menu_ui::MakeButton(controls->transform(), name, picture,
-                                   At({0.5f, 0.5f}, {x, 0}, {170, 170}));
+                                   At({0.5f, 0.5f}, {x, 0}, {150, 150}));
     };
     parts.menuButton = button("MenuButton", "UI/Hud/Menu", -250);
     parts.replayButton = button("ReplayButton", "UI/Hud/Replay", 0);
@@ -223,12 +226,14 @@ menus::AffirmationUI* BuildAffirmationUI(engine::Transform& canvas, const std::s
     GameObject* root = menu_ui::Element(canvas, "AffirmationUI", Fill());
     GameObject* visuals = menu_ui::Element(root->transform(), "WholeShebang", Fill());
     engine::Transform& stage = visuals->transform();
-    Shade(stage, "Backdrop", {1.0f, 0.95f, 0.85f, 0.55f});
+    Shade(stage, "Backdrop", {1.0f, 0.95f, 0.85f, 0.8f});
 
+    // Each Wumpet keeps to its own side of the screen, whatever the screen's shape.
     auto wumpet = [&](const char* name, const char* picture, float side) {
+        const Vector2 edge{side < 0.0f ? 0.0f : 1.0f, 0.5f};
         engine::Image* shown =
-            menu_ui::Picture(stage, name, picture, At({0.5f, 0.5f}, {side * 1300, -100}, {420, 420}));
-        return AddSlide(shown->gameObject(), {side * 1300, -100}, {side * 600, -100}, 0.6f);
+            menu_ui::Picture(stage, name, picture, At(edge, {side * -270, -100}, {420, 420}));
+        return AddSlide(shown->gameObject(), {side * 400, -100}, {side * -270, -100}, 0.6f);
     };
     auto bubble = [&](const char* name, const char* picture, float side, engine::Ref<engine::Text>& line) {
         engine::Image* shown =
@@ -308,9 +313,13 @@ menus::AffirmationUI* BuildAffirmationUI(engine::Transform& canvas, const std::s
 menus::MusicButton* BuildMusicButton(engine::Transform& canvas) {
     engine::Button* button =
         menu_ui::MakeButton(canvas, "MusicButton", "UI/Music/On", At({1.0f, 1.0f}, {-90, -90}, {140, 140}));
-    engine::Text* label = menu_ui::Label(canvas, "MusicText", "", At({1.0f, 1.0f}, {-300, -190}, {560, 50}),
-                                         30, engine::TextAnchor::MiddleRight);
-    AddFade(label->gameObject(), 0.0f, 1.0f, 0.6f);
+    // What plays shows for a few seconds in the bottom-left corner, where no control is, and goes again.
+    engine::Text* label = menu_ui::Label(canvas, "MusicText", "", At({0.0f, 0.0f}, {40, 36}, {640, 44}), 28,
+                                         engine::TextAnchor::MiddleLeft);
+    menu_ui::RectOf(label->gameObject()).SetPivot({0.0f, 0.0f});
+    auto* flash = AddFade(label->gameObject(), 0.0f, 1.0f, 5.0f);
+    flash->animationCurve =
+        engine::AnimationCurve({{0.0f, 0.0f}, {0.08f, 1.0f}, {0.85f, 1.0f}, {1.0f, 0.0f}});
     return button->gameObject().AddComponent<menus::MusicButton>([](menus::MusicButton& music) {
         music.normalMusicButton = engine::Resources::Load<engine::Sprite>("UI/Music/On");
         music.normalMusicButton_Pressed = engine::Resources::Load<engine::Sprite>("UI/Music/On_Pressed");

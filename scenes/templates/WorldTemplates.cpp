@@ -110,15 +110,26 @@ GameObject* AddShadow(GameObject& parent, const char* name, const char* picture,
 }
 
 // Both moods' states, loaded on the first Wumpet made after registering.
+// A Wumpet's mood is fixed by its level, so the body of the other mood only ever shows "WumpetDead": each
+// template decodes its own mood's frames only.
 struct WumpetStates {
-    std::shared_ptr<engine::AnimatorController> happy, sad;
+    std::shared_ptr<engine::AnimatorController> happy, sad, unused;
 };
 
 GameObject* MakeWumpet(bool happy, WumpetStates& loaded) {
-    if (!loaded.happy) loaded.happy = WumpetController("Happy");
-    if (!loaded.sad) loaded.sad = WumpetController("Sad");
-    const auto& happyStates = loaded.happy;
-    const auto& sadStates = loaded.sad;
+    auto& own = happy ? loaded.happy : loaded.sad;
+    if (!own) own = WumpetController(happy ? "Happy" : "Sad");
+    if (!loaded.unused) {
+        loaded.unused = std::make_shared<engine::AnimatorController>();
+        engine::AnimatorState hidden;
+        hidden.name = "WumpetDead";
+        hidden.loop = false;
+        hidden.frameRate = 1.0f;
+        hidden.spriteFrames = engine::Resources::LoadAll<engine::Sprite>("Wumpets/Happy/WumpetDead");
+        loaded.unused->AddState(std::move(hidden));
+    }
+    const auto& happyStates = happy ? own : loaded.unused;
+    const auto& sadStates = happy ? loaded.unused : own;
 
     GameObject* root = GameObject::Create(happy ? "Wumpet" : "SadWumpet");
     root->transform().SetLocalScale({kWumpetScale, kWumpetScale, kWumpetScale});

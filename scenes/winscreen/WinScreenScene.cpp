@@ -134,7 +134,9 @@ void BuildWinScreen() {
     menu->onClick.AddListener([control] {
         if (auto* c = control.get()) c->ReturnToMenu();
     });
-    certificate->onClick.AddListener([] { engine::SceneManager::LoadScene(2); });
+    certificate->onClick.AddListener([control] {
+        if (auto* c = control.get()) c->GoToCertificate();
+    });
 }
 }  // namespace
 

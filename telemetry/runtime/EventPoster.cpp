@@ -5,6 +5,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/net/HttpRequest.h"
+#include "telemetry/runtime/EventPosterState.h"
 #include "telemetry/runtime/EventRecorderLog.h"
 #include "telemetry/runtime/EventRecorderSettings.h"
 #include "telemetry/runtime/EventRecorderStorage.h"
@@ -12,17 +13,6 @@
 namespace telemetry {
 
 namespace {
-
-struct PosterState {
-    std::set<engine::Guid> awaiting;
-    std::set<engine::Guid> posting;
-    bool postingAll = false;
-};
-
-PosterState& State() {
-    static PosterState state;
-    return state;
-}
 
 struct Outcome {
     bool done = false;
@@ -33,8 +23,10 @@ struct Outcome {
 // Holds a user's posting slot for as long as the routine frame that owns it lives, however it ends.
 class UserPostSlot {
 public:
-    explicit UserPostSlot(const engine::Guid& userId) : userId_(userId) { State().posting.insert(userId); }
-    ~UserPostSlot() { State().posting.erase(userId_); }
+    explicit UserPostSlot(const engine::Guid& userId) : userId_(userId) {
+        PosterShared().posting.insert(userId);
+    }
+    ~UserPostSlot() { PosterShared().posting.erase(userId_); }
     UserPostSlot(const UserPostSlot&) = delete;
     UserPostSlot& operator=(const UserPostSlot&) = delete;
 
@@ -54,6 +46,10 @@ engine::Routine Finish(std::shared_ptr<engine::net::HttpRequest> request, float 
     const double started = engine::Time::unscaledTimeAsDouble();
     bool timedOut = false;
     while (!request->isDone()) {
+        // An answer that came in during this frame is taken now rather than next frame: the sooner a
+        // delivered backlog is emptied, the smaller the chance that a crash sends it twice.
+        engine::net::PumpAll();
+        if (request->isDone()) break;
         if (engine::Time::unscaledTimeAsDouble() - started >= timeoutSeconds) {
             request->Abort();
             timedOut = true;
@@ -85,30 +81,6 @@ engine::Routine PostAndWait(std::string payload, std::shared_ptr<Outcome> outcom
 
 }  // namespace
 
-void EventPoster::QueueBacklogForPost(const engine::Guid& userId) {
-    State().awaiting.insert(userId);
-}
-
-bool EventPoster::WaitingForPost() {
-    return !State().awaiting.empty();
-}
-
-const std::set<engine::Guid>& EventPoster::BacklogsAwaitingPost() {
-    return State().awaiting;
-}
-
-bool EventPoster::CurrentlyPostingAllBacklogs() {
-    return State().postingAll;
-}
-
-bool EventPoster::IsPostingUser(const engine::Guid& userId) {
-    return State().posting.count(userId) != 0;
-}
-
-void EventPoster::Reset() {
-    State() = {};
-}
-
 engine::Routine EventPoster::PostRoutine(std::string payload, ResponseCallback handleServerResponse) {
     const auto settings = EventRecorderSettingsSO::Peek();
     if (!settings || !settings->PostingConfigured()) {
@@ -133,17 +105,6 @@ engine::Routine EventPoster::GetRoutine(std::string uri, ResponseCallback respon
     if (response) response(outcome->success, outcome->success ? request->text() : outcome->error);
 }
 
-std::string EventPoster::GetFormattedBacklogPostData(const engine::Guid& userId,
-                                                     const std::string& arrayText) {
-    return "{\"user_id\": \"" + userId.ToString() + "\",\"payload_items\": " + arrayText + "}";
-}
-
-std::string EventPoster::GetFormattedPermalogPostData(const engine::Guid& userId,
-                                                      const std::string& arrayText) {
-    return "{\"user_id\": \"" + userId.ToString() +
-           "\",\"isPermalog\": \"True\",\"payload_items\": " + arrayText + "}";
-}
-
 engine::Routine EventPoster::PostBacklogRoutine(engine::Guid userId, FinishedCallback postFinishedCallback) {
     // The start-up run and the processing loop may reach the same user: the later one waits, so the same
     // events are never in two posts at once.
@@ -152,7 +113,7 @@ engine::Routine EventPoster::PostBacklogRoutine(engine::Guid userId, FinishedCal
 
     EventRecorderStorage::BacklogSnapshot snapshot;
     if (!EventRecorderStorage::TryGetBacklogSnapshot(userId, snapshot)) {
-        State().awaiting.erase(userId);
+        PosterShared().awaiting.erase(userId);
         co_return;
     }
     auto outcome = std::make_shared<Outcome>();
@@ -163,7 +124,7 @@ engine::Routine EventPoster::PostBacklogRoutine(engine::Guid userId, FinishedCal
         EventRecorderLog::Log(id + " | Backlog Post Successful");
         // Events written while the post was in flight stay in the file, and the user stays queued for them.
         EventRecorderStorage::ClearPostedBacklog(userId, snapshot.fileText);
-        if (!EventRecorderStorage::HasBacklogEvents(userId)) State().awaiting.erase(userId);
+        if (!EventRecorderStorage::HasBacklogEvents(userId)) PosterShared().awaiting.erase(userId);
     } else {
         EventRecorderLog::Log(id + " | Backlog Post Failed. Server Error - " + outcome->error);
     }
@@ -185,7 +146,7 @@ engine::Routine EventPoster::PostPermalogRoutine(engine::Guid userId, FinishedCa
 
 engine::Routine EventPoster::PostUpdatedBacklogsRoutine() {
     EventRecorderLog::Log("Trying to post updated backlogs...");
-    const std::set<engine::Guid> users = State().awaiting;
+    const std::set<engine::Guid> users = PosterShared().awaiting;
     for (const engine::Guid& userId : users) {
         engine::Routine post = PostBacklogRoutine(userId);
         co_await std::move(post);
@@ -193,9 +154,9 @@ engine::Routine EventPoster::PostUpdatedBacklogsRoutine() {
 }
 
 engine::Routine EventPoster::PostAllBacklogsRoutine(ResultCallback callback) {
-    State().postingAll = true;
+    PosterShared().postingAll = true;
     struct ClearFlag {
-        ~ClearFlag() { State().postingAll = false; }
+        ~ClearFlag() { PosterShared().postingAll = false; }
     } clearFlag;
     const double started = engine::Time::unscaledTimeAsDouble();
     auto counts = std::make_shared<std::pair<int, int>>(0, 0);  // successes, failures

@@ -62,7 +62,7 @@ void OpenFile(LogState& state) {
     state.initialized = true;
 }
 
-void ForwardToEngine(LogType type, const std::string& text) {
+void ForwardToEngine(LogType type, const std::string& text, bool notice) {
     const std::string line = "EventRecorder: " + text;
     switch (type) {
         case LogType::Error:
@@ -72,7 +72,7 @@ void ForwardToEngine(LogType type, const std::string& text) {
             engine::Log::Warning(line);
             break;
         case LogType::Log:
-            engine::Log::Debug(line);
+            engine::Log::Write(notice ? engine::LogLevel::Info : engine::LogLevel::Debug, line);
             break;
     }
 }
@@ -91,12 +91,13 @@ const char* LogTypeName(LogType type) {
     return "Log";
 }
 
-void EventRecorderLog::Write(LogType type, const std::string& fileMsgIn, const std::string& screenMsgIn) {
+void EventRecorderLog::Write(LogType type, const std::string& fileMsgIn, const std::string& screenMsgIn,
+                             bool notice) {
     LogState& state = State();
     const std::string fileMsg = Redact(fileMsgIn);
     const std::string timestamp =
         engine::os::FormatCivilTime(engine::os::WallClock::UtcNow(), EventRecorderConstants::TimeStampFormat);
-    ForwardToEngine(type, fileMsg);
+    ForwardToEngine(type, fileMsg, notice);
 
     const auto settings = EventRecorderSettingsSO::Peek();
     if (settings && settings->useEventRecorderLog) {

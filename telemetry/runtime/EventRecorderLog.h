@@ -42,7 +42,11 @@ public:
     static void LogError(const std::string& fileMsg, const std::string& screenMsg) {
         Write(LogType::Error, fileMsg, screenMsg);
     }
-    static void Write(LogType type, const std::string& fileMsg, const std::string& screenMsg);
+    // A normal-level message that the engine's log also shows by default (its other normal lines are debug
+    // lines there): for the few facts a player's log should carry.
+    static void LogNotice(const std::string& msg) { Write(LogType::Log, msg, msg, true); }
+    static void Write(LogType type, const std::string& fileMsg, const std::string& screenMsg,
+                      bool notice = false);
 
     // The panel takes every message held so far, in order, and later ones as they come.
     static void AttachView(IRuntimeLogView* view);

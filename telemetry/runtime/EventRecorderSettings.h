@@ -57,6 +57,8 @@ struct EventRecorderSettingsSO {
     bool showRuntimeLog = false;
     // One post gives up after this many seconds of real time, so a hung connection cannot hold the queue.
     float postTimeoutSeconds = 30.0f;
+    // Real seconds between two rounds of the processing loop (write buffers, maybe post).
+    float processInterval = 1.0f;
     // Real seconds between users in the all-users runs.
     float backlogPostDelay = EventRecorderConstants::BacklogPostDelay;
     // The application's name and version as the start-up line and the envelopes show them.

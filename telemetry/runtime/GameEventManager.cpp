@@ -72,13 +72,17 @@ void GameEventManager::Awake() {
         EventRecorderLog::Log("------------ Starting Application: [" + identifier + "] [v" + version + "]");
         if (settings) {
             EventRecorderLog::Log("------------ " + settings->GetInfoString());
+            // Offline is a normal way to run (a local build, a test): said once, and plainly, not as a fault.
             if (!settings->PostingConfigured())
-                EventRecorderLog::LogWarning(std::string("------------ ") + EventPoster::kPostingOffMessage);
+                EventRecorderLog::LogNotice(std::string("------------ ") + EventPoster::kPostingOffMessage);
         }
         EventRecorderId::InitId();
         StartRoutines();
-        if (settings && settings->showRuntimeLog && logTemplate)
-            engine::Instantiate(*logTemplate, &transform());
+        if (settings && settings->showRuntimeLog && logTemplate) {
+            // A root of its own: a canvas is laid out against the screen only at the top of the tree. It
+            // is kept across scenes like the manager.
+            if (engine::GameObject* log = engine::Instantiate(*logTemplate)) engine::DontDestroyOnLoad(log);
+        }
     }
     _initialized = true;
 }
@@ -123,7 +127,7 @@ engine::Routine GameEventManager::ProcessEvents() {
             co_await std::move(post);
             lastPost = engine::Time::unscaledTimeAsDouble();
         }
-        co_await engine::WaitRealSeconds{1.0f};
+        co_await engine::WaitRealSeconds{settings ? settings->processInterval : 1.0f};
     }
 }
 

@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "app/game/GameResources.h"
+#include "editing/camera/CameraControls.h"
 #include "editing/input/InputManager.h"
 #include "editing/menus/HoldMenus.h"
 #include "engine/backend/headless/HeadlessFixture.h"
@@ -24,6 +28,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasSpace.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiBuilding.h"
@@ -251,6 +256,10 @@ TEST_F(EditingSceneTest, GesturesDoWhatTheyShould) {
          "tap-tile 0 0\ndrag-tiles 0,0 1,0\ndrag-tiles 1,0 2,0 3,0\npress UndoButton\npress UndoButton\n"
          "press RedoButton",
          "selected A; cursor 1,0; A: 0,0 N; menus: none"},
+        {"while the programs run nothing is drawn; stop selects the Wumpet again",
+         "tap-tile 0 0\npress PlayButton\nwait 0.5\ndrag-tiles 0,1 0,2\ntap-tile 0 2\npress StopButton\nwait "
+         "0.5",
+         "selected A; cursor 0,0; A: 0,0 end -; menus: none"},
         {"the HUD control ends the selection", "tap-tile 0 0\npress DeselectButton",
          "selected none; cursor 0,0; A: 0,0 end -; menus: none"},
     };
@@ -290,6 +299,18 @@ TEST_F(EditingSceneTest, ATouchFromTheUiOrWithTwoFingersStartsNoGesture) {
     Finger(InputEvent::Type::FingerUp, 1, TilePoint(1, 0));
     RunFrames(2);
     EXPECT_EQ(Steps(*WumpetOn(0, 0)->GetProgram()), "0,0 end -");
+
+    // A drag that ends off the grid keeps its per-touch state until a touch ends over a tile.
+    Finger(InputEvent::Type::FingerDown, 1, TilePoint(0, 0));
+    for (int i = 0; i < 3; ++i) Finger(InputEvent::Type::FingerMove, 1, TilePoint(1, 0));
+    Finger(InputEvent::Type::FingerMove, 1, {2.0f, 2.0f});
+    Finger(InputEvent::Type::FingerUp, 1, {2.0f, 2.0f});
+    EXPECT_TRUE(input->startedDrawingPath);
+    EXPECT_TRUE(input->initialHitTileCoords.has_value());
+    Run("tap-tile 3 3");
+    EXPECT_FALSE(input->startedDrawingPath);
+    EXPECT_FALSE(input->initialHitTileCoords.has_value());
+    EXPECT_EQ(Steps(*WumpetOn(0, 0)->GetProgram()), "0,0 N");
 }
 
 // What one tile shows of a program: the five pieces with their colours, the centre's rotation, the drop
@@ -464,8 +485,17 @@ TEST_F(EditingLookTest, UndoRestoresProgramCursorAndPaintingExactly) {
     Input::QueueEvent(InputEvent::Key(InputEvent::Type::KeyDown, engine::KeyCode::Y));
     RunFrames(2);
     EXPECT_EQ(State(), seen[2].state);
+    Input::QueueEvent(InputEvent::Key(InputEvent::Type::KeyUp, engine::KeyCode::Y));
+    Input::QueueEvent(InputEvent::Key(InputEvent::Type::KeyDown, engine::KeyCode::LeftShift));
+    Input::QueueEvent(InputEvent::Key(InputEvent::Type::KeyDown, engine::KeyCode::Z));
+    RunFrames(2);
+    EXPECT_EQ(State(), seen[3].state) << "Ctrl+Shift+Z redoes too";
+    Input::QueueEvent(InputEvent::Key(InputEvent::Type::KeyUp, engine::KeyCode::Z));
+    Input::QueueEvent(InputEvent::Key(InputEvent::Type::KeyUp, engine::KeyCode::LeftShift));
+    Input::QueueEvent(InputEvent::Key(InputEvent::Type::KeyUp, engine::KeyCode::LeftControl));
+    RunFrames(2);
     // A new edit drops the rest: redo has nothing left.
-    Run("drag-tiles 2,0 2,1 2,2");
+    Run("drag-tiles 2,1 2,2");
     EXPECT_FALSE(engine::GameObject::Find("RedoButton")->GetComponent<engine::Button>()->interactable());
 }
 
@@ -556,28 +586,28 @@ TEST_F(EditingSceneTest, TheHoldRingFillsFromAQuarterSecond) {
 TEST_F(EditingSceneTest, NavigationFadesAndLoadsTheSceneByName) {
     struct Case {
         const char* name;
-        void (InputManager::*command)();
+        std::function<void(InputManager&)> command;
         bool lastLevel;
         std::string nextMap;
         const char* scene;
     };
     const Case cases[] = {
-        {"menu", &InputManager::MenuButton_OnClick, false, "Two Ways", "LevelChooser"},
-        {"replay", &InputManager::ReplayButton_OnClick, false, "Two Ways", "PlayLevel"},
-        {"next", &InputManager::NextButton_OnClick, false, "Two Ways", "PlayLevel"},
-        {"after the dialogue, the last level", &InputManager::NextButton_AfterAffirmation, true, "Two Ways",
-         "WinScreen"},
-        {"after the dialogue, no next level", &InputManager::NextButton_AfterAffirmation, false, "None",
-         "LevelChooser"},
-        {"after the dialogue, the next level", &InputManager::NextButton_AfterAffirmation, false, "Two Ways",
-         "PlayLevel"},
+        {"menu", [](InputManager& i) { i.MenuButton_OnClick(); }, false, "Two Ways", "LevelChooser"},
+        {"replay", [](InputManager& i) { i.ReplayButton_OnClick(); }, false, "Two Ways", "PlayLevel"},
+        {"next", [](InputManager& i) { i.NextButton_OnClick(); }, false, "Two Ways", "PlayLevel"},
+        {"after the dialogue, the last level", [](InputManager& i) { i.NextButton_AfterAffirmation(); }, true,
+         "Two Ways", "WinScreen"},
+        {"after the dialogue, no next level", [](InputManager& i) { i.NextButton_AfterAffirmation(); }, false,
+         "None", "LevelChooser"},
+        {"after the dialogue, the next level", [](InputManager& i) { i.NextButton_AfterAffirmation(); },
+         false, "Two Ways", "PlayLevel"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Load();
         manager->currentLoadedLevel->lastLevel = c.lastLevel;
         level::GlobalData::nextMap = c.nextMap;
-        (input->*c.command)();
+        c.command(*input);
         RunSeconds(0.3);
         EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "PlayLevel") << "still fading";
         RunSeconds(0.5);
@@ -590,7 +620,161 @@ TEST_F(EditingSceneTest, NavigationFadesAndLoadsTheSceneByName) {
         if (std::string(c.name) == "next") {
             EXPECT_EQ(level::GlobalData::mapSelectedInMenu, "Two Ways");
         }
-        manager->currentLoadedLevel->lastLevel = false;
+    }
+}
+
+// Thousands of random touches - taps, drags, holds, presses on whatever menu button is showing, two-finger
+// touches, touches off the grid - must leave every program a path the simulation can run.
+TEST_F(EditingSceneTest, RandomTouchesLeaveEveryProgramAValidPath) {
+    Load();
+    SetFrameStep(1.0 / 20.0);
+    std::mt19937 random(20261224);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    const std::string sadBefore = Steps(*WumpetOn(4, 4)->GetProgram());
+    const char* buttons[] = {"DropNodeButton", "SplitNodeButton", "RemoveNodeButton", "CancelNodeButton",
+                             "TrashButton",    "UndoButton",      "RedoButton",       "DeselectButton",
+                             "RockToggle",     "FireToggle",      "HintCloseButton"};
+    // Cells off the grid are the ground around it, where a finger lands beside the level.
+    auto safe = [&](Vector2 point) {
+        for (engine::GameObject* over = engine::EventSystem::RaycastTop(point); over != nullptr;
+             over = over->transform().parent() ? &over->transform().parent()->gameObject() : nullptr)
+            if (over->name == "BackButton" || over->name == "MenuButton" || over->name == "ReplayButton" ||
+                over->name == "NextButton")
+                return TilePoint(2, 2);
+        return point;
+    };
+    auto cellPoint = [&](int x, int y) {
+        const engine::Vector3 screen =
+            engine::Camera::main()->WorldToScreenPoint({static_cast<float>(x), 0.0f, static_cast<float>(y)});
+        return safe({screen.x, screen.y});
+    };
+    // Held from the start: while a run goes on the Wumpets leave their cells.
+    const engine::Ref<Wumpet> a = WumpetOn(0, 0);
+    const engine::Ref<Wumpet> b = WumpetOn(0, 4);
+    const engine::Ref<Wumpet> sad = WumpetOn(4, 4);
+    const std::vector<std::pair<engine::Ref<Wumpet>, Position>> starts = {
+        {a, {0, 0}}, {b, {0, 4}}, {sad, {4, 4}}};
+    std::string lastPrograms;
+    int edits = 0;
+    for (int touch = 0; touch < 2500; ++touch) {
+        const int kind = pick(0, 9);
+        if (kind <= 3) {  // a drag: a random walk over a few cells, sometimes off the grid
+            // Half of them from the cursor, where drawing starts.
+            int x = pick(-1, 5), y = pick(-1, 5);
+            if (pick(0, 1)) {
+                x = input->currentCursorCoords[0];
+                y = input->currentCursorCoords[1];
+            }
+            Finger(InputEvent::Type::FingerDown, 1, cellPoint(x, y));
+            for (int step = pick(1, 4); step > 0; --step) {
+                (pick(0, 1) ? x : y) += pick(0, 1) ? 1 : -1;
+                Finger(InputEvent::Type::FingerMove, 1, cellPoint(x, y));
+            }
+            Finger(InputEvent::Type::FingerUp, 1, cellPoint(x, y));
+        } else if (kind <= 6) {  // a tap or a hold
+            // Often on a Wumpet, to select, deselect and open its menus.
+            const Position wumpets[3] = {{0, 0}, {0, 4}, {4, 4}};
+            const Position cell = pick(0, 2) == 0 ? wumpets[pick(0, 2)] : Position{pick(-1, 5), pick(-1, 5)};
+            const Vector2 at = cellPoint(cell[0], cell[1]);
+            Finger(InputEvent::Type::FingerDown, 1, at);
+            RunFrames(pick(0, 1) ? 1 : pick(5, 28));
+            Finger(InputEvent::Type::FingerUp, 1, at);
+        } else if (kind <= 8) {  // whatever button shows
+            engine::GameObject* button = engine::GameObject::Find(buttons[pick(0, 10)]);
+            if (button == nullptr) continue;
+            const auto corners =
+                engine::ScreenCorners(engine::RectOf(*button), *engine::RootCanvasOf(button->transform()));
+            // A hidden menu's button lies wherever the menu last was: the tap lands on what is there.
+            const Vector2 at = safe((corners[0] + corners[2]) * 0.5f);
+            Finger(InputEvent::Type::FingerDown, 1, at);
+            Finger(InputEvent::Type::FingerUp, 1, at);
+        } else {  // two fingers, the first lifted while the second still moves
+            Finger(InputEvent::Type::FingerDown, 1, cellPoint(pick(0, 4), pick(0, 4)));
+            Finger(InputEvent::Type::FingerDown, 2, cellPoint(pick(0, 4), pick(0, 4)));
+            Finger(InputEvent::Type::FingerMove, 2, cellPoint(pick(0, 4), pick(0, 4)));
+            Finger(InputEvent::Type::FingerUp, 1, cellPoint(pick(0, 4), pick(0, 4)));
+            Finger(InputEvent::Type::FingerMove, 2, cellPoint(pick(0, 4), pick(0, 4)));
+            Finger(InputEvent::Type::FingerUp, 2, cellPoint(pick(0, 4), pick(0, 4)));
+        }
+        RunFrames(1);
+        ASSERT_TRUE(a && b) << "the level was left at touch " << touch << " of kind " << kind;
+        const std::string programs = Steps(*a->GetProgram()) + "|" + Steps(*b->GetProgram());
+        if (programs != lastPrograms) ++edits;
+        lastPrograms = programs;
+    }
+    // The touches did edit, often: the checks below are about something.
+    EXPECT_GT(edits, 100);
+    RunFrames(5);
+    ASSERT_EQ(engine::SceneManager::GetActiveScene().name(), "PlayLevel");
+
+    // A run may have won the level: the Wumpets then stand where it ended, so their starts are the fixture's.
+    for (const auto& [view, start] : starts) {
+        ASSERT_TRUE(view);
+        const ProgramStepList& steps = *view->GetProgram();
+        SCOPED_TRACE("the Wumpet on " + std::to_string(start[0]) + "," + std::to_string(start[1]) + ": " +
+                     Steps(steps));
+        ASSERT_FALSE(steps.empty());
+        EXPECT_EQ((Position{steps.front()->SX, steps.front()->SY}), start);
+        std::set<Position> cells;
+        for (const auto& step : steps) {
+            EXPECT_TRUE(cells.insert({step->SX, step->SY}).second) << "two steps on one cell";
+            for (ProgramDirection d : {step->moveDir, step->splitDir}) {
+                if (d == ProgramDirection::DontMove) continue;
+                const Position next = Assets::Scripts::WumpetCommon::MoveOne(step->SX, step->SY, d);
+                EXPECT_TRUE(manager->CheckTilePassable(next[0], next[1]));
+                EXPECT_TRUE(manager->CanPassBetween(step->SX, step->SY, next[0], next[1]));
+            }
+        }
+        // Nothing in the list is cut off from the start.
+        auto copy = std::make_shared<ProgramStepList>();
+        for (const auto& step : steps)
+            copy->push_back(
+                std::make_shared<Assets::Scripts::WumpetCommon::ThingTypes::ProgramPathStep>(*step));
+        Assets::Scripts::WumpetCommon::Collections::ProgramInfo rewrapped(copy);
+        EXPECT_EQ(copy->size(), steps.size());
+    }
+    EXPECT_EQ(Steps(*sad->GetProgram()), sadBefore) << "a sad Wumpet's program is never edited";
+
+    // And the simulation runs them.
+    auto& simulation = *manager->wumpetController;
+    simulation.Reset();
+    for (int step = 0; step < 40; ++step) simulation.DoStep();
+    simulation.Reset();
+}
+
+// Every shipped level's framing fits the camera bounds: the whole level stays in view as framed, a closer
+// look is allowed, and a pan can bring each corner tile to the middle of the view.
+TEST_F(EditingSceneTest, CameraBoundsFitTheSmallestTheWidestAndTheLargestLevel) {
+    for (const char* name : {"First Steps", "All in a Row", "The Big Journey"}) {
+        SCOPED_TRACE(name);
+        level::GlobalData::mapSelectedInMenu = name;
+        ASSERT_TRUE(Runtime().LoadSceneNow("PlayLevel"));
+        RunFrames(5);
+        engine::Camera* camera = engine::Camera::main();
+        auto* pan = camera->gameObject().GetComponent<editing::CameraController>();
+        auto* zoom = camera->gameObject().GetComponent<editing::PinchZoom>();
+        ASSERT_TRUE(pan != nullptr && zoom != nullptr);
+        const engine::Vector3 framed = camera->transform().position();
+        const float framedView = camera->fieldOfView;
+        RunFrames(5);
+        EXPECT_EQ(camera->transform().position().x, framed.x) << "the framing is inside the bounds";
+        EXPECT_EQ(camera->transform().position().z, framed.z);
+        EXPECT_EQ(camera->fieldOfView, framedView);
+        EXPECT_LE(pan->zoomBounds.x, 20.0f) << "a close look";
+        EXPECT_GE(pan->zoomBounds.y, framedView) << "the whole level";
+        EXPECT_LE(pan->zoomBounds.y, framedView * 1.2f) << "and not much more";
+        EXPECT_EQ(zoom->zoomBounds.x, pan->zoomBounds.x);
+        auto* grid = engine::GameObject::Find("GameManager")->GetComponent<level::GameManager>();
+        const float width = static_cast<float>(grid->mapTileObjects.Width());
+        const float height = static_cast<float>(grid->mapTileObjects.Height());
+        EXPECT_NEAR(pan->panXBounds.y - pan->panXBounds.x, width, 1e-3f);
+        EXPECT_NEAR(pan->panZBounds.y - pan->panZBounds.x, height, 1e-3f);
+        // A long pan stops at the bound, at the camera's height.
+        camera->transform().SetPosition({framed.x + 100.0f, 3.0f, framed.z - 100.0f});
+        RunFrames(1);
+        EXPECT_FLOAT_EQ(camera->transform().position().x, pan->panXBounds.y);
+        EXPECT_FLOAT_EQ(camera->transform().position().y, 10.0f);
+        EXPECT_FLOAT_EQ(camera->transform().position().z, pan->panZBounds.x);
     }
 }
 

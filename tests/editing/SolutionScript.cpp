@@ -138,11 +138,15 @@ public:
                                                                  : 0;
         if (slides > 0) {
             Line("wait 5");
+            // Each slide comes in with an animation; a press meanwhile would be lost on a slow screen.
             if (!names_.howToNextButton.empty())
-                for (size_t i = 0; i < slides; ++i) Line("press " + names_.howToNextButton);
-            Line("wait 1");
+                for (size_t i = 0; i < slides; ++i) {
+                    if (i > 0) Line("wait 0.6");
+                    Line("press " + names_.howToNextButton);
+                }
+            Line("wait 1.5");
         } else {
-            Line("wait 3.5");
+            Line("wait 4.5");
         }
         if (level_.showHintAtStart && !names_.hintCloseButton.empty())
             Line("press " + names_.hintCloseButton);
@@ -294,6 +298,7 @@ private:
         if (text == "clear") {
             if (!Hold(wumpet)) return false;
             Line("press TrashButton");
+            Line("wait 0.3");
             editor_.DeleteWumpetProgramming(wumpet.cell);
             ProgramEditor fresh(grid_);
             fresh.Wrap(wumpet.program);
@@ -329,6 +334,8 @@ private:
             return Fail(text + ": the node menu would not offer it");
         Line("hold-tile " + Words(cell) + " " + std::to_string(names_.holdSeconds));
         Line(std::string("press ") + button);
+        // The menu shrinks away over a few frames; a touch meanwhile would land on it.
+        Line("wait 0.3");
         editor_.AddAdvancedProgramStep(kind == "Drop" ? ProgramStepType::Drop : ProgramStepType::Split, cell);
         // The solver keeps its cursor on the same cell; the state there may have changed.
         if (solverCursor_) solverCursor_ = editor_.CursorStateFor(solverCursor_->X, solverCursor_->Y);

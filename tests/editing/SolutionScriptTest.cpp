@@ -56,20 +56,20 @@ TEST(SolutionScriptTest, GesturesFollowWhatTheInputControllerWouldDo) {
          R"({"wumpet":[0,0],"ops":["move:north","move:north","type:Drop@1,0"]},)"
          R"({"wumpet":[0,3],"ops":["move:east"]})",
          {"tap-tile 0 0", "drag-tiles 0,0 1,0 2,0", "hold-tile 1 0 1.300000", "press DropNodeButton",
-          "press DeselectButton", "tap-tile 0 3", "drag-tiles 0,3 0,2"}},
+          "wait 0.3", "press DeselectButton", "tap-tile 0 3", "drag-tiles 0,3 0,2"}},
         {"a cursor far from the split point is tapped",
          R"({"wumpet":[0,0],"ops":["move:north","move:north","move:north","type:Split@1,0","cursor@3,0",)"
          R"("move:west"]})",
          {"tap-tile 0 0", "drag-tiles 0,0 1,0 2,0 3,0", "hold-tile 1 0 1.300000", "press SplitNodeButton",
-          "tap-tile 3 0", "drag-tiles 3,0 3,1"}},
+          "wait 0.3", "tap-tile 3 0", "drag-tiles 3,0 3,1"}},
         {"a cursor next to the split point: a tap would press an arrow, so the Wumpet is selected afresh",
          R"({"wumpet":[0,0],"ops":["move:north","move:north","type:Split@1,0","cursor@2,0","move:north"]})",
          {"tap-tile 0 0", "drag-tiles 0,0 1,0 2,0", "hold-tile 1 0 1.300000", "press SplitNodeButton",
-          "press DeselectButton", "tap-tile 0 0", "drag-tiles 2,0 3,0"}},
+          "wait 0.3", "press DeselectButton", "tap-tile 0 0", "drag-tiles 2,0 3,0"}},
         {"the split branch is drawn from the split point",
          R"({"wumpet":[0,0],"ops":["move:north","move:north","type:Split@1,0","cursor@1,0","move:west"]})",
          {"tap-tile 0 0", "drag-tiles 0,0 1,0 2,0", "hold-tile 1 0 1.300000", "press SplitNodeButton",
-          "drag-tiles 1,0 1,1"}},
+          "wait 0.3", "drag-tiles 1,0 1,1"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -77,7 +77,7 @@ TEST(SolutionScriptTest, GesturesFollowWhatTheInputControllerWouldDo) {
         ASSERT_TRUE(conversion.ok) << conversion.error;
         std::vector<std::string> lines = Lines(conversion.script);
         ASSERT_GE(lines.size(), c.gestures.size() + 4);
-        EXPECT_EQ(lines.front(), "wait 3.5");
+        EXPECT_EQ(lines.front(), "wait 4.5");
         EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.end() - 3), c.gestures);
         EXPECT_EQ(lines[lines.size() - 3], "press PlayButton");
         EXPECT_EQ(lines.back(), "expect-pref \"Meadow-Status\" beaten");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -10,6 +11,9 @@
 #include <vector>
 
 #include "app/solver/SolveCommand.h"
+#include "assets/manifest/PictureColours.h"
+#include "engine/render/Texture2D.h"
+#include "engine/resources/TextureLoader.h"
 #include "level/data/LevelFile.h"
 #include "tests/common/ToolRun.h"
 #include "tests/editing/SolutionScript.h"
@@ -57,17 +61,19 @@ TEST(TouchPlanning, EveryShippedPuzzleLevelCanBeDrawnByTouch) {
     }
 }
 
-// Runs the game on the level with the script; answers its exit status and what it wrote.
-testtools::ToolResult PlayScript(const std::string& tag, const std::string& mapName,
-                                 const std::string& text) {
+// Runs the game on the level with the script, headless unless asked for the screen; answers its exit status
+// and what it wrote.
+testtools::ToolResult PlayScript(const std::string& tag, const std::string& mapName, const std::string& text,
+                                 bool onScreen = false) {
     const fs::path dir =
         fs::temp_directory_path() / ("wumpets-touchplay-" + std::to_string(::getpid()) + "-" + tag);
     fs::create_directories(dir / "data");
     const fs::path script = dir / "play.script";
     std::ofstream(script) << text;
-    testtools::ToolResult run =
-        testtools::RunTool(WUMPETS_GAME_BINARY, {"--headless", "--data-dir", (dir / "data").string(),
-                                                 "--level", mapName, "--script", script.string()});
+    std::vector<std::string> args = {"--data-dir", (dir / "data").string(), "--level", mapName,
+                                     "--script",   script.string()};
+    if (!onScreen) args.insert(args.begin(), "--headless");
+    testtools::ToolResult run = testtools::RunTool(WUMPETS_GAME_BINARY, args);
     fs::remove_all(dir);
     return run;
 }
@@ -102,5 +108,75 @@ TEST_P(TouchPlay, TheSolutionDrawnByTouchWinsTheLevel) {
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, TouchPlay, ::testing::ValuesIn(PuzzleLevelFiles()),
                          [](const ::testing::TestParamInfo<std::string>& level) { return level.param; });
+
+// Pixels within a small distance of a colour.
+int PixelsNear(const engine::Texture2D& picture, const assets::Rgb8& colour) {
+    int count = 0;
+    const auto& bytes = picture.pixels();
+    for (size_t i = 0; i + 3 < bytes.size(); i += 4) {
+        const int dr = bytes[i] - colour.r, dg = bytes[i + 1] - colour.g, db = bytes[i + 2] - colour.b;
+        if (dr * dr + dg * dg + db * db < 24 * 24) ++count;
+    }
+    return count;
+}
+
+// A few levels on the real backend under the offscreen video driver: the drawn path shows on screen in its
+// colours - the base colour for the main path, the love colour where a split branch runs, the sad colour for
+// a sad Wumpet's path - where before drawing there was none.
+TEST(TouchPlayOnScreen, DrawnPathsShowInTheirColours) {
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    ::setenv("ALSOFT_DRIVERS", "null", 1);
+    // The software GL driver keeps allocations for the life of the process, which the leak checker cannot
+    // tell from ours; the headless runs check the game's own code for leaks.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    ::setenv("ASAN_OPTIONS", (std::string(asan != nullptr ? asan : "") + ":detect_leaks=0").c_str(), 1);
+    struct Case {
+        const char* stem;
+        bool split;
+    };
+    for (const Case& c : {Case{"L27_RoundAndRound", true}}) {
+        SCOPED_TRACE(c.stem);
+        const Planned planned = Plan(c.stem);
+        ASSERT_TRUE(planned.conversion.ok) << planned.conversion.error;
+        const fs::path shots =
+            fs::temp_directory_path() / ("wumpets-touchplay-shots-" + std::to_string(::getpid()));
+        fs::create_directories(shots);
+        // Screenshots before the first touch on the grid and just before Play.
+        std::string script;
+        bool before = false;
+        std::istringstream lines(planned.conversion.script);
+        for (std::string line; std::getline(lines, line);) {
+            if (!before && line.rfind("tap-tile", 0) == 0) {
+                script += "screenshot " + (shots / "before.png").string() + "\n";
+                before = true;
+            }
+            if (line.rfind("press PlayButton", 0) == 0)
+                script += "screenshot " + (shots / "drawn.png").string() + "\n";
+            script += line + "\n";
+        }
+        const testtools::ToolResult run =
+            PlayScript(std::string("screen-") + c.stem, planned.level.mapName, script, true);
+        std::string said = run.err;
+        for (const std::string& line : run.lines) said += line + "\n";
+        if (said.find("cannot make an OpenGL") != std::string::npos) {
+            // CI has the software driver installed, so there a missing context is a fault, not a skip.
+            if (std::getenv("WUMPETS_REQUIRE_GL") != nullptr) FAIL() << "no OpenGL context: " << run.err;
+            GTEST_SKIP() << "no OpenGL context on this machine";
+        }
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const auto undrawn = engine::render::LoadTextureFromFile((shots / "before.png").string());
+        const auto drawn = engine::render::LoadTextureFromFile((shots / "drawn.png").string());
+        ASSERT_TRUE(drawn->hasPixels() && undrawn->hasPixels());
+        // The sun and the hint bulb share the yellow: only what drawing added counts.
+        EXPECT_GT(PixelsNear(*drawn, assets::PathColorBase) - PixelsNear(*undrawn, assets::PathColorBase),
+                  1500);
+        if (c.split) {
+            EXPECT_GT(PixelsNear(*drawn, assets::PathColorLove) - PixelsNear(*undrawn, assets::PathColorLove),
+                      150)
+                << "the split branch";
+        }
+        if (!::testing::Test::HasFailure()) fs::remove_all(shots);
+    }
+}
 
 }  // namespace

@@ -75,7 +75,9 @@ TEST_F(InstallTest, TheInstalledGameStartsOnTheTitleAndOpensTheLevelGrid) {
                                " --headless --data-dir " + Quoted(data) + " --script " + Quoted(script));
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("48 levels"), std::string::npos) << run.output;
-    EXPECT_EQ(run.output.find("[warning]"), std::string::npos) << run.output;
+    // Every picture, sound and level was found (an offline game may still warn about its network).
+    EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("[warning] Resources"), std::string::npos) << run.output;
 }
 
 TEST_F(InstallTest, TheMetainfoValidates) {
@@ -84,6 +86,21 @@ TEST_F(InstallTest, TheMetainfoValidates) {
     const ShellRun run = Shell("appstreamcli validate --no-net " +
                                Quoted(prefix_ / "share/metainfo/net.wumpets.Wumpets.metainfo.xml"));
     EXPECT_EQ(run.status, 0) << run.output;
+}
+
+// The installed game reads the installed assets, not the tree it was built from: a play order changed in
+// the install is the one the menu offers.
+TEST_F(InstallTest, TheInstalledGameReadsItsInstalledAssets) {
+    ASSERT_EQ(install_.status, 0) << install_.output;
+    const fs::path order = prefix_ / "share/wumpets/Resources/MapFiles/LevelOrder.txt";
+    std::stringstream kept;
+    kept << std::ifstream(order).rdbuf();
+    std::ofstream(order) << "First Steps\nAround the Trees\nTwo Friends\n";
+    const ShellRun run = Shell("env -u WUMPETS_ASSETS_DIR " + Quoted(prefix_ / "bin/wumpets") +
+                               " --headless --frames 3 --data-dir " + Quoted(prefix_ / "data-order"));
+    std::ofstream(order) << kept.str();
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("offers 3 levels"), std::string::npos) << run.output;
 }
 
 }  // namespace

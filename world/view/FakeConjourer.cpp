@@ -19,12 +19,12 @@ namespace {
 template <class View, class State>
 class CounterpartLink final : public IGameWorldThing<State> {
 public:
-    explicit CounterpartLink(View* view) : view_(view) {}
+    explicit CounterpartLink(engine::Ref<View> view) : view_(view) {}
     void InstantChange() override {
-        if (View* view = view_.get()) view->InstantChange();
+        engine::IfAlive(view_, [](View& view) { view.InstantChange(); });
     }
     void TransitionChange(int32_t targetX, int32_t targetY, const State& targetStatus) override {
-        if (View* view = view_.get()) view->TransitionChange(targetX, targetY, targetStatus);
+        engine::IfAlive(view_, [&](View& view) { view.TransitionChange(targetX, targetY, targetStatus); });
     }
 
 private:
@@ -45,10 +45,7 @@ View* MakeView(const std::shared_ptr<engine::ObjectTemplate>& source, const char
 
 template <class View, class State>
 IGameWorldThing<State>* FakeConjourer::Keep(View* view) {
-    auto link = std::make_unique<CounterpartLink<View, State>>(view);
-    IGameWorldThing<State>* answer = link.get();
-    links_.push_back(std::shared_ptr<void>(std::move(link)));
-    return answer;
+    return links_.Make<CounterpartLink<View, State>>(engine::Ref<View>(view));
 }
 
 IGameWorldThing<RockState>* FakeConjourer::ConjureCounterpart(IWumpetWorldThing<RockState>& rock) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/RefHolder.h"
 #include "engine/resources/Resources.h"
 #include "puzzle/types/WorldInterfaces.h"
 
@@ -65,7 +66,7 @@ private:
     WumpetCommon::IGameWorldThing<State>* Keep(View* view);
 
     // The simulation's handles on the views; each reaches its view through a Ref.
-    std::vector<std::shared_ptr<void>> links_;
+    engine::RefHolder links_;
 };
 
 }  // namespace Assets::Scripts::GameWorld

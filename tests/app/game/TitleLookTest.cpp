@@ -9,9 +9,9 @@
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/resources/TextureLoader.h"
 #include "engine/resources/ResourceFiles.h"
-#include "scenes/placeholder/PlaceholderScenes.h"
+#include "engine/resources/TextureLoader.h"
+#include "scenes/registry/SceneRegistry.h"
 
 namespace app::game {
 namespace {
@@ -25,9 +25,9 @@ protected:
 };
 
 // The first scene shows the built pictures (none of them the magenta stand-in) and its characters move.
-TEST_F(TitleLookTest, TheLevelChooserStandInShowsTheTitlePicturesAndAnimates) {
+TEST_F(TitleLookTest, TheLevelChooserShowsTheTitlePicturesAndAnimates) {
     InstallGameResources(WUMPETS_RESOURCES_DIR);
-    scenes::placeholder::RegisterPlaceholderScenes();
+    scenes::RegisterAll();
     engine::ScopedLogCapture log;
     ASSERT_TRUE(Runtime().LoadSceneNow("LevelChooser"));
     RunFrames(1);
@@ -48,8 +48,10 @@ TEST_F(TitleLookTest, TheLevelChooserStandInShowsTheTitlePicturesAndAnimates) {
     const auto firstFrame = wumpet->sprite;
     RunSeconds(0.25);
     EXPECT_NE(wumpet->sprite, firstFrame);
-    EXPECT_EQ(log.Count(engine::LogLevel::Warning) + log.Count(engine::LogLevel::Error), 0u);
-    EXPECT_TRUE(log.Contains("placeholder"));
+    // Every picture was found; an offline game may still warn about its network.
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
+    EXPECT_FALSE(log.Contains("Resources:"));
+    EXPECT_TRUE(log.Contains("Menu: LevelChooser offers"));
 }
 
 }  // namespace

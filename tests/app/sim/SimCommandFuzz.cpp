@@ -1,5 +1,5 @@
-// Arbitrary command lines for wumpets-sim (one argument per line) on a fixed level: parsed and run without
-// fault, answering one of the tool's exit codes, with an error of one line when refused.
+// Arbitrary command lines for wumpets-sim (one argument per line, solve included) on a fixed level: parsed
+// and run without fault, answering one of the tool's exit codes, with an error of one line when refused.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/sim/SimTool.h"
+#include "app/solver/SolveCommand.h"
 #include "engine/core/Log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -33,7 +34,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     std::ostringstream out;
     std::ostringstream err;
-    const int code = simcli::Main(args, out, err);
+    const bool solve = !args.empty() && args[0] == "solve";
+    // A search is bounded by its own limit, given last so that it holds.
+    if (solve && args.size() >= 2 && !args[1].starts_with("--"))
+        args.insert(args.end(), {"--time-limit", "0.05"});
+    const int code = solve ? solver::SolveMain(args, out, err) : simcli::Main(args, out, err);
     if (code != simcli::kExitOk && code != simcli::kExitRefusedInCheck && code != simcli::kExitBadInput)
         std::abort();
     const std::string error = err.str();

@@ -286,6 +286,24 @@ TEST_F(PlayerPrefsTest, ATransactionNotCommittedIsUndone) {
     }
 }
 
+// Another process writing when the transaction starts (the game open twice): its changes are still
+// grouped, so destroying it undoes them.
+TEST_F(PlayerPrefsTest, ATransactionStartedWhileAnotherWriterHoldsTheFileStillUndoes) {
+    PlayerPrefs::SetInt("HighestLevel", 3);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(StoreFile().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    {
+        PlayerPrefs::Transaction transaction;  // waits out the other writer's lock, then starts anyway
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        PlayerPrefs::SetInt("HighestLevel", 4);
+        PlayerPrefs::SetString("uuid", "new");
+    }
+    sqlite3_close(other);
+    EXPECT_EQ(PlayerPrefs::GetInt("HighestLevel"), 3);
+    EXPECT_FALSE(PlayerPrefs::HasKey("uuid"));
+}
+
 TEST_F(PlayerPrefsTest, ASecondTransactionWhileOneIsOpenDoesNothing) {
     engine::ScopedLogCapture capture;
     PlayerPrefs::Transaction outer;

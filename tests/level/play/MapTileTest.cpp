@@ -5,6 +5,7 @@
 #include "engine/resources/Resources.h"
 #include "level/gen/LevelLoader.h"
 #include "level/tiles/MapTileMono.h"
+#include "level/tiles/SpriteScaler.h"
 #include "level/tiles/VertHandler.h"
 #include "scenes/playlevel/LevelTemplates.h"
 #include "tests/level/play/LevelFixtures.h"
@@ -169,8 +170,9 @@ TEST_F(MapTileTest, ADropMarkerIsSizedByItsPictureAndStandsOnTheGround) {
     tile->SetAdditionalProgrammingNodeTexture(std::make_shared<engine::Texture2D>(256, 256, "marker"),
                                               Color::white);
     const engine::Transform& marker = tile->objectRenderer->transform();
-    EXPECT_EQ(marker.localScale(), Vector3(0.5f, 0.5f, 0.5f));
-    EXPECT_NEAR(marker.position().y, 0.5f + 0.4375f * 0.5f, 1e-4f);
+    const float scale = 256.0f / marker.gameObject().GetComponent<SpriteScaler>()->targetScale;
+    EXPECT_NEAR(marker.localScale().y, scale, 1e-5f);
+    EXPECT_NEAR(marker.position().y, 0.5f + 0.4375f * scale, 1e-4f);
     EXPECT_EQ(tile->objectRenderer->material()->color(), Color::white);
 }
 

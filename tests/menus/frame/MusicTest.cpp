@@ -150,6 +150,23 @@ TEST_F(MusicTest, TheNextSongWaitsForTheSlowerPlaybackWhenThePitchIsLowered) {
     EXPECT_EQ(Playing(*player), "B");
 }
 
+TEST_F(MusicTest, APlaylistOfMissingClipsWaitsAFramePerSongInsteadOfSpinning) {
+    Playlist gone;
+    gone.key = "Level";
+    gone.loop = true;
+    for (const char* path : {"Audio/Music/Gone", "Audio/Music/AlsoGone"}) {
+        Song song;
+        song.clipPath = path;
+        gone.songs.push_back(song);
+    }
+    playlists = {gone};
+    engine::ScopedLogCapture log;
+    MusicCoordinator* player = Player();
+    RunFrames(5);
+    EXPECT_EQ(player->source->clip, nullptr);
+    EXPECT_TRUE(log.Contains("Gone"));
+}
+
 TEST_F(MusicTest, AFadeReachesItsTargetSmoothlyAtItsEnd) {
     MusicCoordinator* player = Player();
     player->masterVolume = 0.5f;
@@ -253,23 +270,35 @@ TEST_F(MusicTest, AnEffectAtAnotherPitchGivesThePitchBackAfterItsLength) {
     EXPECT_FLOAT_EQ(source->volume, 0.0f);
 }
 
-TEST(PlaylistFileTest, APlaylistFileWithABadEntryIsLoggedAndKeepsTheGoodOnes) {
-    engine::Resources::Register<engine::AudioClip>("Audio/Music/Tune",
-                                                   engine::AudioClip::Create("Tune", 60.0f));
+// Clips are decoded when a song first plays, so a missing one shows up then.
+TEST(PlaylistFileTest, APlaylistFileIsReadWithoutLoadingItsClipsAndABadEntryIsLogged) {
+    int loads = 0;
+    engine::Resources::SetLoader<engine::AudioClip>(
+        [&](std::string_view path, bool) -> std::shared_ptr<void> {
+            ++loads;
+            if (path != "Audio/Music/Tune") return nullptr;
+            return engine::AudioClip::Create("Tune", 60.0f);
+        });
     engine::ScopedLogCapture log;
-    const auto lists = ReadPlaylists(R"({"playlists": [
+    auto lists = ReadPlaylists(R"({"playlists": [
         {"key": "Menu", "loop": true, "songs": [{"clip": "Audio/Music/Tune", "title": "A Tune", "volume": 0.7},
-                                                 {"clip": "Audio/Music/Missing"}]},
+                                                 {"clip": "Audio/Music/Missing"}, {"title": "No clip"}]},
         {"key": "Broken", "loop": "sometimes"}]})");
+    EXPECT_EQ(loads, 0);
     ASSERT_EQ(lists.size(), 1u);
     EXPECT_EQ(lists[0].key, "Menu");
     EXPECT_TRUE(lists[0].loop);
-    ASSERT_EQ(lists[0].songs.size(), 1u);
+    ASSERT_EQ(lists[0].songs.size(), 2u);
     EXPECT_EQ(lists[0].songs[0].title, "A Tune");
     EXPECT_FLOAT_EQ(lists[0].songs[0].volume, 0.7f);
-    EXPECT_TRUE(log.Contains("Missing"));
     EXPECT_TRUE(log.Contains("malformed"));
+    EXPECT_TRUE(log.Contains("names no clip"));
+
+    ASSERT_NE(lists[0].songs[0].EnsureClip(), nullptr);
+    EXPECT_EQ(lists[0].songs[1].EnsureClip(), nullptr);
+    EXPECT_TRUE(log.Contains("Missing"));
     EXPECT_TRUE(ReadPlaylists("not json").empty());
+    engine::Resources::SetLoader<engine::AudioClip>({});
     engine::Resources::UnloadAll();
 }
 

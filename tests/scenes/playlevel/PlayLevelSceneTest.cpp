@@ -36,6 +36,20 @@ std::shared_ptr<level::LevelData> Walker(const std::string& name) {
     return MakeLevel(name, {".W .. .. .. .. ..", ".. .. .. .. .. .L"}, {{0, 0, "W W W W W"}});
 }
 
+// A dialogue level: two turns of two answers each.
+std::shared_ptr<level::LevelData> Dialogue(const std::string& name) {
+    auto level = MakeLevel(name, {".. .. .."});
+    level->showAffirmationOnWin = true;
+    level->firstMessage = "Hello!";
+    level->secondMessage_1 = "Yay";
+    level->secondMessage_2 = "Oh";
+    level->firstButtonText = "Hi";
+    level->secondButtonText = "Hey";
+    level->thirdButtonText = "Bye";
+    level->fourthButtonText = "See you";
+    return level;
+}
+
 const std::string& HudState(PlayLevelFixture&) {
     return engine::GameObject::Find("HUD")->GetComponent<engine::Animator>()->currentStateName();
 }
@@ -270,16 +284,7 @@ TEST_F(PlayLevelTest, AWinStoresTheStatusTheSkillsAndOnlyAHigherHighestLevel) {
 }
 
 TEST_F(PlayLevelTest, ADialogueLevelIsBeatenAtOnceAndShowsItsDialogue) {
-    auto level = MakeLevel("Scene 9 - Test Talk", {".. .. .."});
-    level->showAffirmationOnWin = true;
-    level->firstMessage = "Hello!";
-    level->secondMessage_1 = "Yay";
-    level->secondMessage_2 = "Oh";
-    level->firstButtonText = "Hi";
-    level->secondButtonText = "Hey";
-    level->thirdButtonText = "Bye";
-    level->fourthButtonText = "See you";
-    Start(level);
+    Start(Dialogue("Scene 9 - Test Talk"));
     EXPECT_EQ(PlayerPrefs::GetString("Scene 9 - Test Talk-Status"), "beaten");
     EXPECT_FALSE(Object("LevelCanvas/HUD/PlayButton"));
     EXPECT_FALSE(Object("LevelCanvas/HUD/StopButton"));
@@ -371,16 +376,7 @@ TEST_F(PlayLevelTest, AScriptWinsALevelWhoseStoredProgramsWinIt) {
 }
 
 TEST_F(PlayLevelTest, AScriptAnswersBothTurnsOfADialogue) {
-    auto level = MakeLevel("Scene 8 - Scripted Talk", {".. .."});
-    level->showAffirmationOnWin = true;
-    level->firstMessage = "Hello!";
-    level->secondMessage_1 = "Yay";
-    level->secondMessage_2 = "Oh";
-    level->firstButtonText = "Hi";
-    level->secondButtonText = "Hey";
-    level->thirdButtonText = "Bye";
-    level->fourthButtonText = "See you";
-    Start(level);
+    Start(Dialogue("Scene 8 - Scripted Talk"));
     const auto result = engine::script::RunScript(Runtime(),
                                                   "wait 2\n"
                                                   "expect-text Hello!\n"

@@ -221,6 +221,17 @@ TEST_F(PosterTest, TwoRunsReachingOneUserNeverSendAnEventTwice) {
     EXPECT_THAT(delivered, ElementsAre(1, 2, 3));
 }
 
+TEST_F(PosterTest, AGetAnswersTheTextOrTheError) {
+    Serve();
+    std::optional<std::pair<bool, std::string>> result;
+    Run(EventPoster::GetRoutine(server_->Url("/nowhere"), [&](bool success, const std::string& text) {
+        result.emplace(success, text);
+    }));
+    ASSERT_TRUE(result);
+    EXPECT_FALSE(result->first);
+    EXPECT_NE(result->second.find("404"), std::string::npos) << result->second;
+}
+
 TEST_F(PosterTest, WithoutEndpointOrKeyNothingIsSent) {
     Serve();
     settings->targetEndpoint->apiKey.clear();

@@ -1,0 +1,155 @@
+// The level scene: loading the largest shipped level headless, and a running frame of a crowded 16 x 16
+// level on the real backend under the offscreen video driver (1280 x 720; set LP_NUM_THREADS=4 for
+// repeatable llvmpipe figures).
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/game/GameResources.h"
+#include "app/game/LevelChoice.h"
+#include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/backend/sdl_gl/SdlGlBackend.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/resources/ResourceFiles.h"
+#include "engine/resources/Resources.h"
+#include "engine/storage/PersistentData.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/gl/CanvasRenderer.h"
+#include "level/data/GlobalData.h"
+#include "level/play/GameManager.h"
+#include "scenes/registry/SceneRegistry.h"
+#include "tests/level/play/LevelFixtures.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kLargest = "The Big Journey";
+
+void Quiet() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    const fs::path dir = fs::temp_directory_path() / "wumpets-level-bench";
+    fs::create_directories(dir);
+    engine::SetPersistentDataPath(dir.string());
+}
+
+double ResidentMiB() {
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (statm == nullptr) return 0.0;
+    long pages = 0, resident = 0;
+    const int read = std::fscanf(statm, "%ld %ld", &pages, &resident);
+    std::fclose(statm);
+    return read == 2 ? static_cast<double>(resident) * 4096.0 / (1024.0 * 1024.0) : 0.0;
+}
+
+level::GameManager* Manager() {
+    engine::GameObject* object = engine::GameObject::Find("GameManager");
+    return object != nullptr ? object->GetComponent<level::GameManager>() : nullptr;
+}
+
+// From the scene load to the end of the first frame, in which the level is generated and shown. The
+// first load in the process (pictures and level files read on first use) is left out.
+void BM_LevelSceneLoadHeadless(benchmark::State& state) {
+    Quiet();
+    {
+        engine::Runtime runtime;
+        engine::HeadlessBackend backend(runtime);
+        app::game::InstallGameResources(WUMPETS_RESOURCES_DIR);
+        scenes::RegisterAll();
+        if (!app::game::ChooseLevel(kLargest)) {
+            state.SkipWithError("the largest level is missing");
+        } else {
+            runtime.LoadSceneNow("PlayLevel");
+            runtime.RunFrame();
+            for (auto _ : state) {
+                runtime.LoadSceneNow("PlayLevel");
+                runtime.RunFrame();
+            }
+            state.counters["tiles"] =
+                static_cast<double>(engine::GameObject::FindGameObjectsWithTag("Tile").size());
+        }
+        runtime.Clear();
+    }
+    engine::ResourceFiles::Uninstall();
+    engine::PlayerPrefs::Close();
+}
+BENCHMARK(BM_LevelSceneLoadHeadless)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// 16 x 16 tiles, ten Wumpets walking west along their rows and ten lost souls in the far rows, with a
+// fire and a pond so the ground has animated parts too.
+std::shared_ptr<level::LevelData> CrowdedLevel() {
+    std::vector<std::string> rows;
+    std::vector<simfixture::Program> programs;
+    for (int x = 0; x < 16; ++x) {
+        std::string row;
+        for (int y = 0; y < 16; ++y) {
+            std::string token = "..";
+            if (x < 10 && y == 0) token = ".W";
+            if (x >= 11 && x <= 15 && (y == 8 || y == 12)) token = ".L";
+            if (x == 13 && y == 3) token = "F.";
+            if (x == 14 && (y == 4 || y == 5)) token = "~.";
+            if (x == 15 && y == 15) token = "Q.";
+            row += (y == 0 ? "" : " ") + token;
+        }
+        rows.push_back(row);
+        if (x < 10) programs.push_back({x, 0, "W W W W W W W W W W W W W W W"});
+    }
+    auto levelData = level::testing::MakeLevel("Crowded Bench", rows, programs);
+    return levelData;
+}
+
+// A frame while the programs run: the simulation stepping, every view animating, the HUD drawn.
+void BM_RunningLevelFrameOffscreen(benchmark::State& state) {
+    Quiet();
+    engine::Runtime runtime;
+    engine::SdlGlBackend window(runtime,
+                                {.width = 1280, .height = 720, .vsync = false, .pacedFramesPerSecond = 0.0});
+    if (!window.ok()) {
+        state.SkipWithError(window.error().c_str());
+        return;
+    }
+    {
+        engine::ui::gl::CanvasDrawHook canvas(runtime);
+        app::game::InstallGameResources(WUMPETS_RESOURCES_DIR);
+        scenes::RegisterAll();
+        auto crowded = CrowdedLevel();
+        level::testing::RegisterLevel(crowded);
+        level::GlobalData::mapSelectedInMenu = crowded->mapName;
+        runtime.LoadSceneNow("PlayLevel");
+        level::GameManager* manager = nullptr;
+        for (int frame = 0; frame < 100000; ++frame) {
+            window.RunFrame();
+            manager = Manager();
+            if (manager != nullptr && manager->SimulationReady()) break;
+        }
+        if (manager == nullptr || !manager->SimulationReady()) {
+            state.SkipWithError("the level did not start");
+        } else {
+            manager->ToggleProgramButton_OnClick();
+            for (int i = 0; i < 10; ++i) window.RunFrame();
+            const double heapBefore = static_cast<double>(mallinfo2().uordblks) / 1048576.0;
+            for (auto _ : state) window.RunFrame();
+            state.counters["draws"] = window.renderer().stats().drawCalls;
+            state.counters["rebuilds"] = window.renderer().stats().batchRebuilds;
+            state.counters["rss_MiB"] = ResidentMiB();
+            // The heap's growth over the measured frames (the driver's allocations included).
+            state.counters["heap_grew_MiB"] =
+                static_cast<double>(mallinfo2().uordblks) / 1048576.0 - heapBefore;
+            state.counters["running"] = manager->runProgram ? 1.0 : 0.0;
+            state.SetLabel(window.rendererDescription());
+        }
+        runtime.Clear();
+    }
+    engine::ResourceFiles::Uninstall();
+    engine::PlayerPrefs::Close();
+}
+BENCHMARK(BM_RunningLevelFrameOffscreen)->Unit(benchmark::kMillisecond)->Iterations(300);
+
+}  // namespace
