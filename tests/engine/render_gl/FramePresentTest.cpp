@@ -23,6 +23,13 @@
 #include "engine/resources/DeferredTexture.h"
 #include "engine/ui/PositionTween.h"
 
+// Under the address sanitizer: its leak check at exit walks every thread's dynamic TLS, and the software GL
+// driver's threads leave entries it cannot read (the check itself crashes, depending on which libraries are
+// loaded). Not reading them loses nothing the check is for.
+extern "C" const char* __asan_default_options() {
+    return "intercept_tls_get_addr=0";
+}
+
 namespace {
 
 using namespace engine;
