@@ -3,6 +3,7 @@
 // figure is shown.
 //
 //   startup_stats [--runs N] [--seconds S] [--level FILE_STEM] [--only NAME] [--window-size WxH]
+//                 [--exe GAME] [--assets-dir DIR]
 //
 // Without DISPLAY the game draws with the offscreen video driver; LP_NUM_THREADS is 4 unless set.
 #include <fcntl.h>
@@ -38,6 +39,9 @@ struct Options {
     std::string level = "L36_TheBigJourney";
     std::string only;
     std::string windowSize = "1280x720";
+    // Another build of the game to measure (an older one, for a before and after), and its pictures.
+    std::string exe = WUMPETS_EXE;
+    std::string assetsDir;
 };
 
 struct Situation {
@@ -96,7 +100,8 @@ std::string Wait(double seconds) {
 }
 
 std::vector<Situation> Situations(const Options& options) {
-    const std::vector<std::string> size = {"--window-size", options.windowSize};
+    std::vector<std::string> size = {"--window-size", options.windowSize};
+    if (!options.assetsDir.empty()) size.insert(size.end(), {"--assets-dir", options.assetsDir});
     std::vector<Situation> list;
     const auto add = [&](std::string name, std::vector<std::string> arguments, std::string script) {
         arguments.insert(arguments.end(), size.begin(), size.end());
@@ -149,6 +154,10 @@ bool ParseArguments(int argc, char** argv, Options& options) {
             options.only = value;
         else if (key == "--window-size")
             options.windowSize = value;
+        else if (key == "--exe")
+            options.exe = value;
+        else if (key == "--assets-dir")
+            options.assetsDir = value;
         else
             return false;
     }
@@ -161,7 +170,7 @@ int main(int argc, char** argv) {
     Options options;
     if (!ParseArguments(argc, argv, options)) {
         std::cerr << "usage: startup_stats [--runs N] [--seconds S] [--level FILE_STEM] [--only NAME] "
-                     "[--window-size WxH]\n";
+                     "[--window-size WxH] [--exe GAME] [--assets-dir DIR]\n";
         return 2;
     }
     if (std::getenv("DISPLAY") == nullptr) setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -190,7 +199,7 @@ int main(int argc, char** argv) {
             const fs::path stats = work / "stats.json";
             fs::remove(stats);
             std::ofstream(script) << situation.script;
-            std::vector<std::string> arguments = {WUMPETS_EXE,     "--data-dir", data.string(), "--script",
+            std::vector<std::string> arguments = {options.exe,     "--data-dir", data.string(), "--script",
                                                   script.string(), "--stats",    stats.string()};
             arguments.insert(arguments.end(), situation.arguments.begin(), situation.arguments.end());
             const fs::path log = work / "run.log";
