@@ -106,6 +106,12 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
                 parsed.error = "--script needs a file name";
                 return parsed;
             }
+        } else if (argument == "--stats") {
+            if (!value(options.stats)) return parsed;
+            if (options.stats.empty()) {
+                parsed.error = "--stats needs a file name";
+                return parsed;
+            }
         } else if (argument == "--window-size") {
             std::string text;
             if (!value(text)) return parsed;
@@ -140,6 +146,7 @@ std::string UsageText() {
            "  --script FILE      play the touches, keys and checks in FILE, then exit (1 at the first\n"
            "                     failing line)\n"
            "  --window-size WxH  open a W x H window (headless: a W x H screen) instead of 1280 x 720\n"
+           "  --stats FILE       at exit, write the run's frame times, CPU and memory to FILE (JSON)\n"
            "  --help             show this help and exit\n"
            "  --version          show the version and exit\n"
            "\n"

@@ -26,6 +26,8 @@ struct GameOptions {
     std::string script;
     // The window's size in points (the real backend), or the screen's in pixels (headless). None: 1280 x 720.
     std::optional<std::pair<int, int>> windowSize;
+    // Non-empty: at exit, one JSON object with the run's frame times, CPU and memory goes to this file.
+    std::string stats;
     bool help = false;
     bool version = false;
 };

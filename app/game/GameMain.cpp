@@ -1,6 +1,7 @@
 #include "app/game/GameMain.h"
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "app/game/CommandLine.h"
 #include "app/game/GameResources.h"
 #include "app/game/LevelChoice.h"
+#include "app/game/RunStats.h"
 #include "engine/audio/openal/AudioDevice.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/sdl_gl/SdlGlBackend.h"
@@ -22,9 +24,12 @@
 #include "engine/net/HttpPumpHook.h"
 #include "engine/os/ScreenCapture.h"
 #include "engine/render/Screen.h"
+#include "engine/render/gl/GlTextureCache.h"
+#include "engine/resources/DeferredTexture.h"
 #include "engine/resources/ResourceFiles.h"
 #include "engine/script/ScriptRunner.h"
 #include "engine/storage/PersistentData.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/gl/CanvasRenderer.h"
 #include "scenes/registry/SceneRegistry.h"
 
@@ -40,6 +45,42 @@ std::atomic<bool> g_interrupted{false};
 extern "C" void OnInterrupt(int) {
     g_interrupted.store(true);
 }
+
+// Background decoding of pictures while a window draws them, and their upload after the frame's drawing
+// (a few milliseconds' worth a frame), ahead of their first show.
+class PictureStreaming {
+public:
+    PictureStreaming(engine::Runtime& runtime, bool on) : runtime_(runtime) {
+        if (!on) return;
+        engine::render::BackgroundDecoding::Start();
+        hook_ = runtime_.AddFrameHook(engine::FrameHook::Draw, [this] { UploadSome(); });
+    }
+    ~PictureStreaming() { Stop(); }
+    void Stop() {
+        if (hook_ != 0) runtime_.RemoveFrameHook(hook_);
+        hook_ = 0;
+        engine::render::BackgroundDecoding::Stop();
+    }
+
+private:
+    void UploadSome() {
+        for (auto& texture : engine::render::BackgroundDecoding::TakeFinished()) waiting_.push_back(texture);
+        if (waiting_.empty()) return;
+        const auto cache = engine::render::GlTextureCache::Shared();
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(3);
+        std::size_t done = 0;
+        while (done < waiting_.size() && std::chrono::steady_clock::now() < until) {
+            if (auto texture = waiting_[done].lock()) cache->Upload(texture);
+            ++done;
+        }
+        waiting_.erase(waiting_.begin(), waiting_.begin() + static_cast<std::ptrdiff_t>(done));
+    }
+
+    engine::Runtime& runtime_;
+    engine::Runtime::HookId hook_ = 0;
+    // Pictures decoded and not uploaded yet; a scene that goes takes its pictures with it.
+    std::vector<std::weak_ptr<engine::Texture2D>> waiting_;
+};
 
 std::string KnownScenes() {
     std::string names;
@@ -119,8 +160,13 @@ int RunGame(const std::vector<std::string>& arguments) {
         canvas = std::make_unique<engine::ui::gl::CanvasDrawHook>(runtime);
         audio = std::make_unique<engine::audio::openal::AudioDevice>(&runtime);
     }
+    // Pictures decode in the background and go to the GPU between frames, so none stalls the frame that
+    // first shows it; only a window draws them.
+    PictureStreaming pictures(runtime, window != nullptr);
 
     InstallGameResources(assetsRoot);
+    // The settings' last good copy is at most one scene old.
+    runtime.sceneLoaded().AddListener([](engine::Scene&) { engine::PlayerPrefs::KeepGoodCopy(); });
 
     scenes::RegisterAll();
 
@@ -152,7 +198,12 @@ int RunGame(const std::vector<std::string>& arguments) {
         if (!options.screenshotAtEnd.empty())
             screenshotWritten = engine::os::CaptureFrameToPng(options.screenshotAtEnd);
     };
+    RunStats stats;
     if (window) {
+        if (!options.stats.empty())
+            window->SetFrameObserver([&stats](const engine::SdlGlBackend::FrameReport& report) {
+                stats.FrameDone(report.workSeconds, report.presented);
+            });
         window->Run(
             options.frames, [&] { return g_interrupted.load() || scriptEnded(); },
             [&](std::int64_t, bool last) {
@@ -161,11 +212,17 @@ int RunGame(const std::vector<std::string>& arguments) {
     } else {
         for (std::int64_t frame = 0; !options.frames || frame < *options.frames; ++frame) {
             if (g_interrupted.load() || runtime.quitRequested() || scriptEnded()) break;
+            const auto begun = std::chrono::steady_clock::now();
             runtime.RunFrame();
+            stats.FrameDone(std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count(),
+                            true);
         }
         captureLast();
     }
+    if (std::string error; !options.stats.empty() && !stats.Write(options.stats, error))
+        std::cerr << "wumpets: " << error << "\n";
     runtime.NotifyApplicationQuit();
+    pictures.Stop();
     engine::ResourceFiles::Uninstall();
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);

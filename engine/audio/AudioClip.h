@@ -1,10 +1,19 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace engine {
+
+// Where a clip's samples come from when they are not in memory: its file, decoded when first played.
+class SampleSource {
+public:
+    virtual ~SampleSource() = default;
+    // The samples, channels interleaved; empty when they cannot be decoded.
+    virtual std::vector<float> Decode() = 0;
+};
 
 // A sound: its name and length, and optionally its samples (floats in [-1, 1], channels interleaved).
 // The headless backend needs only the length. Handed around as std::shared_ptr<AudioClip>.
@@ -21,15 +30,27 @@ public:
     static std::shared_ptr<AudioClip> FromSamples(std::string name, std::vector<float> samples, int channels,
                                                   int frequency);
 
+    // A clip whose samples are decoded from source when first asked for, of this many sample frames.
+    static std::shared_ptr<AudioClip> Deferred(std::string name, int channels, int frequency,
+                                               std::int64_t frames, std::shared_ptr<SampleSource> source);
+
     float length() const { return length_; }
-    bool hasSamples() const { return !samples_.empty(); }
-    const std::vector<float>& samples() const { return samples_; }
+    // Samples in memory or a source to decode them from.
+    bool hasSamples() const { return !samples_.empty() || source_ != nullptr; }
+    // Decodes from the source first when the samples are not in memory.
+    const std::vector<float>& samples() const;
+    bool samplesInMemory() const { return !samples_.empty(); }
+    // Lets the samples in memory go once the sound device has its own copy; only a clip with a source
+    // does (it decodes them again when asked).
+    void ReleaseSamples();
     // Sample frames (one sample per channel each); 0 without samples.
     int sampleFrames() const;
 
 private:
     float length_ = 0.0f;
-    std::vector<float> samples_;
+    std::int64_t frames_ = 0;
+    mutable std::vector<float> samples_;
+    std::shared_ptr<SampleSource> source_;
 };
 
 }  // namespace engine

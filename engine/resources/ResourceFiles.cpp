@@ -12,6 +12,7 @@
 #include "engine/resources/FileRead.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/TextAsset.h"
+#include "engine/resources/DeferredTexture.h"
 #include "engine/resources/TextureLoader.h"
 
 namespace engine {
@@ -184,7 +185,7 @@ void ReadIndex() {
 }
 
 std::shared_ptr<void> ReadTexture(const fs::path& file, const std::string& path) {
-    return render::LoadTextureFromFile(file.string(), path);
+    return render::LoadTextureDeferred(file.string(), path);
 }
 
 std::shared_ptr<void> ReadSprite(const fs::path&, const std::string& path) {

@@ -30,7 +30,22 @@ namespace {
 struct Options {
     std::string art, out, rsvg = "rsvg-convert", stamp;
     int jobs = 2;
+    // --screen WxH: a full-screen picture (a backdrop) drawn for a larger screen is made at this size,
+    // the largest it is ever shown at the game's window size; 0 keeps every picture's catalog size.
+    int screenWidth = 0, screenHeight = 0;
 };
+
+// A picture of the screen's shape and at least its size becomes the screen's size. Frame sets and pictures
+// of other shapes keep their size: their layout and pivots are made for it.
+void FitToScreen(CatalogEntry& e, const Options& opt) {
+    if (e.isSet || opt.screenWidth <= 0 || opt.screenHeight <= 0) return;
+    if (e.width <= opt.screenWidth || e.height <= opt.screenHeight) return;
+    if (static_cast<long long>(e.width) * opt.screenHeight !=
+        static_cast<long long>(e.height) * opt.screenWidth)
+        return;
+    e.width = opt.screenWidth;
+    e.height = opt.screenHeight;
+}
 
 struct Job {
     std::string svg, png;
@@ -132,7 +147,12 @@ bool ParseArgs(int argc, char** argv, Options& opt) {
             opt.jobs = std::max(1, std::stoi(v));
         else if (k == "--stamp")
             opt.stamp = v;
-        else
+        else if (k == "--screen") {
+            const std::size_t x = v.find('x');
+            if (x == std::string::npos) return false;
+            opt.screenWidth = std::stoi(v.substr(0, x));
+            opt.screenHeight = std::stoi(v.substr(x + 1));
+        } else
             return false;
     }
     return !opt.art.empty() && !opt.out.empty();
@@ -144,7 +164,7 @@ int main(int argc, char** argv) {
     Options opt;
     if (!ParseArgs(argc, argv, opt)) {
         std::cerr << "usage: artgen --art <art folder> --out <output folder> [--jobs N] [--rsvg program] "
-                     "[--stamp file]\n";
+                     "[--stamp file] [--screen WxH]\n";
         return 2;
     }
     const fs::path out(opt.out), resources = out / "Resources", svgDir = out / "svg";
@@ -160,6 +180,7 @@ int main(int argc, char** argv) {
         std::vector<SheetItem> sheet;
         std::ostringstream index;
         index << "# kind path width height frames pivotX pivotY grounded\n";
+        for (CatalogEntry& e : catalog) FitToScreen(e, opt);
         for (const CatalogEntry& e : catalog) {
             index << (e.isSet ? "set " : "picture ") << e.path << " " << e.width << " " << e.height << " "
                   << e.count << " " << e.pivotX << " " << e.pivotY << " " << (e.grounded ? 1 : 0) << "\n";

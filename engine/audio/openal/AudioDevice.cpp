@@ -237,7 +237,7 @@ private:
         const int channels = clip->channels;
         // Mono and stereo go as they are; anything wider is mixed down to mono.
         const int outChannels = channels == 2 ? 2 : 1;
-        const std::size_t frames = static_cast<std::size_t>(clip->sampleFrames());
+        const std::size_t frames = samples.size() / static_cast<std::size_t>(channels);
         std::vector<std::int16_t> pcm(frames * static_cast<std::size_t>(outChannels));
         for (std::size_t f = 0; f < frames; ++f) {
             if (outChannels == 2 || channels == 1) {
@@ -265,6 +265,8 @@ private:
             return 0;
         }
         buffers_.emplace(clip.get(), Buffer{id, clip});
+        // The device has its own copy now; a clip from a file decodes again if it is ever asked.
+        clip->ReleaseSamples();
         return id;
     }
 

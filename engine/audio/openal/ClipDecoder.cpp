@@ -193,6 +193,40 @@ std::shared_ptr<AudioClip> DecodeClip(std::span<const std::uint8_t> bytes, std::
     return nullptr;
 }
 
+namespace {
+// An OGG Vorbis file's bytes, decoded whenever its samples are wanted: songs take ten times their file's
+// size once decoded, and only the one playing needs to be.
+class OggSamples final : public SampleSource {
+public:
+    explicit OggSamples(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {}
+    std::vector<float> Decode() override {
+        std::string error;
+        const std::shared_ptr<AudioClip> decoded = DecodeOgg(bytes_, {}, error);
+        return decoded ? decoded->samples() : std::vector<float>{};
+    }
+
+private:
+    std::vector<std::uint8_t> bytes_;
+};
+
+// A clip of an OGG Vorbis stream known from its headers only (channels, rate, length), or null when the
+// stream is not readable that far.
+std::shared_ptr<AudioClip> DeferredOgg(std::vector<std::uint8_t>& bytes, const std::string& name) {
+    if (bytes.size() < 4 || std::memcmp(bytes.data(), "OggS", 4) != 0) return nullptr;
+    Memory memory{bytes, 0};
+    ov_callbacks callbacks{ReadMemory, SeekMemory, nullptr, TellMemory};
+    OggVorbis_File file;
+    if (ov_open_callbacks(&memory, &file, nullptr, 0, callbacks) != 0) return nullptr;
+    const vorbis_info* info = ov_info(&file, -1);
+    const ogg_int64_t frames = ov_pcm_total(&file, -1);
+    const int channels = info != nullptr ? info->channels : 0;
+    const int rate = info != nullptr ? static_cast<int>(info->rate) : 0;
+    ov_clear(&file);
+    if (channels < 1 || rate < 1 || frames <= 0) return nullptr;
+    return AudioClip::Deferred(name, channels, rate, frames, std::make_shared<OggSamples>(std::move(bytes)));
+}
+}  // namespace
+
 std::shared_ptr<AudioClip> LoadClip(const std::string& path, const std::string& name) {
     std::string error;
     std::shared_ptr<AudioClip> clip;
@@ -202,6 +236,7 @@ std::shared_ptr<AudioClip> LoadClip(const std::string& path, const std::string& 
     } else {
         std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                         std::istreambuf_iterator<char>());
+        if (auto deferred = DeferredOgg(bytes, name)) return deferred;
         clip = DecodeClip(bytes, name, error);
     }
     if (clip) return clip;

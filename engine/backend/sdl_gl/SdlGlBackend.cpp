@@ -9,16 +9,20 @@
 
 #include "engine/backend/sdl_gl/SdlInput.h"
 #include "engine/backend/sdl_gl/WindowIcon.h"
+#include "engine/core/FrameActivity.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/render/Screen.h"
 #include "engine/os/ScreenCapture.h"
+#include "engine/render/FrameParts.h"
+#include "engine/render/Screen.h"
 
 namespace engine {
 
 namespace {
 constexpr float kDefaultDpi = 96.0f;
+// After input, frames are shown at the full rate for this long, so what a touch moves follows it smoothly.
+constexpr double kInputFullRateSeconds = 0.5;
 
 bool IsFullScreenShortcut(const SDL_KeyboardEvent& key) {
     if (key.repeat != 0) return false;
@@ -63,7 +67,12 @@ SdlGlBackend::SdlGlBackend(Runtime& runtime, SdlGlOptions options)
     Log::Info("Render: " + rendererDescription() + (vsyncActive_ ? ", vsync" : ", no vsync"));
 
     runtime_.SetClock(std::make_unique<SteadyFrameClock>());
-    inputHook_ = runtime_.AddFrameHook(FrameHook::ReadInput, [this] { ReadEvents(); });
+    render::FrameParts::SetCollecting(true);
+    inputHook_ = runtime_.AddFrameHook(FrameHook::ReadInput, [this] {
+        render::FrameParts::Clear();
+        FrameActivity::Clear();
+        ReadEvents();
+    });
     drawHook_ = runtime_.AddFrameHook(FrameHook::Draw, [this] { Draw(); });
     os::SetFrameReader([this](os::PixelImage& frame) { return CaptureFrame(frame); });
     Screen::SetFullScreenHandler([this](bool value) { SetFullScreen(value); });
@@ -76,6 +85,7 @@ SdlGlBackend::~SdlGlBackend() {
     if (ok_) {
         os::SetFrameReader({});
         Screen::SetFullScreenHandler({});
+        render::FrameParts::SetCollecting(false);
     }
     while (!services_.empty()) services_.pop_back();
     if (context_ != nullptr) SDL_GL_MakeCurrent(window_, context_);
@@ -209,23 +219,31 @@ void SdlGlBackend::HandleWindowEvent(const SDL_WindowEvent& event) {
 void SdlGlBackend::ReadEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
+        // Whatever happened to the window or came from the player, the next picture is shown at once.
+        forcePresent_ = true;
         for (auto& service : services_) service->OnSdlEvent(event);
         if (event.type == SDL_QUIT) runtime_.RequestQuit();
         if (event.type == SDL_WINDOWEVENT) HandleWindowEvent(event.window);
         if (event.type == SDL_KEYDOWN && IsFullScreenShortcut(event.key)) SetFullScreen(!fullScreen());
         const sdl_gl::WindowMetrics metrics{windowWidth_, windowHeight_, drawableWidth_, drawableHeight_};
         InputEvent translated;
-        if (sdl_gl::TranslateSdlEvent(event, metrics, translated)) Input::QueueEvent(std::move(translated));
+        if (sdl_gl::TranslateSdlEvent(event, metrics, translated)) {
+            Input::QueueEvent(std::move(translated));
+            playerInput_ = true;
+        }
     }
     Input::Update();
 }
 
 void SdlGlBackend::Draw() {
-    renderer_->RenderFrame(drawableWidth_, drawableHeight_);
+    render::FrameParts::Add(renderer_->PrepareFrame(drawableWidth_, drawableHeight_),
+                            [this] { renderer_->SubmitFrame(); });
 }
 
 bool SdlGlBackend::CaptureFrame(os::PixelImage& frame) const {
     if (!ok_) return false;
+    // A frame that looks like the one on screen is not drawn unless someone reads it.
+    render::FrameParts::DrawAll();
     frame.width = drawableWidth_;
     frame.height = drawableHeight_;
     frame.channels = 4;
@@ -233,28 +251,65 @@ bool SdlGlBackend::CaptureFrame(os::PixelImage& frame) const {
     return renderer_->ReadPixels(drawableWidth_, drawableHeight_, frame.pixels);
 }
 
-void SdlGlBackend::RunFrame(const std::function<void()>& beforePresent) {
-    if (!ok_) return;
+bool SdlGlBackend::RunFrame(const std::function<void()>& beforePresent) {
+    if (!ok_) return false;
     runtime_.RunFrame();
     if (beforePresent) beforePresent();
-    SDL_GL_SwapWindow(window_);
+    // The screen keeps its picture while nothing changes: no input, nothing moved or faded, no animation
+    // turned to another frame. Such a frame still runs (time, routines and the simulation step as ever);
+    // it is just not drawn again. While only idle loops change the picture (an animation's frames, a
+    // scrolling texture, a breathing ping-pong), frames are shown at the lower idle rate; input, a one-shot
+    // tween (a fade, a program's steps) or movement nothing explains shows every frame at once.
+    const render::PartLook look = render::FrameParts::look();
+    const auto now = std::chrono::steady_clock::now();
+    if (playerInput_) {
+        lastInput_ = now;
+        inputAny_ = true;
+    }
+    playerInput_ = false;
+    const bool recentInput =
+        inputAny_ && std::chrono::duration<double>(now - lastInput_).count() < kInputFullRateSeconds;
+    bool present = forcePresent_ || render::FrameParts::drawn() || !shownAny_;
+    if (!present && look.look != shown_.look) {
+        const bool unexplainedMotion = look.motion != shown_.motion && !FrameActivity::breathing();
+        const double idleRate = options_.idleLoopFramesPerSecond;
+        // A little early is on time: frames come at the loop's own rate.
+        present = recentInput || FrameActivity::motion() || unexplainedMotion || idleRate <= 0.0 ||
+                  std::chrono::duration<double>(now - shownAt_).count() >= 0.9 / idleRate;
+    }
+    forcePresent_ = false;
+    if (present) {
+        render::FrameParts::DrawAll();
+        SDL_GL_SwapWindow(window_);
+        shown_ = look;
+        shownAt_ = now;
+        shownAny_ = true;
+        ++presentedFrames_;
+    }
     for (auto& service : services_) service->OnFrameEnd();
+    return present;
 }
 
 void SdlGlBackend::Run(std::optional<std::int64_t> frames, const std::function<bool()>& stop,
                        const std::function<void(std::int64_t, bool)>& beforePresent) {
     if (!ok_) return;
-    const bool pace = !vsyncActive_ && options_.pacedFramesPerSecond > 0.0;
+    const bool paceRate = options_.pacedFramesPerSecond > 0.0;
     const auto step = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-        std::chrono::duration<double>(pace ? 1.0 / options_.pacedFramesPerSecond : 0.0));
+        std::chrono::duration<double>(paceRate ? 1.0 / options_.pacedFramesPerSecond : 0.0));
     auto next = std::chrono::steady_clock::now();
     for (std::int64_t frame = 0; !frames || frame < *frames; ++frame) {
         if (runtime_.quitRequested() || (stop && stop())) break;
         const bool last = frames && frame + 1 == *frames;
-        RunFrame([&] {
+        const auto begun = std::chrono::steady_clock::now();
+        const bool presented = RunFrame([&] {
             if (beforePresent) beforePresent(frame, last);
         });
-        if (pace) {
+        if (frameObserver_)
+            frameObserver_(
+                {std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count(), presented});
+        // Vsync paces the frames that are shown; one that is not shown waits out its time here, so a still
+        // screen costs almost nothing and the game's clock runs on as before.
+        if (paceRate && (!vsyncActive_ || !presented)) {
             next += step;
             const auto now = std::chrono::steady_clock::now();
             if (next < now) next = now;

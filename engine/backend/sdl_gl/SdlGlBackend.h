@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -24,6 +25,9 @@ struct SdlGlOptions {
     bool vsync = true;
     // Without vsync (or where the driver ignores it) frames are paced to this rate; 0 runs flat out.
     double pacedFramesPerSecond = 60.0;
+    // While only idle loops change the picture (animations' frames, scrolling textures, breathing
+    // ping-pong tweens), new frames are shown at most this often; 0 shows every one.
+    double idleLoopFramesPerSecond = 15.0;
     // Only try OpenGL ES 3.0 (also chosen by WUMPETS_GL=es in the environment): checks the ES path on a
     // desktop.
     bool esOnly = false;
@@ -58,15 +62,16 @@ public:
     // Why the window or context could not be made.
     const std::string& error() const { return error_; }
 
-    // One frame of the runtime, then presents it. beforePresent runs when the frame is drawn and not yet
-    // shown, when CaptureFrame reads exactly that frame.
-    void RunFrame(const std::function<void()>& beforePresent = {});
+    // One frame of the runtime, then presents it when it looks different from the picture on screen (or
+    // input came, or the frame was read); answers whether it did. beforePresent runs when the frame is
+    // complete and not yet shown, when CaptureFrame reads exactly that frame.
+    bool RunFrame(const std::function<void()>& beforePresent = {});
     // Frames until the count is reached (when given), the window closes, the runtime asks to quit or stop()
     // answers true. Paces frames when vsync does not.
     void Run(std::optional<std::int64_t> frames, const std::function<bool()>& stop = {},
              const std::function<void(std::int64_t frame, bool last)>& beforePresent = {});
 
-    // The drawn frame in the drawable, bottom row first; valid until it is presented.
+    // The frame in the drawable (drawn now if it was not), bottom row first; valid until it is presented.
     bool CaptureFrame(os::PixelImage& frame) const;
 
     void SetFullScreen(bool fullScreen);
@@ -74,6 +79,8 @@ public:
     int drawableWidth() const { return drawableWidth_; }
     int drawableHeight() const { return drawableHeight_; }
     bool vsyncActive() const { return vsyncActive_; }
+    // Frames shown so far (a frame that looked like the one on screen is not).
+    std::int64_t presentedFrames() const { return presentedFrames_; }
     bool gles() const { return gles_; }
     // "OpenGL" or "OpenGL ES" with the driver's renderer and version strings.
     std::string rendererDescription() const;
@@ -83,6 +90,16 @@ public:
     Runtime& runtime() { return runtime_; }
 
     void AddService(std::unique_ptr<BackendService> service);
+
+    // Told after every frame of Run: the main thread's work for it (the frame, drawing and presenting;
+    // not the wait for the next one) and whether a new picture was shown.
+    struct FrameReport {
+        double workSeconds = 0.0;
+        bool presented = false;
+    };
+    void SetFrameObserver(std::function<void(const FrameReport&)> observer) {
+        frameObserver_ = std::move(observer);
+    }
 
 private:
     bool OpenWindow();
@@ -104,6 +121,16 @@ private:
     SDL_GLContext context_ = nullptr;
     std::unique_ptr<render::GlRenderer> renderer_;
     std::vector<std::unique_ptr<BackendService>> services_;
+    std::function<void(const FrameReport&)> frameObserver_;
+    bool forcePresent_ = false;
+    bool shownAny_ = false;
+    render::PartLook shown_;
+    std::chrono::steady_clock::time_point shownAt_;
+    // Touches, clicks and keys (not window events) keep the full rate a little while.
+    std::chrono::steady_clock::time_point lastInput_;
+    bool playerInput_ = false;
+    bool inputAny_ = false;
+    std::int64_t presentedFrames_ = 0;
     Runtime::HookId inputHook_ = 0;
     Runtime::HookId drawHook_ = 0;
     int windowWidth_ = 1, windowHeight_ = 1, drawableWidth_ = 1, drawableHeight_ = 1;

@@ -4,11 +4,14 @@
 
 #include <set>
 
+#include "engine/render/gl/GlTextureCache.h"
+#include "engine/render/gl/LookHash.h"
+
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/gl/GlProgram.h"
 #include "engine/render/gl/GlShaderSource.h"
-#include "engine/render/Light.h"
 
 namespace engine::render {
 
@@ -33,14 +36,50 @@ void Matrix3From(const Matrix4x4& m, float out[9]) {
         for (int r = 0; r < 3; ++r) out[c * 3 + r] = m(r, c);
 }
 
-GLint WrapOf(TextureWrapMode mode) {
-    switch (mode) {
-        case TextureWrapMode::Repeat:
-            return GL_REPEAT;
-        case TextureWrapMode::Mirror:
-            return GL_MIRRORED_REPEAT;
-        default:
-            return GL_CLAMP_TO_EDGE;
+// A frame's look in two parts: what moves (places, shapes, colours, views) and what only changes its
+// picture in place (the frame of an animation, a scrolling texture), which may be shown at a lower rate.
+struct Looks {
+    LookHash motion;
+    LookHash picture;
+};
+
+void AddSurface(Looks& looks, const Surface& surface) {
+    looks.motion.Add(surface.shader);
+    const Texture2D* texture = surface.texture.get();
+    looks.picture.Add(texture);
+    if (texture != nullptr) {
+        looks.picture.Add(texture->revision());
+        looks.picture.Add(texture->width());
+        looks.picture.Add(texture->height());
+        looks.picture.Add(texture->wrapMode);
+        looks.picture.Add(texture->filterMode);
+    }
+    looks.motion.Add(surface.color);
+    looks.picture.Add(surface.mainTexSt);
+    looks.motion.Add(surface.rotation);
+    looks.motion.Add(surface.blend);
+}
+
+void AddCommand(Looks& looks, const DrawCommand& command, std::size_t streamLimit) {
+    AddSurface(looks, command.surface);
+    looks.motion.Add(command.model);
+    if (const Mesh* mesh = command.mesh.get(); mesh != nullptr) {
+        looks.motion.Add(mesh);
+        looks.motion.Add(mesh->revision());
+    } else if (const Geometry* geometry = command.geometry.get(); geometry != nullptr) {
+        // Small geometry is made afresh each frame (sprite quads): its contents are its look.
+        if (geometry->vertices.size() <= streamLimit) {
+            for (const Vertex& vertex : geometry->vertices) {
+                looks.motion.Add(vertex.position);
+                looks.motion.Add(vertex.normal);
+                looks.motion.Add(vertex.color);
+                looks.picture.Add(vertex.uv);
+            }
+            looks.motion.Bytes(geometry->indices.data(), geometry->indices.size() * sizeof(std::uint32_t));
+        } else {
+            looks.motion.Add(geometry);
+            looks.motion.Add(geometry->revision);
+        }
     }
 }
 
@@ -61,7 +100,7 @@ void MeshVertices(const Mesh& mesh, std::vector<Vertex>& vertices, std::vector<s
 }
 }  // namespace
 
-GlRenderer::GlRenderer() {
+GlRenderer::GlRenderer() : textures_(GlTextureCache::Shared()) {
     ok_ = BuildPrograms();
     whiteTexture_ = MakeSolidTexture(255, 255, 255);
     placeholderTexture_ = MakeSolidTexture(255, 0, 255);
@@ -75,7 +114,6 @@ GlRenderer::~GlRenderer() {
     for (Program& program : programs_) {
         if (program.id != 0) glDeleteProgram(program.id);
     }
-    for (auto& [key, texture] : textures_) glDeleteTextures(1, &texture.id);
     for (auto& [key, gpu] : geometries_) DeleteGeometry(gpu);
     DeleteGeometry(stream_);
     glDeleteTextures(1, &whiteTexture_);
@@ -111,51 +149,14 @@ bool GlRenderer::BuildPrograms() {
     return true;
 }
 
-unsigned GlRenderer::TextureFor(const std::shared_ptr<Texture2D>& texture) {
+unsigned GlRenderer::TextureFor(const std::shared_ptr<Texture2D>& texture, bool mipmaps) {
     if (!texture) return whiteTexture_;
-    if (!texture->hasPixels() || texture->width() <= 0 || texture->height() <= 0) {
-        static std::set<std::string> reported;
-        if (reported.insert(texture->name).second)
-            Log::Warning("Render: texture '" + texture->name + "' has no pixels; showing magenta");
-        return placeholderTexture_;
-    }
-    GpuTexture& gpu = textures_[texture.get()];
-    const bool fresh = gpu.id == 0 || gpu.source.lock() != texture;
-    if (gpu.id == 0) glGenTextures(1, &gpu.id);
-    glBindTexture(GL_TEXTURE_2D, gpu.id);
-    const bool upload = fresh || gpu.revision != texture->revision();
-    if (upload) {
-        // Rows go up bottom first, so texture coordinate (0, 0) is the picture's bottom-left corner.
-        const int w = texture->width();
-        const int h = texture->height();
-        const auto row = static_cast<std::size_t>(w) * 4;
-        std::vector<std::uint8_t> flipped(texture->pixels().size());
-        for (int y = 0; y < h; ++y) {
-            std::copy_n(texture->pixels().begin() +
-                            static_cast<std::ptrdiff_t>(static_cast<std::size_t>(h - 1 - y) * row),
-                        row,
-                        flipped.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * row));
-        }
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
-        glGenerateMipmap(GL_TEXTURE_2D);
-        gpu.source = texture;
-        gpu.revision = texture->revision();
-    }
-    if (upload || gpu.wrap != texture->wrapMode || gpu.filter != texture->filterMode) {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, WrapOf(texture->wrapMode));
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, WrapOf(texture->wrapMode));
-        const bool point = texture->filterMode == FilterMode::Point;
-        const GLint minFilter =
-            point ? GL_NEAREST_MIPMAP_NEAREST
-                  : (texture->filterMode == FilterMode::Trilinear ? GL_LINEAR_MIPMAP_LINEAR
-                                                                  : GL_LINEAR_MIPMAP_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);
-        gpu.wrap = texture->wrapMode;
-        gpu.filter = texture->filterMode;
-    }
-    return gpu.id;
+    const unsigned id = textures_->Bind(texture, {texture->wrapMode, texture->filterMode, mipmaps});
+    if (id != 0) return id;
+    static std::set<std::string> reported;
+    if (reported.insert(texture->name).second)
+        Log::Warning("Render: texture '" + texture->name + "' has no pixels; showing magenta");
+    return placeholderTexture_;
 }
 
 void GlRenderer::Upload(GpuGeometry& gpu, const std::vector<Vertex>& vertices,
@@ -222,6 +223,23 @@ const GlRenderer::GpuGeometry* GlRenderer::GeometryFor(const DrawCommand& comman
 }
 
 void GlRenderer::Draw(const DrawCommand& command, const Matrix4x4& viewProjection) {
+    lighting_ = CurrentLighting();
+    DrawWith(command, viewProjection, false);
+}
+
+GlRenderer::Lighting GlRenderer::CurrentLighting() {
+    const Light* light = Light::main();
+    Lighting lighting;
+    lighting.direction =
+        light != nullptr ? light->transform().forward().normalized() : kDefaultLightDirection;
+    const Color lc = light != nullptr ? light->color : Color(1.0f, 0.96f, 0.9f, 1.0f);
+    const float intensity = light != nullptr ? light->intensity : 0.8f;
+    lighting.color = Color(lc.r * intensity, lc.g * intensity, lc.b * intensity, 1.0f);
+    lighting.ambient = RenderSettings::ambientLight;
+    return lighting;
+}
+
+void GlRenderer::DrawWith(const DrawCommand& command, const Matrix4x4& viewProjection, bool mipmaps) {
     const Program& program = programs_[static_cast<int>(command.surface.shader)];
     if (program.id == 0) return;
     const GpuGeometry* gpu = GeometryFor(command);
@@ -239,18 +257,18 @@ void GlRenderer::Draw(const DrawCommand& command, const Matrix4x4& viewProjectio
     glUniform4f(program.mainTexSt, st.x, st.y, st.z, st.w);
     glUniform1f(program.rotation, command.surface.rotation);
     if (command.surface.shader == ShaderKind::Lit) {
-        const Light* light = Light::main();
-        const Vector3 direction =
-            light != nullptr ? light->transform().forward().normalized() : kDefaultLightDirection;
-        const Color lc = light != nullptr ? light->color : Color(1.0f, 0.96f, 0.9f, 1.0f);
-        const float intensity = light != nullptr ? light->intensity : 0.8f;
-        const Color& ambient = RenderSettings::ambientLight;
+        const Vector3& direction = lighting_.direction;
+        const Color& lc = lighting_.color;
+        const Color& ambient = lighting_.ambient;
         glUniform3f(program.lightDirection, direction.x, direction.y, direction.z);
-        glUniform3f(program.lightColor, lc.r * intensity, lc.g * intensity, lc.b * intensity);
+        glUniform3f(program.lightColor, lc.r, lc.g, lc.b);
         glUniform3f(program.ambient, ambient.r, ambient.g, ambient.b);
     }
     glActiveTexture(GL_TEXTURE0);
-    const unsigned texture = TextureFor(command.surface.texture);
+    // Only surfaces seen in perspective (the ground at an angle) are drawn smaller than their pictures;
+    // sprites stand facing the view near their size.
+    const bool wantsMipmaps = mipmaps && command.surface.shader != ShaderKind::Sprite;
+    const unsigned texture = TextureFor(command.surface.texture, wantsMipmaps);
     glBindTexture(GL_TEXTURE_2D, texture);
     glUniform1i(program.mainTex, 0);
 
@@ -279,10 +297,50 @@ void GlRenderer::Draw(const DrawCommand& command, const Matrix4x4& viewProjectio
     stats.triangles += gpu->indexCount / 3;
 }
 
-void GlRenderer::RenderFrame(int width, int height) {
+PartLook GlRenderer::PrepareFrame(int width, int height) {
     collector_.Collect();
+    width_ = width;
+    height_ = height;
+    lighting_ = CurrentLighting();
+    views_.clear();
+    Looks looks;
+    looks.motion.Add(width);
+    looks.motion.Add(height);
+    looks.motion.Add(lighting_);
+    for (Camera* camera : Camera::allCameras()) {
+        const Rect r = camera->pixelRect();
+        View view;
+        view.x = Mathf::RoundToInt(r.x);
+        view.y = Mathf::RoundToInt(r.y);
+        view.width = Mathf::RoundToInt(r.width);
+        view.height = Mathf::RoundToInt(r.height);
+        if (view.width <= 0 || view.height <= 0) continue;
+        view.clearFlags = camera->clearFlags;
+        view.background = camera->backgroundColor;
+        view.viewProjection = camera->projectionMatrix() * camera->worldToCameraMatrix();
+        view.perspective = !camera->orthographic;
+        view.commands = collector_.CommandsFor(*camera);
+        looks.motion.Add(view.x);
+        looks.motion.Add(view.y);
+        looks.motion.Add(view.width);
+        looks.motion.Add(view.height);
+        looks.motion.Add(view.clearFlags);
+        looks.motion.Add(view.background);
+        looks.motion.Add(view.viewProjection);
+        looks.motion.Add(view.perspective);
+        looks.motion.Add(view.commands.size());
+        for (const DrawCommand& command : view.commands) AddCommand(looks, command, kStreamVertexLimit);
+        views_.push_back(std::move(view));
+    }
+    // What an overlay pass draws is its own business: a frame with one always counts as changed.
+    if (!overlays_.empty()) looks.motion.Add(++overlayFrames_);
+    looks.picture.Add(looks.motion.value());
+    return {looks.picture.value(), looks.motion.value()};
+}
+
+void GlRenderer::SubmitFrame() {
     glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, width, height);
+    glViewport(0, 0, width_, height_);
     glDepthMask(GL_TRUE);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -290,33 +348,34 @@ void GlRenderer::RenderFrame(int width, int height) {
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
 
-    for (Camera* camera : Camera::allCameras()) {
-        const Rect r = camera->pixelRect();
-        const int x = Mathf::RoundToInt(r.x), y = Mathf::RoundToInt(r.y);
-        const int w = Mathf::RoundToInt(r.width), h = Mathf::RoundToInt(r.height);
-        if (w <= 0 || h <= 0) continue;
+    for (const View& view : views_) {
         ++collector_.stats().cameras;
-        glViewport(x, y, w, h);
-        glScissor(x, y, w, h);
+        glViewport(view.x, view.y, view.width, view.height);
+        glScissor(view.x, view.y, view.width, view.height);
         glEnable(GL_SCISSOR_TEST);
         glDepthMask(GL_TRUE);
-        if (camera->clearFlags == Camera::ClearFlags::SolidColor) {
-            const Color& bg = camera->backgroundColor;
+        if (view.clearFlags == Camera::ClearFlags::SolidColor) {
+            const Color& bg = view.background;
             glClearColor(bg.r, bg.g, bg.b, bg.a);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        } else if (camera->clearFlags == Camera::ClearFlags::Depth) {
+        } else if (view.clearFlags == Camera::ClearFlags::Depth) {
             glClear(GL_DEPTH_BUFFER_BIT);
         }
-        const Matrix4x4 viewProjection = camera->projectionMatrix() * camera->worldToCameraMatrix();
-        for (const DrawCommand& command : collector_.CommandsFor(*camera)) Draw(command, viewProjection);
+        for (const DrawCommand& command : view.commands)
+            DrawWith(command, view.viewProjection, view.perspective);
     }
 
     glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, width, height);
-    for (auto& [id, pass] : overlays_) pass(*this, width, height);
+    glViewport(0, 0, width_, height_);
+    for (auto& [id, pass] : overlays_) pass(*this, width_, height_);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     Prune();
+}
+
+void GlRenderer::RenderFrame(int width, int height) {
+    PrepareFrame(width, height);
+    SubmitFrame();
 }
 
 int GlRenderer::AddOverlayPass(OverlayPass pass) {
@@ -338,14 +397,7 @@ bool GlRenderer::ReadPixels(int width, int height, std::vector<std::uint8_t>& rg
 }
 
 void GlRenderer::Prune() {
-    for (auto it = textures_.begin(); it != textures_.end();) {
-        if (it->second.source.expired()) {
-            glDeleteTextures(1, &it->second.id);
-            it = textures_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    textures_->Prune();
     for (auto it = geometries_.begin(); it != geometries_.end();) {
         if (it->second.source.expired()) {
             DeleteGeometry(it->second);

@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/Camera.h"
+#include "engine/render/FrameParts.h"
 #include "engine/render/gl/DrawList.h"
 #include "engine/render/gl/SceneCollector.h"
 
@@ -31,6 +33,11 @@ public:
 
     // The world through every camera (by depth), then the overlay passes, into the current drawable.
     void RenderFrame(int width, int height);
+    // RenderFrame in two steps: PrepareFrame walks the scenes and lays out every draw without drawing,
+    // answering summaries of the frame's look (equal summaries draw equal pictures); SubmitFrame draws
+    // what was laid out, any number of times, even after the objects it shows are gone.
+    PartLook PrepareFrame(int width, int height);
+    void SubmitFrame();
 
     // Called after the world pass with the drawable size, in the order added: the UI canvas draws here.
     using OverlayPass = std::function<void(GlRenderer& renderer, int width, int height)>;
@@ -52,12 +59,19 @@ private:
         int model = -1, viewProjection = -1, normalMatrix = -1, color = -1, mainTexSt = -1, rotation = -1;
         int lightDirection = -1, lightColor = -1, ambient = -1, mainTex = -1;
     };
-    struct GpuTexture {
-        std::weak_ptr<Texture2D> source;
-        unsigned id = 0;
-        std::uint64_t revision = 0;
-        TextureWrapMode wrap = TextureWrapMode::Clamp;
-        FilterMode filter = FilterMode::Bilinear;
+    // The light as the lit shader sees it, taken when the frame is laid out.
+    struct Lighting {
+        Vector3 direction;
+        Color color;
+        Color ambient;
+    };
+    struct View {
+        int x = 0, y = 0, width = 0, height = 0;
+        Camera::ClearFlags clearFlags = Camera::ClearFlags::SolidColor;
+        Color background;
+        Matrix4x4 viewProjection;
+        bool perspective = false;
+        std::vector<DrawCommand> commands;
     };
     struct GpuGeometry {
         std::weak_ptr<const void> source;
@@ -67,7 +81,9 @@ private:
     };
 
     bool BuildPrograms();
-    unsigned TextureFor(const std::shared_ptr<Texture2D>& texture);
+    unsigned TextureFor(const std::shared_ptr<Texture2D>& texture, bool mipmaps);
+    void DrawWith(const DrawCommand& command, const Matrix4x4& viewProjection, bool mipmaps);
+    static Lighting CurrentLighting();
     const GpuGeometry* GeometryFor(const DrawCommand& command);
     void Upload(GpuGeometry& gpu, const std::vector<Vertex>& vertices,
                 const std::vector<std::uint32_t>& indices, bool stream);
@@ -79,7 +95,12 @@ private:
     Program programs_[4];
     unsigned whiteTexture_ = 0;
     unsigned placeholderTexture_ = 0;
-    std::unordered_map<const Texture2D*, GpuTexture> textures_;
+    std::shared_ptr<class GlTextureCache> textures_;
+    std::vector<View> views_;
+    Lighting lighting_;
+    int width_ = 1;
+    int height_ = 1;
+    std::uint64_t overlayFrames_ = 0;
     std::unordered_map<const void*, GpuGeometry> geometries_;
     GpuGeometry stream_;
     SceneCollector collector_;

@@ -46,7 +46,7 @@ void main() {
     float s = sin(r);
     uv = vec2(p.x * c - p.y * s, p.x * s + p.y * c) + 0.5;
 #endif
-    vec4 color = texture(uMainTex, uv) * uColor * vColor;
+    vec4 color = texture(uMainTex, vec2(uv.x, 1.0 - uv.y)) * uColor * vColor;
 #ifdef LIT
     float diffuse = max(dot(normalize(vNormal), -uLightDirection), 0.0);
     color.rgb *= uAmbient + uLightColor * diffuse;

@@ -7,12 +7,12 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/render/Billboard.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/render/Billboard.h"
 
 namespace engine::render {
 
@@ -109,20 +109,7 @@ bool SceneCollector::BatchKey::operator<(const BatchKey& other) const {
 }
 
 bool SceneCollector::HasTranslucentPixels(const std::shared_ptr<Texture2D>& shared) const {
-    const Texture2D& texture = *shared;
-    AlphaEntry& entry = alphaCache_[&texture];
-    if (entry.texture.lock() != shared || entry.revision != texture.revision()) {
-        // A picture counts as see-through when a real part of it is (one percent of its pixels): a few soft
-        // edge pixels must not take a ground picture out of its batch.
-        const auto& pixels = texture.pixels();
-        std::size_t clear = 0;
-        for (std::size_t i = 3; i < pixels.size(); i += 4) {
-            if (pixels[i] < 250) ++clear;
-        }
-        const bool translucent = clear * 100 >= pixels.size() / 4 && clear > 0;
-        entry = {shared, texture.revision(), translucent};
-    }
-    return entry.translucent;
+    return shared->seeThrough();
 }
 
 bool SceneCollector::Blends(const Surface& surface, const std::string& shaderName) const {
@@ -276,9 +263,6 @@ void SceneCollector::Collect() {
     BuildBatches();
     for (auto it = tracking_.begin(); it != tracking_.end();) {
         it = it->second.lastSeen == frame_ ? std::next(it) : tracking_.erase(it);
-    }
-    for (auto it = alphaCache_.begin(); it != alphaCache_.end();) {
-        it = it->second.texture.expired() ? alphaCache_.erase(it) : std::next(it);
     }
 }
 

@@ -96,12 +96,6 @@ private:
     std::vector<Item> staticItems_;
     std::unordered_map<int, Tracking> tracking_;
     std::map<BatchKey, Batch> batches_;
-    struct AlphaEntry {
-        std::weak_ptr<Texture2D> texture;
-        std::uint64_t revision = 0;
-        bool translucent = false;
-    };
-    mutable std::unordered_map<const Texture2D*, AlphaEntry> alphaCache_;
     FrameStats stats_;
 };
 

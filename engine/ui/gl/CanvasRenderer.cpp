@@ -11,8 +11,11 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
+#include "engine/render/FrameParts.h"
 #include "engine/render/Screen.h"
 #include "engine/render/gl/GlProgram.h"
+#include "engine/render/gl/GlTextureCache.h"
+#include "engine/render/gl/LookHash.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasSpace.h"
 #include "engine/ui/Graphic.h"
@@ -80,19 +83,25 @@ struct CanvasRenderer::State {
     GLuint vbo = 0;
     GLuint white = 0;
     GLuint placeholder = 0;
-    struct GpuTexture {
-        std::weak_ptr<Texture2D> source;
-        GLuint id = 0;
-        std::uint64_t revision = 0;
-    };
-    std::unordered_map<const Texture2D*, GpuTexture> textures;
+    std::shared_ptr<render::GlTextureCache> textures;
+    std::uint64_t pageUploads = 0;
     struct GpuPage {
         GLuint id = 0;
         std::uint64_t revision = 0;
     };
     std::vector<GpuPage> pages;
 
+    // The frame as laid out by Prepare: every vertex, and the draws over them.
+    struct Op {
+        GLuint texture = 0;
+        bool clipped = false;
+        Rect clip;
+        std::size_t first = 0;
+        std::size_t count = 0;
+    };
     std::vector<Vertex> batch;
+    std::vector<Op> ops;
+    std::size_t batchStart = 0;
     GLuint batchTexture = 0;
     bool clipped = false;
     Rect clip;
@@ -104,7 +113,7 @@ struct CanvasRenderer::State {
     ~State() {
         if (UIFontMetrics() == &fonts) SetUIFontMetrics(nullptr);
         if (!ready) return;
-        for (auto& [key, t] : textures) glDeleteTextures(1, &t.id);
+        textures.reset();
         for (GpuPage& p : pages) glDeleteTextures(1, &p.id);
         glDeleteTextures(1, &white);
         glDeleteTextures(1, &placeholder);
@@ -144,36 +153,15 @@ struct CanvasRenderer::State {
         glBindVertexArray(0);
         white = render::MakeSolidTexture(255, 255, 255);
         placeholder = render::MakeSolidTexture(255, 0, 255);
+        textures = render::GlTextureCache::Shared();
         ready = true;
         return true;
     }
 
     GLuint TextureFor(const std::shared_ptr<Texture2D>& texture) {
         if (!texture) return white;
-        if (!texture->hasPixels()) return placeholder;
-        GpuTexture& gpu = textures[texture.get()];
-        // A new texture at the address of a freed one must not reuse the old upload.
-        if (gpu.id != 0 && gpu.source.lock() != texture) {
-            glDeleteTextures(1, &gpu.id);
-            gpu = GpuTexture{};
-        }
-        if (gpu.id != 0 && gpu.revision == texture->revision()) return gpu.id;
-        if (gpu.id == 0) glGenTextures(1, &gpu.id);
-        gpu.source = texture;
-        gpu.revision = texture->revision();
-        glBindTexture(GL_TEXTURE_2D, gpu.id);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, texture->pixels().data());
-        const GLint filter = texture->filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-        const GLint wrap = texture->wrapMode == TextureWrapMode::Repeat   ? GL_REPEAT
-                           : texture->wrapMode == TextureWrapMode::Mirror ? GL_MIRRORED_REPEAT
-                                                                          : GL_CLAMP_TO_EDGE;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-        return gpu.id;
+        const GLuint id = textures->Bind(texture, {texture->wrapMode, texture->filterMode, false});
+        return id != 0 ? id : placeholder;
     }
 
     GLuint PageTexture(int index) {
@@ -195,27 +183,48 @@ struct CanvasRenderer::State {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, page.size, page.size, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      page.pixels.data());
         gpu.revision = page.revision;
+        ++pageUploads;
         return gpu.id;
     }
 
     void Flush() {
-        if (batch.empty()) return;
-        if (clipped) {
-            glEnable(GL_SCISSOR_TEST);
-            const GLint x = static_cast<GLint>(std::floor(clip.x));
-            const GLint y = static_cast<GLint>(std::floor(clip.y));
-            glScissor(x, y, std::max(0, static_cast<GLint>(std::ceil(clip.xMax())) - x),
-                      std::max(0, static_cast<GLint>(std::ceil(clip.yMax())) - y));
-        } else {
-            glDisable(GL_SCISSOR_TEST);
-        }
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, batchTexture);
+        if (batch.size() == batchStart) return;
+        ops.push_back({batchTexture, clipped, clip, batchStart, batch.size() - batchStart});
+        batchStart = batch.size();
+    }
+
+    void Submit() {
+        drawCalls = 0;
+        if (!ready || SDL_GL_GetCurrentContext() == nullptr) return;
+        glViewport(0, 0, width, height);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glUseProgram(program);
+        glUniform2f(screenUniform, static_cast<float>(width), static_cast<float>(height));
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.size() * sizeof(Vertex)), batch.data(),
                      GL_STREAM_DRAW);
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch.size()));
-        ++drawCalls;
-        batch.clear();
+        glActiveTexture(GL_TEXTURE0);
+        for (const Op& op : ops) {
+            if (op.clipped) {
+                glEnable(GL_SCISSOR_TEST);
+                const GLint x = static_cast<GLint>(std::floor(op.clip.x));
+                const GLint y = static_cast<GLint>(std::floor(op.clip.y));
+                glScissor(x, y, std::max(0, static_cast<GLint>(std::ceil(op.clip.xMax())) - x),
+                          std::max(0, static_cast<GLint>(std::ceil(op.clip.yMax())) - y));
+            } else {
+                glDisable(GL_SCISSOR_TEST);
+            }
+            glBindTexture(GL_TEXTURE_2D, op.texture);
+            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(op.first), static_cast<GLsizei>(op.count));
+            ++drawCalls;
+        }
+        glDisable(GL_SCISSOR_TEST);
+        glBindVertexArray(0);
+        glUseProgram(0);
     }
 
     void Use(GLuint texture, const CanvasElement& element) {
@@ -349,42 +358,44 @@ struct CanvasRenderer::State {
         }
     }
 
-    void Draw(int w, int h) {
-        drawCalls = 0;
-        if (SDL_GL_GetCurrentContext() == nullptr || !Init()) return;
+    // Lays the canvases out and builds every vertex of the frame, uploading the pictures it shows;
+    // answers a summary of the look (equal summaries draw equal pictures). Nothing is drawn.
+    std::uint64_t Prepare(int w, int h) {
+        batch.clear();
+        ops.clear();
+        batchStart = 0;
+        if (SDL_GL_GetCurrentContext() == nullptr || !Init()) return 0;
         width = std::max(w, 1);
         height = std::max(h, 1);
         LayoutCanvases(width, height);
-        glViewport(0, 0, width, height);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glUseProgram(program);
-        glUniform2f(screenUniform, static_cast<float>(width), static_cast<float>(height));
-        glBindVertexArray(vao);
-        glBindBuffer(GL_ARRAY_BUFFER, vbo);
         batchTexture = 0;
         clipped = false;
+        const std::uint64_t uploadsBefore = textures->uploads() + pageUploads;
         for (Canvas* canvas : RootCanvases()) {
             for (const CanvasElement& element : CollectElements(*canvas)) DrawElement(element, *canvas);
         }
         Flush();
-        glDisable(GL_SCISSOR_TEST);
-        glBindVertexArray(0);
-        glUseProgram(0);
-        ForgetFreedTextures();
+        textures->Prune();
+        // A picture uploaded now changes the look even at the same texture id.
+        render::LookHash look;
+        const std::uint64_t uploadsNow = textures->uploads() + pageUploads;
+        if (uploadsNow != uploadsBefore) look.Add(uploadsNow);
+        look.Add(width);
+        look.Add(height);
+        look.Bytes(batch.data(), batch.size() * sizeof(Vertex));
+        for (const Op& op : ops) {
+            look.Add(op.texture);
+            look.Add(op.clipped);
+            if (op.clipped) look.Add(op.clip);
+            look.Add(op.first);
+            look.Add(op.count);
+        }
+        return look.value();
     }
 
-    void ForgetFreedTextures() {
-        for (auto it = textures.begin(); it != textures.end();) {
-            if (it->second.source.expired()) {
-                glDeleteTextures(1, &it->second.id);
-                it = textures.erase(it);
-            } else {
-                ++it;
-            }
-        }
+    void Draw(int w, int h) {
+        Prepare(w, h);
+        Submit();
     }
 };
 
@@ -393,6 +404,14 @@ CanvasRenderer::~CanvasRenderer() = default;
 
 void CanvasRenderer::Draw(int width, int height) {
     state_->Draw(width, height);
+}
+
+std::uint64_t CanvasRenderer::Prepare(int width, int height) {
+    return state_->Prepare(width, height);
+}
+
+void CanvasRenderer::Submit() {
+    state_->Submit();
 }
 
 int CanvasRenderer::drawCalls() const {
@@ -414,10 +433,19 @@ std::unique_ptr<CanvasRenderer>& Shared() {
 
 void DrawAllCanvases(int width, int height) {
     if (!Shared()) Shared() = std::make_unique<CanvasRenderer>();
-    Shared()->Draw(width, height);
+    if (!render::FrameParts::collecting()) {
+        Shared()->Draw(width, height);
+        return;
+    }
+    CanvasRenderer* renderer = Shared().get();
+    // Whatever changes on a canvas counts as motion: buttons, panels and fades want the full rate.
+    const std::uint64_t look = renderer->Prepare(width, height);
+    render::FrameParts::Add({look, look}, [renderer] { renderer->Submit(); });
 }
 
 void ReleaseCanvasRenderer() {
+    // The frame's parts may still point at it.
+    render::FrameParts::Clear();
     Shared().reset();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/Runtime.h"
@@ -20,6 +21,10 @@ public:
 
     // Lays the canvases out for a drawable of this size and draws them. Does nothing without a GL context.
     void Draw(int width, int height);
+    // Draw in two steps: Prepare lays out and builds the frame's vertices (uploading the pictures it shows)
+    // and answers a summary of its look; Submit draws that, also after the canvases changed or went.
+    std::uint64_t Prepare(int width, int height);
+    void Submit();
     // Draw calls of the last Draw.
     int drawCalls() const;
     FontCache& fonts();
@@ -30,7 +35,8 @@ private:
 };
 
 // Draws the canvases with one renderer kept for the life of the GL context (made on first use, freed by
-// ReleaseCanvasRenderer while the context is still current).
+// ReleaseCanvasRenderer while the context is still current). While render::FrameParts collects, it hands
+// its drawing to the frame's parts instead.
 void DrawAllCanvases(int width, int height);
 void ReleaseCanvasRenderer();
 

@@ -11,9 +11,9 @@ struct BadLine {
 };
 
 TEST(CommandLineTest, ReadsEveryOptionInBothSpellings) {
-    const ParsedCommandLine parsed =
-        ParseCommandLine({"--headless", "--frames", "12", "--scene=PlayLevel", "--data-dir", "/x y",
-                          "--assets-dir=art here", "--script", "win.script", "--window-size=1024x768"});
+    const ParsedCommandLine parsed = ParseCommandLine(
+        {"--headless", "--frames", "12", "--scene=PlayLevel", "--data-dir", "/x y", "--assets-dir=art here",
+         "--script", "win.script", "--window-size=1024x768", "--stats", "run.json"});
     ASSERT_EQ(parsed.error, "");
     EXPECT_TRUE(parsed.options.headless);
     EXPECT_EQ(parsed.options.frames, 12);
@@ -22,6 +22,7 @@ TEST(CommandLineTest, ReadsEveryOptionInBothSpellings) {
     EXPECT_EQ(parsed.options.assetsDir, "art here");
     EXPECT_EQ(parsed.options.script, "win.script");
     EXPECT_EQ(parsed.options.windowSize, std::make_pair(1024, 768));
+    EXPECT_EQ(parsed.options.stats, "run.json");
     EXPECT_FALSE(ParseCommandLine({}).options.frames.has_value());
 }
 
@@ -38,6 +39,7 @@ TEST(CommandLineTest, RefusesUnusableLinesWithAReason) {
         {{"--fast"}, "unknown option '--fast'"},
         {{"PlayLevel"}, "unknown option 'PlayLevel'"},
         {{"--script="}, "needs a file name"},
+        {{"--stats="}, "needs a file name"},
         {{"--window-size", "1024"}, "WIDTHxHEIGHT"},
         {{"--window-size", "0x768"}, "WIDTHxHEIGHT"},
         {{"--window-size", "1024x"}, "WIDTHxHEIGHT"},

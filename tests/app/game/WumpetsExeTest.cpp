@@ -81,6 +81,33 @@ TEST_F(WumpetsExeTest, OffscreenRunDrawsAndSavesTheLastFrame) {
     EXPECT_TRUE(std::filesystem::exists(shot)) << run.output;
 }
 
+// --stats: one JSON object with every figure, counted over the frames that ran; a file that cannot be
+// written is reported without failing the run.
+TEST_F(WumpetsExeTest, StatsFileHoldsEveryFigureOfTheRun) {
+    std::filesystem::create_directories(dataDir);
+    const std::filesystem::path stats = dataDir / "stats.json";
+    const ExeRun run =
+        RunWumpets("--headless --frames 7 --stats '" + stats.string() + "' " + DataDirArgument());
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::ifstream in(stats);
+    std::string json, more;
+    std::getline(in, json);
+    ASSERT_FALSE(json.empty());
+    EXPECT_EQ(json.front(), '{');
+    EXPECT_EQ(json.back(), '}');
+    EXPECT_FALSE(std::getline(in, more)) << "one line only";
+    for (const char* key : {"\"firstFrameMs\": ", "\"meanFrameMs\": ", "\"p95FrameMs\": ", "\"cpuPercent\": ",
+                            "\"rssMiB\": ", "\"peakRssMiB\": "})
+        EXPECT_NE(json.find(key), std::string::npos) << key << " in " << json;
+    EXPECT_NE(json.find("\"frames\": 7,"), std::string::npos) << json;
+
+    const ExeRun unwritable =
+        RunWumpets("--headless --frames 1 --stats '" + (dataDir / "no/such/dir/s.json").string() + "' " +
+                   DataDirArgument());
+    EXPECT_EQ(unwritable.status, 0) << unwritable.output;
+    EXPECT_NE(unwritable.output.find("cannot write the stats file"), std::string::npos) << unwritable.output;
+}
+
 TEST_F(WumpetsExeTest, UnknownSceneIsOneLineAndExitCodeTwo) {
     const ExeRun run = RunWumpets("--headless --frames 1 --scene Nowhere " + DataDirArgument());
     EXPECT_EQ(run.status, 2);

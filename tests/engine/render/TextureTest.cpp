@@ -49,5 +49,77 @@ TEST(TextureTest, SpriteFromTextureCoversItWithACentredPivot) {
     EXPECT_EQ(Sprite::FromTexture(nullptr)->rect, Rect());
 }
 
+// Pixels decoded from a source on demand: counts the decodes and answers a 2x1 picture, left pixel red and
+// the right one clear.
+class CountingSource final : public PixelSource {
+public:
+    int decodes = 0;
+    std::vector<std::uint8_t> Decode(int width, int height) override {
+        ++decodes;
+        std::vector<std::uint8_t> rgba = {255, 0, 0, 255};
+        rgba.resize(static_cast<std::size_t>(width * height * 4), 0);
+        return rgba;
+    }
+};
+
+TEST(TextureTest, APixelSourceDecodesOnFirstUseAndAgainAfterItsCopyWasLetGo) {
+    Texture2D texture(2, 1, "deferred");
+    auto source = std::make_shared<CountingSource>();
+    texture.SetPixelSource(source);
+    texture.readable = false;
+    EXPECT_TRUE(texture.hasPixels());
+    EXPECT_FALSE(texture.pixelsInMemory());
+    EXPECT_EQ(source->decodes, 0);
+
+    EXPECT_EQ(texture.GetPixel(0, 0), Color::red);
+    EXPECT_TRUE(texture.seeThrough());
+    EXPECT_EQ(source->decodes, 1);
+    const auto revision = texture.revision();
+    texture.ReleasePixels();
+    EXPECT_FALSE(texture.pixelsInMemory());
+    EXPECT_EQ(texture.revision(), revision) << "letting the copy go is no change of the picture";
+    EXPECT_TRUE(texture.seeThrough()) << "known without decoding again";
+    EXPECT_EQ(source->decodes, 1);
+    EXPECT_EQ(texture.GetPixel(1, 0), Color::clear);
+    EXPECT_EQ(source->decodes, 2);
+}
+
+TEST(TextureTest, OnlyAnUnreadableTextureWithASourceLetsItsPixelsGo) {
+    struct Case {
+        const char* what;
+        bool withSource;
+        bool readable;
+        bool keeps;
+    };
+    for (const Case& c : {Case{"readable, from a source", true, true, true},
+                          Case{"unreadable, from a source", true, false, false},
+                          Case{"unreadable, made in code", false, false, true}}) {
+        Texture2D texture(2, 1, c.what);
+        if (c.withSource)
+            texture.SetPixelSource(std::make_shared<CountingSource>());
+        else
+            texture.SetPixel(0, 0, Color::red);
+        texture.readable = c.readable;
+        static_cast<void>(texture.pixels());
+        texture.ReleasePixels();
+        EXPECT_EQ(texture.pixelsInMemory(), c.keeps) << c.what;
+        EXPECT_EQ(texture.GetPixel(0, 0), Color::red) << c.what;
+    }
+}
+
+TEST(TextureTest, DrawingOnASourcedTextureKeepsTheDecodedPictureUnderIt) {
+    Texture2D texture(2, 1, "drawn on");
+    auto source = std::make_shared<CountingSource>();
+    texture.SetPixelSource(source);
+    texture.readable = false;
+    texture.SetPixel(1, 0, Color::blue);
+    EXPECT_EQ(texture.GetPixel(0, 0), Color::red);
+    EXPECT_EQ(texture.GetPixel(1, 0), Color::blue);
+    EXPECT_FALSE(texture.hasPixelSource());
+    texture.ReleasePixels();
+    EXPECT_TRUE(texture.pixelsInMemory()) << "the drawing exists nowhere else";
+    EXPECT_EQ(source->decodes, 1);
+}
+
 }  // namespace
 }  // namespace engine

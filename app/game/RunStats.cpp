@@ -1,0 +1,152 @@
+#include "app/game/RunStats.h"
+
+#include <sys/resource.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <numeric>
+#include <sstream>
+
+#include "engine/render/Texture2D.h"
+#include "engine/render/gl/GlTextureCache.h"
+
+namespace app::game {
+
+namespace {
+using Clock = std::chrono::steady_clock;
+constexpr double kMiB = 1024.0 * 1024.0;
+
+double Seconds(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+
+// A field of /proc/self/status such as "VmRSS:" in kB, as MiB.
+double StatusMiB(const char* field) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    const std::string key(field);
+    while (std::getline(in, line)) {
+        if (line.compare(0, key.size(), key) != 0) continue;
+        std::istringstream rest(line.substr(key.size()));
+        double kb = 0.0;
+        rest >> kb;
+        return kb / 1024.0;
+    }
+    return 0.0;
+}
+
+std::string Number(double value) {
+    if (!std::isfinite(value)) return "null";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    return text;
+}
+}  // namespace
+
+double RunStats::MillisecondsSinceProcessStart(Clock::time_point when) {
+    // Field 22 of /proc/self/stat: the start in clock ticks since boot. The command name (field 2) may
+    // hold spaces, so count from its closing parenthesis.
+    std::ifstream in("/proc/self/stat");
+    std::string stat;
+    std::getline(in, stat);
+    const std::size_t close = stat.rfind(')');
+    if (close == std::string::npos) return 0.0;
+    std::istringstream fields(stat.substr(close + 2));
+    std::string field;
+    // Fields 3 to 21, then the start time.
+    for (int i = 3; i <= 21 && fields >> field; ++i) {
+    }
+    unsigned long long startTicks = 0;
+    if (!(fields >> startTicks)) return 0.0;
+    timespec boot{};
+    clock_gettime(CLOCK_BOOTTIME, &boot);
+    const double nowSinceBoot = static_cast<double>(boot.tv_sec) + static_cast<double>(boot.tv_nsec) * 1e-9;
+    const double startSinceBoot = static_cast<double>(startTicks) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    const double thenSinceBoot = nowSinceBoot - Seconds(Clock::now() - when);
+    return std::max(0.0, (thenSinceBoot - startSinceBoot) * 1000.0);
+}
+
+double RunStats::ResidentMiB() {
+    return StatusMiB("VmRSS:");
+}
+
+double RunStats::PeakResidentMiB() {
+    return StatusMiB("VmHWM:");
+}
+
+double RunStats::CpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+void RunStats::FrameDone(double workSeconds, bool presented) {
+    frameMs_.push_back(workSeconds * 1000.0);
+    if (firstFrameMs_ >= 0.0 && !settled_ && Seconds(Clock::now() - firstShown_) >= kSettleSeconds) {
+        settled_ = true;
+        settledAt_ = Clock::now();
+        settledCpu_ = CpuSeconds();
+    }
+    if (!presented) return;
+    ++presented_;
+    if (firstFrameMs_ < 0.0) {
+        firstShown_ = Clock::now();
+        firstShownCpu_ = CpuSeconds();
+        firstFrameMs_ = MillisecondsSinceProcessStart(firstShown_);
+    }
+}
+
+std::string RunStats::Json() const {
+    const Clock::time_point now = Clock::now();
+    const double cpu = CpuSeconds();
+    // The whole process: the CPU it used since it started over the wall time since it started.
+    const double wall = MillisecondsSinceProcessStart(now) / 1000.0;
+    const double cpuPercent = wall > 0.0 ? cpu / wall * 100.0 : 0.0;
+    double settledPercent = 0.0;
+    if (settled_) {
+        const double settledWall = Seconds(now - settledAt_);
+        if (settledWall > 0.0) settledPercent = (cpu - settledCpu_) / settledWall * 100.0;
+    }
+    double mean = 0.0;
+    double p95 = 0.0;
+    if (!frameMs_.empty()) {
+        mean = std::accumulate(frameMs_.begin(), frameMs_.end(), 0.0) / static_cast<double>(frameMs_.size());
+        std::vector<double> sorted = frameMs_;
+        std::sort(sorted.begin(), sorted.end());
+        const auto at = static_cast<std::size_t>(std::ceil(0.95 * static_cast<double>(sorted.size()))) - 1;
+        p95 = sorted[std::min(at, sorted.size() - 1)];
+    }
+    const double maxFrame = frameMs_.empty() ? 0.0 : *std::max_element(frameMs_.begin(), frameMs_.end());
+    std::ostringstream json;
+    json << "{\"firstFrameMs\": " << Number(std::max(firstFrameMs_, 0.0))
+         << ", \"frames\": " << frameMs_.size() << ", \"presentedFrames\": " << presented_
+         << ", \"meanFrameMs\": " << Number(mean) << ", \"p95FrameMs\": " << Number(p95)
+         << ", \"maxFrameMs\": " << Number(maxFrame) << ", \"cpuPercent\": " << Number(cpuPercent)
+         << ", \"settledCpuPercent\": " << Number(settledPercent) << ", \"rssMiB\": " << Number(ResidentMiB())
+         << ", \"peakRssMiB\": " << Number(PeakResidentMiB())
+         << ", \"pictureMiB\": " << Number(static_cast<double>(engine::Texture2D::bytesInMemory()) / kMiB)
+         << ", \"pictureGpuMiB\": "
+         << Number(static_cast<double>(engine::render::GlTextureCache::totalGpuBytes()) / kMiB)
+         << ", \"startupCpuSeconds\": " << Number(firstFrameMs_ >= 0.0 ? firstShownCpu_ : cpu) << "}";
+    return json.str();
+}
+
+bool RunStats::Write(const std::string& path, std::string& error) const {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << Json() << "\n";
+    out.flush();
+    if (!out) {
+        error = "cannot write the stats file '" + path + "'";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace app::game

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace app::game {
+
+// What `wumpets --stats FILE` writes at exit, as one JSON object: how long the first frame took from the
+// process start, what each frame cost the main thread, the process's CPU over the run and its memory.
+// Besides the asked figures: "presentedFrames" (frames shown), "maxFrameMs", "settledCpuPercent" (CPU from
+// 4 s after the first frame on, once fade-ins and title cards are over), "pictureMiB" (pixels of pictures
+// held in memory) and "pictureGpuMiB" (their GPU copies, which a software driver keeps in memory too).
+class RunStats {
+public:
+    // One frame of the main loop: the main thread's work for it (not the wait for the next frame) and
+    // whether it was shown.
+    void FrameDone(double workSeconds, bool presented);
+
+    // The figures so far, sampled now: {"firstFrameMs":…, "frames":…, …}.
+    std::string Json() const;
+    // Writes Json() and a newline to path; false (with why) when the file cannot be written.
+    bool Write(const std::string& path, std::string& error) const;
+
+    // Milliseconds from the process start to `when`, from the kernel's record of the start (10 ms steps)
+    // and the boot-time clock.
+    static double MillisecondsSinceProcessStart(std::chrono::steady_clock::time_point when);
+    // VmRSS and VmHWM of this process in MiB; 0 where /proc has no answer.
+    static double ResidentMiB();
+    static double PeakResidentMiB();
+    // User plus system CPU seconds of every thread of this process.
+    static double CpuSeconds();
+
+private:
+    double firstFrameMs_ = -1.0;
+    std::int64_t presented_ = 0;
+    std::vector<double> frameMs_;
+    // The process CPU and wall time once the first frame is shown, and once the scene has settled (its
+    // fade-in and title card over), so the steady state can be told apart from the start-up.
+    static constexpr double kSettleSeconds = 4.0;
+    std::chrono::steady_clock::time_point firstShown_;
+    double firstShownCpu_ = 0.0;
+    bool settled_ = false;
+    std::chrono::steady_clock::time_point settledAt_;
+    double settledCpu_ = 0.0;
+};
+
+}  // namespace app::game

@@ -1,0 +1,244 @@
+// What the real backend shows and when: a still screen is not drawn again, input and movement show frames
+// at once, idle loops at their lower rate; and asset pictures decoded later (on first use or in the
+// background) draw the same as ever, letting their memory copy go unless they are readable.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "engine/backend/sdl_gl/SdlGlBackend.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
+#include "engine/os/PngEncoder.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/resources/DeferredTexture.h"
+#include "engine/ui/PositionTween.h"
+
+// Under the address sanitizer: its leak check at exit walks every thread's dynamic TLS, and the software GL
+// driver's threads leave entries it cannot read (the check itself crashes, depending on which libraries are
+// loaded). Not reading them loses nothing the check is for.
+extern "C" const char* __asan_default_options() {
+    return "intercept_tls_get_addr=0";
+}
+
+namespace {
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+constexpr int kWidth = 160;
+constexpr int kHeight = 120;
+
+struct Rgb {
+    int r, g, b;
+};
+
+// A picture file of one colour; `cut` bytes dropped from its end make its body damaged past the header.
+fs::path WritePicture(const std::string& name, Rgb colour, std::size_t cut = 0) {
+    const fs::path dir = fs::temp_directory_path() / ("wumpets-present-test-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    os::PixelImage image;
+    image.width = 8;
+    image.height = 8;
+    for (int i = 0; i < 64; ++i)
+        image.pixels.insert(image.pixels.end(),
+                            {static_cast<std::uint8_t>(colour.r), static_cast<std::uint8_t>(colour.g),
+                             static_cast<std::uint8_t>(colour.b), 255});
+    std::vector<std::uint8_t> bytes = os::EncodePng(image);
+    bytes.resize(bytes.size() - std::min(cut, bytes.size()));
+    const fs::path file = dir / (name + ".png");
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return file;
+}
+
+class FramePresentTest : public ::testing::Test {
+protected:
+    void Open(double idleRate = 20.0) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        runtime_ = std::make_unique<Runtime>();
+        SdlGlOptions options{kWidth, kHeight, "Wumpets", false, false, 60.0};
+        options.idleLoopFramesPerSecond = idleRate;
+        backend_ = std::make_unique<SdlGlBackend>(*runtime_, options);
+        if (!backend_->ok()) {
+            const std::string reason = "no OpenGL context: " + backend_->error();
+            backend_.reset();
+            if (std::getenv("WUMPETS_REQUIRE_GL") != nullptr) FAIL() << reason;
+            GTEST_SKIP() << reason;
+        }
+        GameObject* eye = GameObject::Create("Main Camera");
+        eye->transform().SetPosition({0, 0, -10});
+        Camera* camera = eye->AddComponent<Camera>();
+        camera->orthographic = true;
+        camera->orthographicSize = 1.0f;
+        camera->backgroundColor = Color::black;
+    }
+    void TearDown() override {
+        backend_.reset();
+        runtime_.reset();
+        render::BackgroundDecoding::Stop();
+        Screen::Reset();
+        Input::Reset();
+    }
+
+    // A sprite of the picture filling the middle of the view.
+    GameObject* Show(std::shared_ptr<Texture2D> texture) {
+        GameObject* object = GameObject::Create("Shown");
+        object->AddComponent<SpriteRenderer>()->sprite =
+            Sprite::Create(std::move(texture), Rect(0, 0, 8, 8), Vector2(0.5f, 0.5f), 8.0f);
+        return object;
+    }
+
+    // The middle pixel of the frame as the next frame draws it.
+    Rgb Middle() {
+        os::PixelImage frame;
+        backend_->RunFrame([&] { ASSERT_TRUE(backend_->CaptureFrame(frame)); });
+        const std::size_t at = (static_cast<std::size_t>(kHeight / 2) * kWidth + kWidth / 2) * 4;
+        if (frame.pixels.size() < at + 3) return {-1, -1, -1};
+        return {frame.pixels[at], frame.pixels[at + 1], frame.pixels[at + 2]};
+    }
+
+    // Frames shown while `frames` frames run.
+    std::int64_t Shown(int frames) {
+        const std::int64_t before = backend_->presentedFrames();
+        for (int i = 0; i < frames; ++i) backend_->RunFrame();
+        return backend_->presentedFrames() - before;
+    }
+
+    std::unique_ptr<Runtime> runtime_;
+    std::unique_ptr<SdlGlBackend> backend_;
+};
+
+void ExpectColour(Rgb got, Rgb want, const char* what) {
+    EXPECT_NEAR(got.r, want.r, 2) << what;
+    EXPECT_NEAR(got.g, want.g, 2) << what;
+    EXPECT_NEAR(got.b, want.b, 2) << what;
+}
+
+TEST_F(FramePresentTest, AStillScreenShowsNoFrameForASecondAndOneAtTheNextTap) {
+    Open();
+    if (!backend_) return;
+    auto texture = std::make_shared<Texture2D>(8, 8, "still");
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) texture->SetPixel(x, y, Color(0.0f, 1.0f, 0.0f, 1.0f));
+    Show(texture);
+    backend_->Run(5);
+    const std::int64_t settled = backend_->presentedFrames();
+    ASSERT_GE(settled, 1);
+    // A second of frames at the backend's own pace: the game runs them all, the screen keeps its picture.
+    const double before = Time::unscaledTimeAsDouble();
+    backend_->Run(60);
+    EXPECT_EQ(backend_->presentedFrames(), settled);
+    EXPECT_GE(Time::unscaledTimeAsDouble() - before, 0.9) << "the frames still run on the real clock";
+
+    SDL_Event tap{};
+    tap.type = SDL_MOUSEBUTTONDOWN;
+    tap.button.button = SDL_BUTTON_LEFT;
+    tap.button.state = SDL_PRESSED;
+    tap.button.x = kWidth / 2;
+    tap.button.y = kHeight / 2;
+    ASSERT_EQ(SDL_PushEvent(&tap), 1);
+    EXPECT_TRUE(backend_->RunFrame()) << "the frame that reads the tap is shown";
+
+    // A frame read while the screen is still is drawn for the reader, exactly as shown.
+    ExpectColour(Middle(), {0, 255, 0}, "still frame read back");
+}
+
+TEST_F(FramePresentTest, MovementShowsEveryFrameAndABreathingLoopOnlyAtTheIdleRate) {
+    // An idle rate so low that a loop shows at most one new frame in this test.
+    Open(0.1);
+    if (!backend_) return;
+    GameObject* shown = Show(std::make_shared<Texture2D>(8, 8, "white"));
+    backend_->Run(3);
+
+    // Moved by plain code, nothing explaining it: every frame is shown.
+    int moved = 0;
+    const std::int64_t before = backend_->presentedFrames();
+    for (int i = 0; i < 10; ++i) {
+        shown->transform().SetPosition({0.01f * static_cast<float>(++moved), 0, 0});
+        backend_->RunFrame();
+    }
+    EXPECT_EQ(backend_->presentedFrames() - before, 10);
+
+    struct Case {
+        const char* what;
+        TweenStyle style;
+        bool everyFrame;
+    };
+    for (const Case& c : {Case{"a one-shot tween", TweenStyle::Once, true},
+                          Case{"a ping-pong loop", TweenStyle::PingPong, false}}) {
+        auto* tween = shown->AddComponent<PositionTween>([&](PositionTween& t) {
+            t.from = {0, 0, 0};
+            t.to = {0.5f, 0, 0};
+            t.duration = 100.0f;
+            t.style = c.style;
+        });
+        backend_->RunFrame();
+        const std::int64_t count = Shown(10);
+        if (c.everyFrame)
+            EXPECT_EQ(count, 10) << c.what;
+        else
+            EXPECT_LE(count, 1) << c.what;
+        Destroy(tween);
+        backend_->Run(2);
+    }
+}
+
+TEST_F(FramePresentTest, DeferredPicturesDrawAsDecodedAndOnlyReadableOnesKeepTheirPixels) {
+    Open();
+    if (!backend_) return;
+    struct Case {
+        const char* what;
+        bool background;
+        bool readable;
+    };
+    int n = 0;
+    for (const Case& c : {Case{"decoded on first use", false, false},
+                          Case{"decoded in the background", true, false}, Case{"readable", false, true}}) {
+        if (c.background) render::BackgroundDecoding::Start();
+        const Rgb colour{200, 40 + 50 * n++, 10};
+        auto texture = render::LoadTextureDeferred(WritePicture(c.what, colour).string(), c.what);
+        EXPECT_EQ(texture->width(), 8) << c.what;
+        texture->readable = c.readable;
+        if (c.background) {
+            std::vector<std::shared_ptr<Texture2D>> finished;
+            for (int wait = 0; wait < 500 && finished.empty(); ++wait) {
+                finished = render::BackgroundDecoding::TakeFinished();
+                if (finished.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            ASSERT_EQ(finished.size(), 1u) << c.what;
+            EXPECT_EQ(finished[0], texture);
+        }
+        GameObject* shown = Show(texture);
+        ExpectColour(Middle(), colour, c.what);
+        EXPECT_EQ(texture->pixelsInMemory(), c.readable) << c.what;
+        const Color pixel = texture->GetPixel(3, 3);
+        EXPECT_NEAR(pixel.r * 255.0f, static_cast<float>(colour.r), 1.0f)
+            << c.what << ": read after the upload";
+        EXPECT_NEAR(pixel.g * 255.0f, static_cast<float>(colour.g), 1.0f) << c.what;
+        Destroy(shown);
+        render::BackgroundDecoding::Stop();
+    }
+}
+
+TEST_F(FramePresentTest, APictureDamagedPastItsHeaderShowsMagenta) {
+    Open();
+    if (!backend_) return;
+    ScopedLogCapture log;
+    auto texture = render::LoadTextureDeferred(WritePicture("damaged", {0, 0, 255}, 20).string(), "damaged");
+    EXPECT_EQ(texture->width(), 8) << "the header is whole";
+    Show(texture);
+    ExpectColour(Middle(), {255, 0, 255}, "damaged");
+    EXPECT_TRUE(log.Contains("damaged")) << "said once, by name";
+}
+
+}  // namespace
