@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/os/DeploymentSettings.h"
 #include "engine/render/Sprite.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
@@ -22,6 +23,7 @@
 #include "scenes/chooser/MenuUi.h"
 #include "scenes/chooser/TitleLook.h"
 #include "scenes/templates/FrameTemplates.h"
+#include "telemetry/ui/EventManagerObject.h"
 
 namespace scenes::chooser {
 
@@ -75,6 +77,9 @@ engine::Button* MakeLevelButton(engine::Transform& grid) {
 }
 
 void BuildChooser() {
+    // The telemetry manager starts with the game and survives every later scene; a copy made when the menu
+    // loads again destroys itself.
+    telemetry::CreateEventManagerObject(engine::os::DeploymentSettings::Load());
     const TitleLook title = BuildTitleLook();
     engine::GameObject* canvas = MakeCanvas("Canvas", 0);
     engine::Transform& root = canvas->transform();
