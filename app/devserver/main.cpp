@@ -6,6 +6,7 @@
 #include <csignal>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -15,6 +16,12 @@
 #include "app/devserver/TelemetryEndpoint.h"
 
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--help" || std::string_view(argv[i]) == "-h") {
+            std::cout << devserver::kUsage;
+            return 0;
+        }
+    }
     std::string error;
     const auto options = devserver::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!options) {

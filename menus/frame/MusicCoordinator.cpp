@@ -265,7 +265,11 @@ void MusicCoordinator::SetLabel(const std::string& text, bool flash) {
     if (label == nullptr) return;
     label->text = text;
     if (!flash) return;
-    if (auto* tween = label->GetComponent<engine::AlphaTween>()) {
+    // The fade sits on the label or, when the label lies on a backing, on the backing that holds both.
+    auto* tween = label->GetComponent<engine::AlphaTween>();
+    if (tween == nullptr && label->transform().parent() != nullptr)
+        tween = label->transform().parent()->gameObject().GetComponent<engine::AlphaTween>();
+    if (tween != nullptr) {
         tween->SetDirection(true);
         tween->ResetToBeginning();
         tween->PlayForward();

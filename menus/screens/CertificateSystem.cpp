@@ -12,6 +12,7 @@
 #include "engine/storage/PersistentData.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/PositionTween.h"
 #include "engine/ui/Text.h"
@@ -94,6 +95,23 @@ void CertificateSystem::ShareCertEmail() {
     StartCoroutine(Share());
 }
 
+void CertificateSystem::HideOthers(bool hidden) {
+    if (!hidden) {
+        for (const auto& [group, alpha] : hiddenGroups_)
+            if (engine::CanvasGroup* shown = group.get()) shown->alpha = alpha;
+        hiddenGroups_.clear();
+        return;
+    }
+    for (const std::string& otherName : hiddenWhilePictured) {
+        engine::GameObject* other = engine::GameObject::Find(otherName);
+        if (other == nullptr) continue;
+        auto* group = other->GetComponent<engine::CanvasGroup>();
+        if (group == nullptr) group = other->AddComponent<engine::CanvasGroup>();
+        hiddenGroups_.emplace_back(group->ref<engine::CanvasGroup>(), group->alpha);
+        group->alpha = 0.0f;
+    }
+}
+
 void CertificateSystem::MoveControls(bool onScreen) {
     for (const auto& tween : {cert_EmailButtonTween, cert_MenuButtonTween}) {
         if (engine::PositionTween* move = tween.get()) {
@@ -124,8 +142,10 @@ engine::Routine CertificateSystem::SaveWithoutControls() {
     const bool fieldShown = field != nullptr && field->gameObject().activeSelf();
     MoveControls(false);
     if (fieldShown) field->gameObject().SetActive(false);
+    HideOthers(true);
     co_await engine::WaitSeconds{0.5f};
     co_await SaveScreen();
+    HideOthers(false);
     co_await engine::WaitSeconds{0.5f};
     MoveControls(true);
     if (fieldShown && (field = nameField.get()) != nullptr) field->gameObject().SetActive(true);
@@ -134,8 +154,10 @@ engine::Routine CertificateSystem::SaveWithoutControls() {
 
 engine::Routine CertificateSystem::Share() {
     busy_ = true;
+    HideOthers(true);
     co_await engine::WaitSeconds{0.5f};
     co_await SaveScreen();
+    HideOthers(false);
     co_await engine::WaitSeconds{1.0f};
     MoveControls(true);
     co_await engine::WaitSeconds{1.0f};

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -9,6 +11,7 @@
 
 namespace engine {
 class Button;
+class CanvasGroup;
 class InputField;
 class PositionTween;
 class Text;
@@ -36,6 +39,9 @@ public:
     std::string successShareText;
     // The most levels the certificate can claim (the puzzle levels there are); 0 for no upper limit.
     int highestShown = 0;
+    // Objects (by name) drawn over the certificate by other parts of the game, such as the account
+    // overlay's canvases: faded out while a picture is taken, so the picture shows only the certificate.
+    std::vector<std::string> hiddenWhilePictured;
     // Run-time: full path of the last saved picture.
     std::string filename;
 
@@ -62,7 +68,10 @@ private:
     engine::Routine SaveWithoutControls();
     engine::Routine Share();
     void MoveControls(bool onScreen);
+    void HideOthers(bool hidden);
     bool busy_ = false;
+    // The groups HideOthers faded, with the alpha each had.
+    std::vector<std::pair<engine::Ref<engine::CanvasGroup>, float>> hiddenGroups_;
 };
 
 }  // namespace menus

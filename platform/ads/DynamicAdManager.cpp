@@ -92,8 +92,11 @@ engine::Routine DynamicAdManager::Refresh(bool hardRefresh) {
     co_await engine::WaitNextFrame{};
     while (findingAds) co_await engine::WaitNextFrame{};
     if (hardRefresh) adData.clear();
-    for (const std::string& id : adIds)
-        if (!adData.contains(id)) WebComms::SendGetAdRequest(id);
+    // Offline every request would fail at once: the displays keep their defaults without asking.
+    if (WebComms::IsOnline()) {
+        for (const std::string& id : adIds)
+            if (!adData.contains(id)) WebComms::SendGetAdRequest(id);
+    }
     UpdateFromSavedData();
 }
 

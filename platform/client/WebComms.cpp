@@ -62,7 +62,8 @@ void WebComms::Configure(const PlatformConfig& config) {
     _key.clear();
     std::string why;
     if (config.baseUrl.empty() || config.apiKey.empty()) {
-        Log::Warning(
+        // The usual state of a game without an account platform: said once, and not as a fault.
+        Log::Info(
             "WebComms: no platform address or API key in the deployment settings; the account features "
             "stay offline");
         return;

@@ -51,7 +51,8 @@ void ZentrioUIManager::Start() {
     if (ZentrioButton* button = zentrioButton.get()) button->SetTouchable(false);
 
     bool signingIn = false;
-    if (inMainScene) {
+    // Offline nothing could sign in, so the credential store is not even asked.
+    if (inMainScene && WebComms::IsOnline()) {
         const StoredTokens tokens = StoredTokens::Load();
         autoLoginActive = false;
         if (!tokens.accessToken.empty() && !tokens.refreshToken.empty() && !WebComms::LoggedIn()) {

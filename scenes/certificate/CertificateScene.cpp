@@ -80,6 +80,12 @@ void BuildCertificate() {
     engine::GameObject* canvas = MakeCanvas("Canvas", 0);
     engine::Transform& root = canvas->transform();
 
+    // The sheet's picture is square-cornered paper; a thin ink mat behind it frames it like a picture on
+    // the wall instead of leaving a pale box on the sunset.
+    engine::Image* mat = Picture(root, "CertificateMat", "Textures/White",
+                                 At({0.5f, 1.0f}, {0.0f, -16.0f}, {1166.0f, 828.0f}));
+    mat->preserveAspect = false;
+    mat->color = kInk;
     engine::Image* paper = Picture(root, "Certificate", "Certificate/Background",
                                    At({0.5f, 1.0f}, {0.0f, -24.0f}, {1150.0f, 812.0f}));
     engine::Transform& sheet = paper->transform();
@@ -110,6 +116,8 @@ void BuildCertificate() {
         c.fader = fader->ref<menus::FaderPanel>();
         c.nameField = field->ref<engine::InputField>();
         c.emailButton = share->ref<engine::Button>();
+        // The account overlay's canvases (its account button sits on the sheet at 4:3).
+        c.hiddenWhilePictured = {"ZentrioOverlay", "EmailCertificateCanvas"};
         c.cert_NameLabel = name->ref<engine::Text>();
         c.cert_bodyLabel = body->ref<engine::Text>();
         c.cert_DateLabel = date->ref<engine::Text>();

@@ -42,12 +42,14 @@ engine::Button* MakeLevelButton(engine::Transform& grid) {
     engine::GameObject& object = button->gameObject();
     engine::Text* number =
         Label(object.transform(), "Number", "", Fill(0.0f), 72, engine::TextAnchor::MiddleCenter);
-    RectOf(number->gameObject()).SetAnchors({0.14f, 0.16f}, {0.86f, 0.9f});
+    // Raised above the middle: the picture's face sits over a lip at its foot, and digits stand low in their
+    // line.
+    RectOf(number->gameObject()).SetAnchors({0.12f, 0.28f}, {0.88f, 0.98f});
     RectOf(number->gameObject()).SetSizeDelta({0.0f, 0.0f});
     number->fontStyle = engine::FontStyle::Bold;
     number->resizeTextForBestFit = true;
     number->resizeTextMinSize = 18;
-    number->resizeTextMaxSize = 80;
+    number->resizeTextMaxSize = 68;
     engine::Image* icon =
         Picture(object.transform(), "DialogLevelIcon", "UI/Level/DialogLevelIcon", Fill(0.0f));
     icon->gameObject().SetActive(false);

@@ -15,6 +15,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScaleTween.h"
 #include "engine/ui/Text.h"
 #include "platform/ads/DynamicAdManager.h"
 #include "platform/localization/CZTLocalizationManager.h"
@@ -129,6 +130,17 @@ SimplePanel* Window(Transform& parent, const std::string& name, std::string_view
     return panel;
 }
 
+// A loading cover breathes gently, so a wait never looks like a stopped game.
+void Breathe(GameObject& object) {
+    object.AddComponent<engine::ScaleTween>([](engine::ScaleTween& pulse) {
+        pulse.from = {1.0f, 1.0f, 1.0f};
+        pulse.to = {1.06f, 1.06f, 1.0f};
+        pulse.duration = 0.6f;
+        pulse.style = engine::TweenStyle::PingPong;
+        pulse.method = engine::TweenMethod::EaseInOut;
+    });
+}
+
 // A cover that blocks touches only while shown (the loading and error covers manage that themselves).
 support::TweenAlpha_ZT* Cover(GameObject& object) {
     object.AddComponent<engine::CanvasGroup>([](engine::CanvasGroup& group) {
@@ -220,6 +232,7 @@ void BuildSignInPanel(const Parts& p) {
     engine::Image* loading =
         Picture(t, "SignInLoadingPanel", "Overlay/LoadingCover", At({0.5f, 0.5f}, {}, {600, 600}), true);
     Cover(loading->gameObject());
+    Breathe(loading->gameObject());
     Localized(loading->transform(), "Words", "SigningIn", At({0.5f, 0.0f}, {0.0f, 70.0f}, {500, 90}), 50,
               TextAnchor::MiddleCenter, kInk, true);
     o.signInPanel = panel->ref<SimplePanel>();
@@ -503,6 +516,8 @@ void BuildMainButton(const Parts& p) {
     animator->AddCallbackState(
         ZentrioButton::kAppearState,
         [](engine::Animator& a) {
+            // It pops from half size, so it is a touch target from the first frame it is touchable.
+            a.transform().SetLocalScale({0.5f, 0.5f, 1.0f});
             if (auto* pop = support::TweenScale_ZT::Begin(a.gameObject(), 0.35f, {1.0f, 1.0f, 1.0f}))
                 pop->method = engine::TweenMethod::EaseOut;
         },
@@ -529,6 +544,7 @@ void BuildMainButton(const Parts& p) {
         Picture(*p.root, "MainOverlayLoadingPanel", "Overlay/LoadingCover",
                 At({0.0f, 1.0f}, kMainButtonPlace, {kCornerButton, kCornerButton}), true);
     Cover(loading->gameObject());
+    Breathe(loading->gameObject());
     o.mainOverlayLoadingPanel = loading->gameObject().AddComponent<LoadingPanel>()->ref<LoadingPanel>();
 }
 
@@ -588,10 +604,10 @@ GameObject* BuildOverlay() {
 
 std::vector<ZentrioLayerAd*> BuildTrayAds(Transform& canvas) {
     // The tray waits at the right edge with only its tab showing, and slides out to the left.
-    constexpr Vector2 kTray{620.0f, 180.0f};
+    constexpr Vector2 kTray{620.0f, 160.0f};
     constexpr float kTab = 96.0f;
     GameObject* holder =
-        Element(canvas, "TrayAd", {{1.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 24.0f}, kTray});
+        Element(canvas, "TrayAd", {{1.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 10.0f}, kTray});
     engine::Image* wood = Picture(holder->transform(), "TrayPanel", "Ads/Tray", At({1.0f, 0.0f}, {}, kTray));
     wood->preserveAspect = false;
     const Vector2 closed{kTray.x - kTab - 30.0f, 0.0f};
@@ -605,7 +621,7 @@ std::vector<ZentrioLayerAd*> BuildTrayAds(Transform& canvas) {
         });
     slide->SetEnabled(false);
     Transform& t = wood->transform();
-    GameObject* picture = Element(t, "TrayPicture", At({1.0f, 0.5f}, {-22.0f, 0.0f}, {472, 118}));
+    GameObject* picture = Element(t, "TrayPicture", At({1.0f, 0.5f}, {-34.0f, 0.0f}, {412, 103}));
     auto* raw = picture->AddComponent<engine::RawImage>();
     auto* pictureButton = picture->AddComponent<engine::Button>();
     engine::Button* tab =

@@ -122,8 +122,10 @@ GameObject* AddWaterfall(Transform& parent, const char* name, Vector3 edge, Vect
         scroll.scrollSpeed = 0.8f;
         scroll.vertical = true;
     });
+    // Drawn with the ground, so a block in front hides the foam of a fall on the far side.
     AddProp(fall->transform(), "Foam", "Tiles/WaterfallFoam", true, edge * 0.6f + Vector3{0.0f, bottom, 0.0f},
-            0.3f, true);
+            0.3f, true)
+        ->layer = kGroundLayer;
     fall->SetActive(false);
     return fall;
 }

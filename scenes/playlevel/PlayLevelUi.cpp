@@ -5,6 +5,7 @@
 
 #include "engine/render/Sprite.h"
 #include "engine/resources/Resources.h"
+#include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScaleTween.h"
 #include "level/play/Hints.h"
@@ -148,7 +149,16 @@ level::TutorialPanel* BuildHintPanel(Transform& canvas, engine::Ref<engine::Butt
         menu_ui::Element(b, "HintImage1", At({0.5f, 0.0f}, {-260.0f, 50.0f}, {470.0f, 300.0f}));
     GameObject* second =
         menu_ui::Element(b, "HintImage2", At({0.5f, 0.0f}, {260.0f, 50.0f}, {470.0f, 300.0f}));
-    GameObject* pictures = menu_ui::Element(b, "HintPictures", Fill());
+    // One picture stands in the middle, two side by side.
+    GameObject* pictures =
+        menu_ui::Element(b, "HintPictures", At({0.5f, 0.0f}, {0.0f, 75.0f}, {1000.0f, 280.0f}));
+    pictures->AddComponent<engine::GridLayoutGroup>([](engine::GridLayoutGroup& row) {
+        row.cellSize = {460.0f, 280.0f};
+        row.spacing = {40.0f, 0.0f};
+        row.childAlignment = engine::TextAnchor::MiddleCenter;
+        row.constraint = engine::GridLayoutGroup::Constraint::FixedRowCount;
+        row.constraintCount = 1;
+    });
     first->transform().SetParent(&pictures->transform(), false);
     second->transform().SetParent(&pictures->transform(), false);
     auto picture = [](GameObject& holder) {

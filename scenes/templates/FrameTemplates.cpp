@@ -12,6 +12,7 @@
 #include "engine/resources/TextAsset.h"
 #include "engine/ui/AlphaTween.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PositionTween.h"
@@ -313,11 +314,24 @@ menus::AffirmationUI* BuildAffirmationUI(engine::Transform& canvas, const std::s
 menus::MusicButton* BuildMusicButton(engine::Transform& canvas) {
     engine::Button* button =
         menu_ui::MakeButton(canvas, "MusicButton", "UI/Music/On", At({1.0f, 1.0f}, {-90, -90}, {140, 140}));
-    // What plays shows for a few seconds in the bottom-left corner, where no control is, and goes again.
-    engine::Text* label = menu_ui::Label(canvas, "MusicText", "", At({0.0f, 0.0f}, {40, 36}, {640, 44}), 28,
-                                         engine::TextAnchor::MiddleLeft);
-    menu_ui::RectOf(label->gameObject()).SetPivot({0.0f, 0.0f});
-    auto* flash = AddFade(label->gameObject(), 0.0f, 1.0f, 5.0f);
+    // What plays shows for a few seconds in the bottom-left corner, where no control is, and goes again;
+    // on a paper strip, so it reads over grass, flowers and the dimmed level alike.
+    engine::Image* strip = menu_ui::Picture(canvas, "NowPlaying", "UI/Certificate/NameField",
+                                            At({0.0f, 0.0f}, {28, 18}, {460, 72}));
+    strip->preserveAspect = false;
+    menu_ui::RectOf(strip->gameObject()).SetPivot({0.0f, 0.0f});
+    strip->gameObject().AddComponent<engine::CanvasGroup>([](engine::CanvasGroup& group) {
+        group.interactable = false;
+        group.blocksRaycasts = false;
+    });
+    engine::Text* label = menu_ui::Label(strip->transform(), "MusicText", "", Fill(11.0f), 32,
+                                         engine::TextAnchor::MiddleCenter);
+    label->resizeTextForBestFit = true;
+    label->resizeTextMinSize = 20;
+    label->resizeTextMaxSize = 32;
+    label->fontStyle = engine::FontStyle::Bold;
+    // The strip and its words fade together.
+    auto* flash = AddFade(strip->gameObject(), 0.0f, 1.0f, 5.0f);
     flash->animationCurve =
         engine::AnimationCurve({{0.0f, 0.0f}, {0.08f, 1.0f}, {0.85f, 1.0f}, {1.0f, 0.0f}});
     return button->gameObject().AddComponent<menus::MusicButton>([](menus::MusicButton& music) {

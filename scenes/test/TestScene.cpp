@@ -184,16 +184,17 @@ void BuildStrip() {
     strip->preserveAspect = false;
     strip->color = {1.0f, 0.97f, 0.9f, 0.92f};
     engine::Transform& row = strip->transform();
+    // The controls span 1340 of the 1440 canvas units a 4:3 screen is wide.
 
     engine::Button* button =
-        MakeButton(row, "TestButton", "UI/Hud/Play", At({0.5f, 0.5f}, {-620, 0}, {140, 140}));
+        MakeButton(row, "TestButton", "UI/Hud/Play", At({0.5f, 0.5f}, {-600, 0}, {140, 140}));
     engine::Image* box =
-        Picture(row, "TestToggle", "UI/Likes/Fire_Off", At({0.5f, 0.5f}, {-440, 0}, {140, 140}), true);
+        Picture(row, "TestToggle", "UI/Likes/Fire_Off", At({0.5f, 0.5f}, {-430, 0}, {140, 140}), true);
     engine::Image* check = Picture(box->transform(), "On", "UI/Likes/Fire_On", Fill());
     box->gameObject().AddComponent<engine::Toggle>(
         [&](engine::Toggle& toggle) { toggle.graphic = check->ref<engine::Graphic>(); });
     engine::Image* field =
-        Picture(row, "TestInput", "UI/Certificate/NameField", At({0.5f, 0.5f}, {-80, 0}, {520, 110}), true);
+        Picture(row, "TestInput", "UI/Certificate/NameField", At({0.5f, 0.5f}, {-110, 0}, {440, 110}), true);
     field->preserveAspect = false;
     engine::Text* typed =
         Label(field->transform(), "Text", "", Fill(28.0f), 44, engine::TextAnchor::MiddleLeft);
@@ -204,13 +205,16 @@ void BuildStrip() {
         input.textComponent = typed->ref<engine::Text>();
         input.placeholder = hint->ref<engine::Graphic>();
     });
-    engine::Image* ring = Picture(row, "TestRing", "UI/HoldRing", At({0.5f, 0.5f}, {290, 0}, {140, 140}));
+    engine::Image* ring = Picture(row, "TestRing", "UI/HoldRing", At({0.5f, 0.5f}, {200, 0}, {140, 140}));
     ring->type = engine::Image::Type::Filled;
     ring->fillMethod = engine::Image::FillMethod::Radial360;
     ring->fillOrigin = static_cast<int>(engine::Image::Origin360::Top);
     ring->fillAmount = 0.3f;
     engine::Text* label = Label(row, "TestLabel", "Tap the green button",
-                                At({0.5f, 0.5f}, {620, 0}, {460, 110}), 44, engine::TextAnchor::MiddleCenter);
+                                At({0.5f, 0.5f}, {480, 0}, {380, 110}), 44, engine::TextAnchor::MiddleCenter);
+    label->resizeTextForBestFit = true;
+    label->resizeTextMinSize = 26;
+    label->resizeTextMaxSize = 44;
 
     auto* behaviour = canvas->AddComponent<TestStrip>([&](TestStrip& s) {
         s.ring = ring->ref<engine::Image>();

@@ -28,6 +28,10 @@ using namespace menu_ui;
 // The circle's size when it covers the whole screen, in canvas units: its see-through hole (0.78 of the
 // picture) then reaches past the corners of the widest screen.
 constexpr float kOpenCircle = 3400.0f;
+// Across from the middle of the screen, the gaps between the backdrop's first and second Wumpet and
+// between its second and third.
+constexpr float kLeftGap = -394.0f;
+constexpr float kMiddleGap = 48.0f;
 
 // Fades the object in from transparent; it starts hidden.
 engine::AlphaTween* FadesIn(engine::GameObject& object, float duration) {
@@ -95,20 +99,22 @@ void BuildWinScreen() {
     endTween->SetEnabled(false);
 
     engine::Image* greatJob =
-        Picture(root, "GreatJob", "EndScene/GreatJob", At({0.5f, 0.5f}, {0, 40}, {600, 240}));
-    engine::Transform& pointPaper = Paper(root, "ThePoint", {0, -115}, {1400, 230});
+        Picture(root, "GreatJob", "EndScene/GreatJob", At({0.5f, 0.5f}, {0, 55}, {600, 240}));
+    engine::Transform& pointPaper = Paper(root, "ThePoint", {0, -110}, {1400, 250});
     Label(pointPaper, "Text",
-          "You showed the Wumpets every step of the way home.\nThat is what programmers do!", Fill(36.0f), 42,
-          engine::TextAnchor::MiddleCenter);
+          "You showed the Wumpets every step of the way home.\nThat is what programmers do!",
+          At({0.5f, 0.5f}, {0, 10}, {1300, 170}), 40, engine::TextAnchor::MiddleCenter);
 
+    // The buttons stand in the gaps between the Wumpets of the backdrop (which is drawn 1080 high on every
+    // screen), not on their faces.
     engine::Button* certificate = MakeButton(root, "CertificateButton", "UI/Level/CertificateButton",
-                                             At({0.5f, 0.5f}, {-170, -300}, {150, 150}));
+                                             At({0.5f, 0.5f}, {kMiddleGap, -340}, {150, 150}));
     certificate->SetInteractable(engine::PlayerPrefs::GetInt(menus::LevelChooserController::kHighestLevel) >
                                  menus::LevelChooserController::kCertificateAfter);
-    engine::Transform& certificateText = Paper(root, "CertificateText", {-170, -415}, {340, 70});
-    Label(certificateText, "Text", "Your certificate", Fill(8.0f), 34, engine::TextAnchor::MiddleCenter);
+    engine::Transform& certificateText = Paper(root, "CertificateText", {kMiddleGap, -450}, {290, 64});
+    Label(certificateText, "Text", "Your certificate", Fill(8.0f), 30, engine::TextAnchor::MiddleCenter);
     engine::Button* menu =
-        MakeButton(root, "MenuButton", "UI/Hud/Menu", At({0.5f, 0.5f}, {170, -300}, {150, 150}));
+        MakeButton(root, "MenuButton", "UI/Hud/Menu", At({0.5f, 0.5f}, {kLeftGap, -340}, {150, 150}));
 
     engine::Image* circle =
         Picture(root, "InvertedCircle", "EndScene/InvertedCircle", At({0.5f, 0.5f}, {}, {0, 0}));

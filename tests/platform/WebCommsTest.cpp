@@ -1,5 +1,6 @@
 #include "platform/client/WebComms.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -304,7 +305,10 @@ TEST_F(WebCommsTest, WithoutAUsableAddressTheClientStaysOfflineAndSaysSoOnce) {
         WebComms::UnInit();
         WebComms::Init();
         EXPECT_FALSE(WebComms::IsOnline()) << url;
-        EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1u) << url;
+        const auto said = std::count_if(log.Lines().begin(), log.Lines().end(), [](const auto& line) {
+            return line.text.find("stay offline") != std::string::npos;
+        });
+        EXPECT_EQ(said, 1) << url;
         EXPECT_TRUE(AWSWrapper::rootUrl.empty()) << url;
     }
 }

@@ -12,7 +12,9 @@
 #include "engine/resources/Resources.h"
 #include "engine/storage/PersistentData.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/AlphaTween.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "menus/frame/AudioManager.h"
@@ -199,6 +201,29 @@ TEST_F(MusicTest, TheLabelOfEachSceneShowsWhatPlays) {
     EXPECT_EQ(MusicCoordinator::Instance()->nowPlayingLabel->text, "Now playing: Nothing Playlist");
     MusicCoordinator::Mute();
     EXPECT_EQ(MusicCoordinator::Instance()->nowPlayingLabel->text, "Music Off");
+}
+
+TEST_F(MusicTest, ANewSongFlashesTheLabelOrTheBackingItLiesOn) {
+    for (const bool onBacking : {false, true}) {
+        SCOPED_TRACE(onBacking ? "fade on the backing" : "fade on the label");
+        engine::GameObject* backing = engine::GameObject::Create("NowPlaying");
+        engine::GameObject* label = engine::GameObject::Create("MusicText");
+        label->transform().SetParent(&backing->transform(), false);
+        Add<engine::Text>(label);
+        engine::GameObject* faded = onBacking ? backing : label;
+        auto* group = Add<engine::CanvasGroup>(faded);
+        group->alpha = 0.0f;
+        auto* fade = Add<engine::AlphaTween>(faded);
+        fade->from = 0.0f;
+        fade->to = 1.0f;
+        fade->duration = 1.0f;
+        fade->SetEnabled(false);
+        MusicCoordinator::SetupOnNewScene();
+        MusicCoordinator::SetupSpecificPlaylist("Level", true);
+        RunFrames(20);
+        EXPECT_GT(group->alpha, 0.1f);
+        engine::DestroyImmediate(backing);
+    }
 }
 
 TEST_F(MusicTest, TheMusicButtonShowsWhetherMusicIsOff) {

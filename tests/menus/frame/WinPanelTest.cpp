@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/ScaleTween.h"
 #include "engine/ui/UiBuilding.h"
 #include "level/data/GlobalData.h"
@@ -107,6 +109,48 @@ TEST_F(WinPanelTest, TheSignComesAfterItsDelayAndTheButtonsPopInOneAfterAnother)
     EXPECT_TRUE(popped(panel->logicButton));
     EXPECT_EQ(panel->logicButton->transform().GetSiblingIndex(), 1);
     EXPECT_FALSE(panel->attentionButton->activeSelf());
+}
+
+struct RowCase {
+    bool problem, attention, logic, algor, solution;
+    // The skills that stand outside the grid, centred in its last row, and that row.
+    std::vector<std::string> centred;
+    int row;
+};
+
+TEST_F(WinPanelTest, AnUnfilledLastRowOfSkillsStandsCentredBelowTheFullOnes) {
+    engine::GridLayoutGroup& grid = *panel->buttonGrid;
+    engine::RectTransform& area = engine::RectOf(grid.gameObject());
+    area.SetSizeDelta({920, 320});
+    area.SetAnchoredPosition({30, -160});
+    grid.cellSize = {440, 96};
+    grid.spacing = {24, 12};
+    grid.constraint = engine::GridLayoutGroup::Constraint::FixedColumnCount;
+    grid.constraintCount = 2;
+    grid.childAlignment = engine::TextAnchor::UpperCenter;
+    for (const RowCase& c : {RowCase{true, false, true, false, true, {"Solution"}, 1},
+                             RowCase{true, true, true, true, true, {"Solution"}, 2},
+                             RowCase{true, false, false, true, false, {}, 0},
+                             RowCase{false, false, true, false, false, {}, 0}}) {
+        panel->Show(c.problem, c.attention, c.logic, c.algor, c.solution);
+        RunSeconds(3.0);
+        for (const auto& button : panel->usedButtons) {
+            SCOPED_TRACE(button->name);
+            const bool centred =
+                std::find(c.centred.begin(), c.centred.end(), button->name) != c.centred.end();
+            if (!centred) {
+                EXPECT_EQ(button->transform().parent(), &grid.transform());
+                continue;
+            }
+            ASSERT_NE(button->transform().parent(), &grid.transform());
+            engine::RectTransform& place = engine::RectOf(*button);
+            // The grid's top is at -160 + 160 = 0; each row is 96 high with 12 between.
+            EXPECT_NEAR(place.anchoredPosition().x, 30.0f, 0.01f);
+            EXPECT_NEAR(place.anchoredPosition().y, -48.0f - 108.0f * static_cast<float>(c.row), 0.01f);
+            EXPECT_NEAR(place.sizeDelta().x, 440.0f, 0.01f);
+        }
+        for (const auto& button : panel->usedButtons) button->SetActive(false);
+    }
 }
 
 TEST_F(WinPanelTest, TheNextButtonWorksOnlyWhenThereIsANextLevel) {

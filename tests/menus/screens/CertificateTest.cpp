@@ -17,6 +17,7 @@
 #include "engine/storage/PersistentData.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -158,6 +159,36 @@ TEST_F(CertificateTest, SharingSavesADatedPictureAndOpensTheShareSheet) {
     EXPECT_EQ(launched_[0].back(), dataDir_.string());
     EXPECT_TRUE(log.Contains("shared at level 20"));
     EXPECT_EQ(name->text, "Ana") << "the typed name stays on the certificate";
+}
+
+TEST_F(CertificateTest, ThePictureLeavesOutWhatOthersDrawOverTheCertificate) {
+    engine::GameObject* faded = engine::GameObject::CreateWith<engine::RectTransform>("AccountOverlay");
+    auto* group = faded->AddComponent<engine::CanvasGroup>();
+    group->alpha = 0.8f;
+    engine::GameObject* plain = engine::GameObject::CreateWith<engine::RectTransform>("CornerButton");
+    std::vector<float> seen;
+    engine::os::SetFrameReader([&](engine::os::PixelImage& frame) {
+        seen.push_back(group->alpha);
+        seen.push_back(plain->GetComponent<engine::CanvasGroup>()->alpha);
+        frame = {4, 2, 4, true, std::vector<std::uint8_t>(4 * 2 * 4, 200)};
+        return true;
+    });
+    CertificateSystem* system = Start();
+    system->hiddenWhilePictured = {"AccountOverlay", "CornerButton", "NotInThisScene"};
+    field->SetText("Ana");
+    RunFrames(1);
+    for (const bool sharing : {false, true}) {
+        SCOPED_TRACE(sharing ? "share" : "save");
+        seen.clear();
+        if (sharing)
+            share->Press();
+        else
+            system->SaveCertificate();
+        RunSeconds(3.0);
+        EXPECT_EQ(seen, (std::vector<float>{0.0f, 0.0f}));
+        EXPECT_FLOAT_EQ(group->alpha, 0.8f) << "shown again afterwards";
+        EXPECT_FLOAT_EQ(plain->GetComponent<engine::CanvasGroup>()->alpha, 1.0f);
+    }
 }
 
 TEST_F(CertificateTest, WithoutAPictureNothingIsShared) {

@@ -99,6 +99,14 @@ TEST_F(MenuScenesTest, TheLevelGridFitsTheScreenOrScrolls) {
             EXPECT_TRUE(r.xMin() >= 0.0f && r.yMin() >= 0.0f && r.xMax() <= size.width &&
                         r.yMax() <= size.height)
                 << "LevelButton_" << i;
+            // The grid sized the button after it was built: its number and icon still sit on it.
+            for (int k = 0; k < button->transform().childCount(); ++k) {
+                auto& part = static_cast<engine::RectTransform&>(*button->transform().GetChild(k));
+                const engine::Rect p = engine::ScreenBounds(part, *canvas);
+                EXPECT_TRUE(p.xMin() >= r.xMin() - 0.5f && p.xMax() <= r.xMax() + 0.5f &&
+                            p.yMin() >= r.yMin() - 0.5f && p.yMax() <= r.yMax() + 0.5f)
+                    << "LevelButton_" << i << "/" << part.gameObject().name;
+            }
             for (const engine::Rect& other : buttons) EXPECT_FALSE(other.Overlaps(r)) << "LevelButton_" << i;
             buttons.push_back(r);
         }

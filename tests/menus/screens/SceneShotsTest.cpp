@@ -80,6 +80,10 @@ bool LockGrey(Rgb c) {
 bool Ink(Rgb c) {
     return c.r < 110 && c.g < 90 && c.b < 80;
 }
+// The cream paper behind words over a busy backdrop.
+bool Paper(Rgb c) {
+    return c.r > 230 && c.g > 220 && c.b > 190;
+}
 
 class SceneShotsTest : public ::testing::Test {
 protected:
@@ -144,6 +148,9 @@ TEST_F(SceneShotsTest, TitleAndLevelGridShowProgressWithoutReading) {
     // The play button (a green pill under the logo) and the sky above.
     EXPECT_TRUE(Greenish(title.At(760, 400)));
     EXPECT_GT(title.At(40, 20).b, 200);
+    // What plays, on its paper strip in the bottom-left corner.
+    EXPECT_GT(title.Share(40, 672, 300, 700, Paper), 0.5);
+    EXPECT_GT(title.Share(40, 672, 300, 700, Ink), 0.03);
     // Fresh: one orange button to play, the rest grey and padlocked; with progress: fewer locks.
     const auto grid = [](const Shot& shot, auto is) { return shot.Share(40, 150, 1240, 660, is); };
     EXPECT_GT(grid(fresh, LockGrey), 0.10);
@@ -167,6 +174,8 @@ TEST_F(SceneShotsTest, AtFourToThreeTheTitleAndEveryLevelButtonFit) {
     // Eight columns of padlocks from the left margin to the right one, six rows down to the bottom.
     EXPECT_GT(grid.Share(60, 150, 964, 720, LockGrey), 0.10);
     EXPECT_GT(grid.Share(60, 640, 964, 700, LockGrey), 0.05) << "the bottom row is on screen";
+    // The now-playing strip below it, uncovered.
+    EXPECT_GT(grid.Share(40, 716, 320, 744, Paper), 0.5);
 }
 
 TEST_F(SceneShotsTest, CertificateWithALongNameIsSavedWithoutItsControls) {
