@@ -27,7 +27,7 @@ struct SdlGlOptions {
     double pacedFramesPerSecond = 60.0;
     // While only idle loops change the picture (animations' frames, scrolling textures, breathing
     // ping-pong tweens), new frames are shown at most this often; 0 shows every one.
-    double idleLoopFramesPerSecond = 15.0;
+    double idleLoopFramesPerSecond = 10.0;
     // Only try OpenGL ES 3.0 (also chosen by WUMPETS_GL=es in the environment): checks the ES path on a
     // desktop.
     bool esOnly = false;
