@@ -9,10 +9,10 @@
 #include "engine/core/Log.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
+#include "engine/resources/DeferredTexture.h"
 #include "engine/resources/FileRead.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/TextAsset.h"
-#include "engine/resources/DeferredTexture.h"
 #include "engine/resources/TextureLoader.h"
 
 namespace engine {

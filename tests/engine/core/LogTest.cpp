@@ -6,7 +6,8 @@ namespace {
 
 TEST(LogTest, CaptureSeesLinesAndRestoresPreviousSink) {
     std::vector<std::string> outer;
-    auto previous = engine::Log::SetSink([&](engine::LogLevel, std::string_view t) { outer.emplace_back(t); });
+    auto previous =
+        engine::Log::SetSink([&](engine::LogLevel, std::string_view t) { outer.emplace_back(t); });
     {
         engine::ScopedLogCapture capture;
         engine::Log::Warning("level file refused");
