@@ -229,22 +229,31 @@ TEST_F(SceneShotsTest, ALevelIsWonByTouchAndADialogueIsShown) {
     solver::SolveMain({"solve", file}, out, err);
     const touchplay::Conversion win = touchplay::SolutionToScript(first, out.str());
     ASSERT_TRUE(win.ok) << win.error;
-    if (!Play("wait 1.4\nscreenshot " + Quoted("card.png") + "\n" + win.script + "wait 1.5\nscreenshot " +
-                  Quoted("won.png") + "\nexpect-active NextButton\n",
+    // The card's words show for a few seconds after the scene's first frames, which a slow build draws late:
+    // three pictures over that time, and one of them must catch the words.
+    if (!Play("wait 1.0\nscreenshot " + Quoted("card0.png") + "\nwait 0.6\nscreenshot " +
+                  Quoted("card1.png") + "\nwait 0.6\nscreenshot " + Quoted("card2.png") + "\n" + win.script +
+                  "wait 1.5\nscreenshot " + Quoted("won.png") + "\nexpect-active NextButton\n",
               {"--level", first.mapName}))
         GTEST_SKIP() << "no OpenGL context";
     // The dialogue waits for an answer, so a late picture shows all of it on any machine.
     if (!Play("wait 4\nscreenshot " + Quoted("dialogue.png") + "\nexpect-active Response1Button\n",
               {"--level", "Scene 1 - Hello Friend"}))
         GTEST_SKIP();
-    const Shot card(Path("card.png"));
     const Shot won(Path("won.png"));
     const Shot dialogue(Path("dialogue.png"));
-    ASSERT_TRUE(card.ok() && won.ok() && dialogue.ok());
+    ASSERT_TRUE(won.ok() && dialogue.ok());
     // The title card: white words on black.
-    EXPECT_LT(card.Brightness(0, 560, 1280, 720), 10.0);
-    EXPECT_GT(card.Share(340, 250, 940, 470, [](Rgb c) { return c.r > 230 && c.g > 230 && c.b > 230; }),
-              0.02);
+    bool cardShown = false;
+    for (const char* name : {"card0.png", "card1.png", "card2.png"}) {
+        const Shot card(Path(name));
+        ASSERT_TRUE(card.ok()) << name;
+        cardShown = cardShown ||
+                    (card.Brightness(0, 560, 1280, 720) < 10.0 && card.Share(340, 250, 940, 470, [](Rgb c) {
+                        return c.r > 230 && c.g > 230 && c.b > 230;
+                    }) > 0.02);
+    }
+    EXPECT_TRUE(cardShown) << "no picture shows the title card's white words on black";
     // The win panel's wooden sign over the level.
     EXPECT_GT(
         won.Share(300, 60, 980, 360, [](Rgb c) { return c.r > 120 && c.g > 60 && c.g < c.r && c.b < c.g; }),
