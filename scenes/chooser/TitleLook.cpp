@@ -10,29 +10,13 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/resources/Resources.h"
+#include "scenes/common/CoverView.h"
 #include "world/anim/TextureAnimator.h"
 
 namespace scenes::chooser {
 
 namespace {
 constexpr float kViewHalfHeight = 5.4f;
-
-// Scales its sprite so that it covers the main camera's whole view, whatever the window's shape.
-class CoverView : public engine::Component {
-public:
-    void LateUpdate() override {
-        const engine::Camera* camera = engine::Camera::main();
-        const auto* shown = GetComponent<engine::SpriteRenderer>();
-        if (camera == nullptr || shown == nullptr || !shown->sprite) return;
-        const engine::Sprite& sprite = *shown->sprite;
-        const float width = sprite.rect.width / sprite.pixelsPerUnit;
-        const float height = sprite.rect.height / sprite.pixelsPerUnit;
-        if (width <= 0.0f || height <= 0.0f) return;
-        const float viewHeight = 2.0f * camera->orthographicSize;
-        const float scale = std::max(viewHeight * camera->aspect() / width, viewHeight / height);
-        transform().SetLocalScale({scale, scale, 1.0f});
-    }
-};
 
 engine::SpriteRenderer* AddPicture(const std::string& name, const std::string& path, engine::Vector3 position,
                                    float scale, int sortingOrder) {
@@ -72,7 +56,7 @@ TitleLook BuildBackdrop(const char* picture) {
         camera.backgroundColor = {0.55f, 0.84f, 1.0f, 1.0f};
     });
     look.backdrop = &AddPicture("Backdrop", picture, {0.0f, 0.0f, 1.0f}, 1.0f, -10)->gameObject();
-    look.backdrop->AddComponent<CoverView>();
+    look.backdrop->AddComponent<scenes::CoverView>();
     return look;
 }
 

@@ -112,16 +112,4 @@ bool LevelFraming::ClearOfHud(const engine::Camera& camera, int32_t width, int32
     return southEast.x < zoneLeft || southEast.y > zoneTop;
 }
 
-void CoverView::LateUpdate() {
-    const auto* shown = GetComponent<engine::SpriteRenderer>();
-    if (!view || shown == nullptr || !shown->sprite) return;
-    const engine::Sprite& sprite = *shown->sprite;
-    const float spriteWidth = sprite.rect.width / sprite.pixelsPerUnit;
-    const float spriteHeight = sprite.rect.height / sprite.pixelsPerUnit;
-    if (spriteWidth <= 0.0f || spriteHeight <= 0.0f) return;
-    const float viewHeight = 2.0f * view->orthographicSize;
-    const float scale = std::max(viewHeight * view->aspect() / spriteWidth, viewHeight / spriteHeight);
-    transform().SetLocalScale({scale, scale, 1.0f});
-}
-
 }  // namespace scenes::playlevel

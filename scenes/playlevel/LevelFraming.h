@@ -56,12 +56,4 @@ private:
     float _framedAspect = 0.0f;
 };
 
-// Scales its sprite so it covers its camera's whole view, whatever the screen's shape.
-class CoverView : public engine::Component {
-public:
-    engine::Ref<engine::Camera> view;
-
-    void LateUpdate() override;
-};
-
 }  // namespace scenes::playlevel

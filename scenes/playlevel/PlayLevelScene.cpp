@@ -17,6 +17,7 @@
 #include "menus/frame/FaderPanel.h"
 #include "menus/frame/WinPanel.h"
 #include "scenes/chooser/MenuUi.h"
+#include "scenes/common/CoverView.h"
 #include "scenes/playlevel/LevelFraming.h"
 #include "scenes/playlevel/LevelTemplates.h"
 #include "scenes/playlevel/PlayLevelUi.h"
@@ -53,7 +54,7 @@ Cameras BuildCameras() {
     backdrop->layer = kBackdropLayer;
     backdrop->AddComponent<engine::SpriteRenderer>()->sprite =
         engine::Resources::Load<engine::Sprite>("Backgrounds/Level");
-    backdrop->AddComponent<CoverView>()->view = backdropCamera;
+    backdrop->AddComponent<scenes::CoverView>()->view = backdropCamera;
 
     GameObject* mainView = engine::CreateChild(nullptr, "Main Camera", {-6.0f, 10.0f, 0.0f});
     mainView->tag = "MainCamera";
