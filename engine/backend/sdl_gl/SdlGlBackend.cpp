@@ -89,6 +89,7 @@ SdlGlBackend::~SdlGlBackend() {
     }
     while (!services_.empty()) services_.pop_back();
     if (context_ != nullptr) SDL_GL_MakeCurrent(window_, context_);
+    if (frameFence_ != nullptr) glDeleteSync(static_cast<GLsync>(frameFence_));
     renderer_.reset();
     if (context_ != nullptr) SDL_GL_DeleteContext(context_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
@@ -281,6 +282,7 @@ bool SdlGlBackend::RunFrame(const std::function<void()>& beforePresent) {
     if (present) {
         render::FrameParts::DrawAll();
         SDL_GL_SwapWindow(window_);
+        ThrottleFrames();
         shown_ = look;
         shownAt_ = now;
         shownAny_ = true;
@@ -288,6 +290,18 @@ bool SdlGlBackend::RunFrame(const std::function<void()>& beforePresent) {
     }
     for (auto& service : services_) service->OnFrameEnd();
     return present;
+}
+
+void SdlGlBackend::ThrottleFrames() {
+    // Without vsync nothing stops the loop from handing a software driver frames faster than it can draw
+    // them; each queued frame holds its own buffers, so on a busy machine memory grew by tens of MiB a
+    // second. Waiting for the frame before this one keeps at most one frame in flight.
+    if (frameFence_ != nullptr) {
+        constexpr GLuint64 kMaxWaitNs = 250'000'000;
+        glClientWaitSync(static_cast<GLsync>(frameFence_), GL_SYNC_FLUSH_COMMANDS_BIT, kMaxWaitNs);
+        glDeleteSync(static_cast<GLsync>(frameFence_));
+    }
+    frameFence_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
 void SdlGlBackend::Run(std::optional<std::int64_t> frames, const std::function<bool()>& stop,

@@ -107,6 +107,8 @@ private:
     void HandleWindowEvent(const SDL_WindowEvent& event);
     void RefreshMetrics();
     void Draw();
+    // Waits (briefly at most) until the driver has finished the previous presented frame.
+    void ThrottleFrames();
 
     Runtime& runtime_;
     SdlGlOptions options_;
@@ -131,6 +133,8 @@ private:
     bool playerInput_ = false;
     bool inputAny_ = false;
     std::int64_t presentedFrames_ = 0;
+    // The GLsync of the last presented frame (kept untyped so this header needs no GL header).
+    void* frameFence_ = nullptr;
     Runtime::HookId inputHook_ = 0;
     Runtime::HookId drawHook_ = 0;
     int windowWidth_ = 1, windowHeight_ = 1, drawableWidth_ = 1, drawableHeight_ = 1;
