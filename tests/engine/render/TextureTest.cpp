@@ -56,8 +56,8 @@ public:
     int decodes = 0;
     std::vector<std::uint8_t> Decode(int width, int height) override {
         ++decodes;
-        std::vector<std::uint8_t> rgba = {255, 0, 0, 255};
-        rgba.resize(static_cast<std::size_t>(width * height * 4), 0);
+        std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width * height * 4), 0);
+        if (rgba.size() >= 4) rgba[0] = rgba[3] = 255;
         return rgba;
     }
 };
