@@ -62,12 +62,12 @@ engine::SpriteRenderer* AddUpright(GameObject& object, std::shared_ptr<engine::S
 
 // One mood's animation states: loops for what the Wumpet holds, one-shots for what it does.
 std::shared_ptr<engine::AnimatorController> WumpetController(const std::string& mood) {
-    struct StateSpec {
+    struct StateFrames {
         const char* name;
         float fps;
         bool loop;
     };
-    static const StateSpec kStates[] = {
+    static const StateFrames kStates[] = {
         {"Idle", 12.0f, true},       {"Walk", 20.0f, true},       {"PickupFire", 16.0f, false},
         {"CarryFire", 12.0f, true},  {"DropFire", 16.0f, false},  {"PickupWater", 16.0f, false},
         {"CarryWater", 12.0f, true}, {"DropWater", 16.0f, false}, {"PickupRock", 16.0f, false},
@@ -77,12 +77,13 @@ std::shared_ptr<engine::AnimatorController> WumpetController(const std::string& 
     };
     auto controller = std::make_shared<engine::AnimatorController>();
     controller->name = mood;
-    for (const StateSpec& spec : kStates) {
+    for (const StateFrames& frames : kStates) {
         engine::AnimatorState state;
-        state.name = spec.name;
-        state.loop = spec.loop;
-        state.frameRate = spec.fps;
-        state.spriteFrames = engine::Resources::LoadAll<engine::Sprite>("Wumpets/" + mood + "/" + spec.name);
+        state.name = frames.name;
+        state.loop = frames.loop;
+        state.frameRate = frames.fps;
+        state.spriteFrames =
+            engine::Resources::LoadAll<engine::Sprite>("Wumpets/" + mood + "/" + frames.name);
         controller->AddState(std::move(state));
     }
     return controller;
