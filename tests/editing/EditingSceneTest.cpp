@@ -38,6 +38,7 @@
 #include "level/tiles/MapTileMono.h"
 #include "puzzle/program/ProgramInfo.h"
 #include "scenes/registry/SceneRegistry.h"
+#include "tests/common/GameScenesFixture.h"
 #include "world/view/FakeConjourer.h"
 #include "world/view/Wumpet.h"
 
@@ -94,24 +95,16 @@ std::string FixtureJson(const Features& f) {
            R"(,"Width":5,"Height":5,"_savedMap":[)" + tiles + "]}";
 }
 
-class EditingSceneTest : public engine::testing::HeadlessFixture {
+class EditingSceneTest : public tests::GameScenesFixture {
 protected:
+    EditingSceneTest() : GameScenesFixture("wumpets-editing-") {}
+
     void SetUp() override {
         Input::Reset();
-        dataDir_ = fs::temp_directory_path() /
-                   ("wumpets-editing-" +
-                    std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dataDir_);
-        engine::SetPersistentDataPath(dataDir_.string());
-        app::game::InstallGameResources(WUMPETS_RESOURCES_DIR);
-        scenes::RegisterAll();
+        GameScenesFixture::SetUp();
     }
     void TearDown() override {
-        HeadlessFixture::TearDown();
-        engine::ResourceFiles::Uninstall();
-        engine::PlayerPrefs::Close();
-        engine::SetPersistentDataPath("");
-        fs::remove_all(dataDir_);
+        GameScenesFixture::TearDown();
         Input::Reset();
     }
 
@@ -179,7 +172,6 @@ protected:
         RunFrames(1);
     }
 
-    fs::path dataDir_;
     level::GameManager* manager = nullptr;
     InputManager* input = nullptr;
 };

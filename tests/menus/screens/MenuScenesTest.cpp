@@ -22,6 +22,7 @@
 #include "engine/ui/Utf8.h"
 #include "level/data/GlobalData.h"
 #include "scenes/registry/SceneRegistry.h"
+#include "tests/common/GameScenesFixture.h"
 
 namespace menus {
 namespace {
@@ -29,24 +30,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // The game's real scenes on the headless backend, with the built assets and a fresh data directory.
-class MenuScenesTest : public engine::testing::HeadlessFixture {
+class MenuScenesTest : public tests::GameScenesFixture {
 protected:
-    void SetUp() override {
-        dataDir_ =
-            fs::temp_directory_path() /
-            ("wumpets-menus-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dataDir_);
-        engine::SetPersistentDataPath(dataDir_.string());
-        app::game::InstallGameResources(WUMPETS_RESOURCES_DIR);
-        scenes::RegisterAll();
-    }
-    void TearDown() override {
-        HeadlessFixture::TearDown();
-        engine::ResourceFiles::Uninstall();
-        engine::PlayerPrefs::Close();
-        engine::SetPersistentDataPath("");
-        fs::remove_all(dataDir_);
-    }
+    MenuScenesTest() : GameScenesFixture("wumpets-menus-") {}
 
     engine::script::ScriptResult Run(const std::string& script) {
         return engine::script::RunScript(Runtime(), script, "menus");
@@ -56,8 +42,6 @@ protected:
         engine::GameObject* fader = engine::GameObject::Find("FaderPanel");
         return fader == nullptr ? -1.0f : fader->GetComponent<engine::RawImage>()->color.a;
     }
-
-    fs::path dataDir_;
 };
 
 TEST_F(MenuScenesTest, TheMenuFadesInOnTheTitleThenShowsTheGrid) {
