@@ -238,6 +238,8 @@ TEST(LevelFile, OnlyBoundedRegularFilesAreRead) {
     {
         std::ofstream big(dir / "big.json", std::ios::binary);
         big << "{\"mapName\": \"" << std::string(kMaxLevelFileBytes, 'x') << "\"}";
+        big.flush();
+        ASSERT_TRUE(big) << "the oversized level could not be written (disk full?)";
     }
     const struct {
         std::string path;
