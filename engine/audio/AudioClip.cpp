@@ -39,6 +39,12 @@ const std::vector<float>& AudioClip::samples() const {
     return samples_;
 }
 
+std::function<std::vector<float>()> AudioClip::SampleDecoder() const {
+    if (!samples_.empty()) return [copy = samples_] { return copy; };
+    if (source_) return [source = source_] { return source->Decode(); };
+    return [] { return std::vector<float>{}; };
+}
+
 void AudioClip::ReleaseSamples() {
     if (source_) std::vector<float>().swap(samples_);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +40,11 @@ public:
     bool hasSamples() const { return !samples_.empty() || source_ != nullptr; }
     // Decodes from the source first when the samples are not in memory.
     const std::vector<float>& samples() const;
+    // True when samples() would have to decode first.
+    bool decodesOnDemand() const { return samples_.empty() && source_ != nullptr; }
+    // A way to the samples that another thread may call while this clip is in use here: it decodes into a
+    // fresh vector and leaves the clip untouched. Empty without samples.
+    std::function<std::vector<float>()> SampleDecoder() const;
     bool samplesInMemory() const { return !samples_.empty(); }
     // Lets the samples in memory go once the sound device has its own copy; only a clip with a source
     // does (it decodes them again when asked).

@@ -4,6 +4,9 @@
 #include <AL/alc.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <future>
 #include <unordered_map>
 #include <vector>
 
@@ -17,6 +20,38 @@ namespace {
 
 // Sounding at once: enough for music plus a busy moment of effects; the oldest one-shot gives way.
 constexpr std::size_t kMaxVoices = 32;
+// A clip this long that is still in its file is decoded on another thread: a song takes a fifth of a
+// second to decode, which would stall the frame that starts it. Its voice starts when the samples are
+// there, at the point the song has reached by then.
+constexpr float kBackgroundDecodeSeconds = 2.0f;
+
+// 16-bit samples as the mixer takes them: mono and stereo as they are, anything wider mixed down to mono.
+struct Pcm16 {
+    std::vector<std::int16_t> samples;
+    int channels = 1;
+};
+
+Pcm16 ToPcm16(const std::vector<float>& samples, int channels) {
+    Pcm16 pcm;
+    pcm.channels = channels == 2 ? 2 : 1;
+    const auto in = static_cast<std::size_t>(channels);
+    const auto out = static_cast<std::size_t>(pcm.channels);
+    const std::size_t frames = samples.size() / in;
+    const auto quantise = [](float s) {
+        return static_cast<std::int16_t>(std::clamp(s, -1.0f, 1.0f) * 32767.0f);
+    };
+    pcm.samples.resize(frames * out);
+    for (std::size_t f = 0; f < frames; ++f) {
+        if (out == 2 || in == 1) {
+            for (std::size_t c = 0; c < out; ++c) pcm.samples[f * out + c] = quantise(samples[f * in + c]);
+        } else {
+            float sum = 0.0f;
+            for (std::size_t c = 0; c < in; ++c) sum += samples[f * in + c];
+            pcm.samples[f] = quantise(sum / static_cast<float>(channels));
+        }
+    }
+    return pcm;
+}
 
 }  // namespace
 
@@ -41,16 +76,21 @@ public:
         alSourceStop(voice->source);
         alSourcei(voice->source, AL_BUFFER, 0);
         voice->clip = source.clip;
+        voice->waiting = false;
+        if (DecodeInBackground(source.clip)) {
+            voice->waiting = true;
+            return;
+        }
         const ALuint buffer = BufferFor(source.clip);
         if (buffer == 0) return;
-        alSourcei(voice->source, AL_BUFFER, static_cast<ALint>(buffer));
-        Apply(*voice, source);
-        alSourcef(voice->source, AL_SEC_OFFSET, source.time());
-        alSourcePlay(voice->source);
+        Start(*voice, source, buffer);
     }
 
     void Stop(AudioSource& source) override {
-        ForEachOf(source, [](Voice& v) { alSourceStop(v.source); });
+        ForEachOf(source, [](Voice& v) {
+            alSourceStop(v.source);
+            v.waiting = false;
+        });
         ReleaseOneShots(source);
     }
 
@@ -91,6 +131,7 @@ public:
     }
 
     void Update() {
+        FinishDecodes();
         for (std::size_t k = voices_.size(); k-- > 0;) {
             Voice& v = voices_[k];
             AudioSource* owner = v.owner.get();
@@ -155,6 +196,12 @@ private:
         bool oneShot = false;
         float volumeScale = 1.0f;
         std::shared_ptr<AudioClip> clip;
+        // Played while its clip was still being decoded: it starts when the samples are there.
+        bool waiting = false;
+    };
+    struct Decode {
+        std::shared_ptr<AudioClip> clip;
+        std::future<Pcm16> pcm;
     };
     struct Buffer {
         ALuint id = 0;
@@ -225,49 +272,86 @@ private:
         }
     }
 
+    // The clip's buffer when the device has it, made now unless it belongs to a decode still running.
     ALuint BufferFor(const std::shared_ptr<AudioClip>& clip) {
         if (!clip || !clip->hasSamples()) return 0;
+        if (ALuint id = BufferMade(clip)) return id;
+        if (decodes_.count(clip.get()) != 0) return 0;
+        const ALuint id = MakeBuffer(clip, ToPcm16(clip->samples(), clip->channels));
+        // The device has its own copy now; a clip from a file decodes again if it is ever asked.
+        clip->ReleaseSamples();
+        return id;
+    }
+
+    ALuint BufferMade(const std::shared_ptr<AudioClip>& clip) {
         auto found = buffers_.find(clip.get());
-        if (found != buffers_.end()) {
-            if (found->second.clip.lock() == clip) return found->second.id;
-            alDeleteBuffers(1, &found->second.id);
-            buffers_.erase(found);
-        }
-        const std::vector<float>& samples = clip->samples();
-        const int channels = clip->channels;
-        // Mono and stereo go as they are; anything wider is mixed down to mono.
-        const int outChannels = channels == 2 ? 2 : 1;
-        const std::size_t frames = samples.size() / static_cast<std::size_t>(channels);
-        std::vector<std::int16_t> pcm(frames * static_cast<std::size_t>(outChannels));
-        for (std::size_t f = 0; f < frames; ++f) {
-            if (outChannels == 2 || channels == 1) {
-                for (int c = 0; c < outChannels; ++c) {
-                    const float s =
-                        samples[f * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)];
-                    pcm[f * static_cast<std::size_t>(outChannels) + static_cast<std::size_t>(c)] =
-                        static_cast<std::int16_t>(std::clamp(s, -1.0f, 1.0f) * 32767.0f);
-                }
-            } else {
-                float sum = 0.0f;
-                for (int c = 0; c < channels; ++c)
-                    sum += samples[f * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)];
-                pcm[f] = static_cast<std::int16_t>(
-                    std::clamp(sum / static_cast<float>(channels), -1.0f, 1.0f) * 32767.0f);
-            }
-        }
+        if (found == buffers_.end()) return 0;
+        if (found->second.clip.lock() == clip) return found->second.id;
+        alDeleteBuffers(1, &found->second.id);
+        buffers_.erase(found);
+        return 0;
+    }
+
+    ALuint MakeBuffer(const std::shared_ptr<AudioClip>& clip, const Pcm16& pcm) {
         ALuint id = 0;
         alGetError();
         alGenBuffers(1, &id);
-        alBufferData(id, outChannels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, pcm.data(),
-                     static_cast<ALsizei>(pcm.size() * sizeof(std::int16_t)), clip->frequency);
+        alBufferData(id, pcm.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, pcm.samples.data(),
+                     static_cast<ALsizei>(pcm.samples.size() * sizeof(std::int16_t)), clip->frequency);
         if (alGetError() != AL_NO_ERROR) {
             alDeleteBuffers(1, &id);
             return 0;
         }
         buffers_.emplace(clip.get(), Buffer{id, clip});
-        // The device has its own copy now; a clip from a file decodes again if it is ever asked.
-        clip->ReleaseSamples();
         return id;
+    }
+
+    // True while a long clip still in its file is being decoded for its voice, the decode started now if
+    // it was not already running.
+    bool DecodeInBackground(const std::shared_ptr<AudioClip>& clip) {
+        if (!clip || !clip->decodesOnDemand() || clip->length() < kBackgroundDecodeSeconds) return false;
+        if (BufferMade(clip) != 0) return false;
+        if (decodes_.count(clip.get()) == 0) {
+            decodes_.emplace(clip.get(),
+                             Decode{clip, std::async(std::launch::async, [decode = clip->SampleDecoder(),
+                                                                          channels = clip->channels] {
+                                        return ToPcm16(decode(), channels);
+                                    })});
+        }
+        return true;
+    }
+
+    // Hands finished decodes to the mixer and starts the voices that were waiting for them, each at the
+    // time its source has reached.
+    void FinishDecodes() {
+        for (auto it = decodes_.begin(); it != decodes_.end();) {
+            if (it->second.pcm.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+                ++it;
+                continue;
+            }
+            const std::shared_ptr<AudioClip> clip = it->second.clip;
+            const Pcm16 pcm = it->second.pcm.get();
+            it = decodes_.erase(it);
+            const ALuint buffer = pcm.samples.empty() ? 0 : MakeBuffer(clip, pcm);
+            for (Voice& v : voices_) {
+                if (!v.waiting || v.clip != clip) continue;
+                v.waiting = false;
+                AudioSource* owner = v.owner.get();
+                if (buffer == 0 || owner == nullptr || !owner->isPlaying()) continue;
+                Start(v, *owner, buffer);
+                if (owner->isPaused()) alSourcePause(v.source);
+            }
+        }
+    }
+
+    void Start(Voice& voice, const AudioSource& owner, ALuint buffer) {
+        alSourcei(voice.source, AL_BUFFER, static_cast<ALint>(buffer));
+        Apply(voice, owner);
+        float at = owner.time();
+        const float length = voice.clip ? voice.clip->length() : 0.0f;
+        if (owner.loop && length > 0.0f && at >= length) at = std::fmod(at, length);
+        alSourcef(voice.source, AL_SEC_OFFSET, at);
+        alSourcePlay(voice.source);
     }
 
     ALCdevice* device_;
@@ -275,6 +359,7 @@ private:
     std::vector<Voice> voices_;
     std::vector<ALuint> free_;
     std::unordered_map<const AudioClip*, Buffer> buffers_;
+    std::unordered_map<const AudioClip*, Decode> decodes_;
 };
 
 AudioDevice::AudioDevice(Runtime* runtime, const char* deviceName) : runtime_(runtime) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <future>
 
 #include "engine/audio/AudioOutput.h"
 #include "engine/audio/AudioSource.h"
@@ -118,6 +119,51 @@ TEST_F(AudioDeviceTest, FinishedOneShotsAndDestroyedSourcesFreeTheirVoices) {
     Destroy(&source->gameObject());
     RunFrames(1);
     EXPECT_TRUE(device.voices().empty());
+}
+
+// A song still in its file, whose decoding finishes only when the test lets it.
+class HeldSong final : public SampleSource {
+public:
+    explicit HeldSong(std::shared_future<void> release) : release_(std::move(release)) {}
+    std::vector<float> Decode() override {
+        release_.wait();
+        return std::vector<float>(8000 * 4, 0.1f);
+    }
+
+private:
+    std::shared_future<void> release_;
+};
+
+// A long clip is decoded off the frame that plays it; its voice starts once the samples are there, unless
+// the source was stopped meanwhile.
+TEST_F(AudioDeviceTest, ALongClipDecodesInTheBackgroundAndStartsWhenReady) {
+    AudioDevice device(&Runtime());
+    ASSERT_TRUE(device.opened());
+    const auto playingSoon = [&](int expected) {
+        for (int k = 0; k < 200 && device.playingVoices() != expected; ++k) {
+            struct timespec pause {
+                0, 10'000'000
+            };
+            nanosleep(&pause, nullptr);
+            RunFrames(1);
+        }
+        return device.playingVoices();
+    };
+    for (const bool stopFirst : {false, true}) {
+        std::promise<void> release;
+        AudioSource* music = Source();
+        music->clip = AudioClip::Deferred("song", 1, 8000, 8000 * 4,
+                                          std::make_shared<HeldSong>(release.get_future().share()));
+        music->loop = true;
+        music->Play();
+        RunFrames(2);
+        EXPECT_EQ(device.playingVoices(), 0) << "the frame that plays it does not wait for the decode";
+        if (stopFirst) music->Stop();
+        release.set_value();
+        EXPECT_EQ(playingSoon(1), stopFirst ? 0 : 1) << (stopFirst ? "stopped" : "played");
+        music->Stop();
+        RunFrames(1);
+    }
 }
 
 TEST_F(AudioDeviceTest, WithoutADeviceTheGamePlaysOnSilentlyAfterOneLine) {
