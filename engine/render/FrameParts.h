@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace engine::render {
 
@@ -11,6 +12,21 @@ namespace engine::render {
 struct PartLook {
     std::uint64_t look = 0;
     std::uint64_t motion = 0;
+};
+
+// One thing a part draws, summed up with the rectangle of drawable pixels it may touch (left and bottom
+// inside, right and top outside; y grows upward, as GL counts).
+struct Patch {
+    std::uint64_t look = 0;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool operator==(const Patch&) const = default;
+};
+
+// Where the frame being drawn can differ from the picture already in the target: drawers keep their
+// scissor inside it. `whole` when everything is drawn afresh.
+struct Damage {
+    bool whole = true;
+    int x = 0, y = 0, width = 0, height = 0;
 };
 
 // A frame's drawing gathered at the draw point, for a backend that presents only frames that look
@@ -24,6 +40,14 @@ public:
     static bool collecting();
 
     static void Add(PartLook look, std::function<void()> draw);
+    // The same, for a part that lists what it draws in drawing order: on a target that keeps its picture,
+    // only the pixels where the list differs from the last one drawn are drawn again.
+    static void AddPatched(PartLook look, std::vector<Patch> patches, std::function<void()> draw);
+    // The backend draws into a target that keeps its picture from one frame to the next.
+    static void SetTargetKeepsPicture(bool keeps);
+    // The target lost its picture (made anew, resized): the next frame is drawn whole, even if drawn now.
+    static void ForgetTarget();
+    static const Damage& damage();
     // The looks of the parts so far, combined in order.
     static PartLook look();
     // Draws every part not drawn yet, in order (once per frame; a frame reader calls it too).

@@ -90,6 +90,7 @@ SdlGlBackend::~SdlGlBackend() {
     while (!services_.empty()) services_.pop_back();
     if (context_ != nullptr) SDL_GL_MakeCurrent(window_, context_);
     if (frameFence_ != nullptr) glDeleteSync(static_cast<GLsync>(frameFence_));
+    if (context_ != nullptr) DeleteTarget();
     renderer_.reset();
     if (context_ != nullptr) SDL_GL_DeleteContext(context_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
@@ -237,8 +238,59 @@ void SdlGlBackend::ReadEvents() {
 }
 
 void SdlGlBackend::Draw() {
-    render::FrameParts::Add(renderer_->PrepareFrame(drawableWidth_, drawableHeight_),
-                            [this] { renderer_->SubmitFrame(); });
+    EnsureTarget();
+    const render::PartLook look = renderer_->PrepareFrame(drawableWidth_, drawableHeight_);
+    if (auto patches = renderer_->patches())
+        render::FrameParts::AddPatched(look, std::move(*patches), [this] { renderer_->SubmitFrame(); });
+    else
+        render::FrameParts::Add(look, [this] { renderer_->SubmitFrame(); });
+}
+
+void SdlGlBackend::EnsureTarget() {
+    if (targetFailed_ || (target_ != 0 && targetWidth_ == drawableWidth_ && targetHeight_ == drawableHeight_))
+        return;
+    DeleteTarget();
+    targetWidth_ = drawableWidth_;
+    targetHeight_ = drawableHeight_;
+    glGenFramebuffers(1, &target_);
+    glGenRenderbuffers(1, &targetColour_);
+    glGenRenderbuffers(1, &targetDepth_);
+    // No alpha, like the window's own buffer: a frame read back is opaque.
+    glBindRenderbuffer(GL_RENDERBUFFER, targetColour_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGB8, targetWidth_, targetHeight_);
+    glBindRenderbuffer(GL_RENDERBUFFER, targetDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, targetWidth_, targetHeight_);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, target_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, targetColour_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, targetDepth_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        Log::Warning("Render: no picture of its own to draw into; every frame is drawn whole");
+        DeleteTarget();
+        targetFailed_ = true;
+        render::FrameParts::SetTargetKeepsPicture(false);
+        return;
+    }
+    render::FrameParts::SetTargetKeepsPicture(true);
+}
+
+void SdlGlBackend::DeleteTarget() {
+    if (target_ == 0) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &target_);
+    glDeleteRenderbuffers(1, &targetColour_);
+    glDeleteRenderbuffers(1, &targetDepth_);
+    target_ = targetColour_ = targetDepth_ = 0;
+    render::FrameParts::SetTargetKeepsPicture(false);
+}
+
+void SdlGlBackend::ShowTarget() {
+    if (target_ == 0) return;
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, targetWidth_, targetHeight_, 0, 0, targetWidth_, targetHeight_,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
 }
 
 bool SdlGlBackend::CaptureFrame(os::PixelImage& frame) const {
@@ -281,7 +333,9 @@ bool SdlGlBackend::RunFrame(const std::function<void()>& beforePresent) {
     forcePresent_ = false;
     if (present) {
         render::FrameParts::DrawAll();
+        ShowTarget();
         SDL_GL_SwapWindow(window_);
+        if (target_ != 0) glBindFramebuffer(GL_FRAMEBUFFER, target_);
         ThrottleFrames();
         shown_ = look;
         shownAt_ = now;

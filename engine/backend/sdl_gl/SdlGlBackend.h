@@ -109,6 +109,12 @@ private:
     void Draw();
     // Waits (briefly at most) until the driver has finished the previous presented frame.
     void ThrottleFrames();
+    // The frame is drawn into a picture of our own that keeps what it shows, so a frame in which a little
+    // moved is drawn again only there; presenting copies it to the window. Made (anew) for the drawable's
+    // size; without one, every frame is drawn whole straight into the window.
+    void EnsureTarget();
+    void DeleteTarget();
+    void ShowTarget();
 
     Runtime& runtime_;
     SdlGlOptions options_;
@@ -135,6 +141,9 @@ private:
     std::int64_t presentedFrames_ = 0;
     // The GLsync of the last presented frame (kept untyped so this header needs no GL header).
     void* frameFence_ = nullptr;
+    unsigned target_ = 0, targetColour_ = 0, targetDepth_ = 0;
+    int targetWidth_ = 0, targetHeight_ = 0;
+    bool targetFailed_ = false;
     Runtime::HookId inputHook_ = 0;
     Runtime::HookId drawHook_ = 0;
     int windowWidth_ = 1, windowHeight_ = 1, drawableWidth_ = 1, drawableHeight_ = 1;

@@ -2,8 +2,11 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 
+#include "engine/render/gl/DamageScissor.h"
 #include "engine/render/gl/GlTextureCache.h"
 #include "engine/render/gl/LookHash.h"
 
@@ -303,6 +306,7 @@ PartLook GlRenderer::PrepareFrame(int width, int height) {
     height_ = height;
     lighting_ = CurrentLighting();
     views_.clear();
+    patches_.clear();
     Looks looks;
     looks.motion.Add(width);
     looks.motion.Add(height);
@@ -329,7 +333,32 @@ PartLook GlRenderer::PrepareFrame(int width, int height) {
         looks.motion.Add(view.viewProjection);
         looks.motion.Add(view.perspective);
         looks.motion.Add(view.commands.size());
-        for (const DrawCommand& command : view.commands) AddCommand(looks, command, kStreamVertexLimit);
+        // The view's clear first (with what every command in it depends on), then each command with the
+        // pixels it can reach.
+        LookHash viewLook;
+        viewLook.Add(width);
+        viewLook.Add(height);
+        viewLook.Add(lighting_);
+        viewLook.Add(view.x);
+        viewLook.Add(view.y);
+        viewLook.Add(view.width);
+        viewLook.Add(view.height);
+        viewLook.Add(view.clearFlags);
+        viewLook.Add(view.background);
+        viewLook.Add(view.viewProjection);
+        viewLook.Add(view.perspective);
+        viewLook.Add(views_.size());
+        patches_.push_back({viewLook.value(), view.x, view.y, view.x + view.width, view.y + view.height});
+        for (std::size_t k = 0; k < view.commands.size(); ++k) {
+            const DrawCommand& command = view.commands[k];
+            Looks own;
+            own.motion.Add(k);
+            AddCommand(own, command, kStreamVertexLimit);
+            looks.motion.Add(own.motion.value());
+            looks.picture.Add(own.picture.value());
+            own.motion.Add(own.picture.value());
+            patches_.push_back(PatchOf(command, view, own.motion.value()));
+        }
         views_.push_back(std::move(view));
     }
     // What an overlay pass draws is its own business: a frame with one always counts as changed.
@@ -338,8 +367,82 @@ PartLook GlRenderer::PrepareFrame(int width, int height) {
     return {looks.picture.value(), looks.motion.value()};
 }
 
+std::optional<std::vector<Patch>> GlRenderer::patches() const {
+    if (!overlays_.empty()) return std::nullopt;
+    return patches_;
+}
+
+bool GlRenderer::LocalBounds(const DrawCommand& command, Vector3& low, Vector3& high) {
+    const auto extend = [&](const float* p, bool& any) {
+        const Vector3 v(p[0], p[1], p[2]);
+        low = any ? Vector3::Min(low, v) : v;
+        high = any ? Vector3::Max(high, v) : v;
+        any = true;
+    };
+    bool any = false;
+    if (command.geometry && command.geometry->vertices.size() <= kStreamVertexLimit) {
+        for (const Vertex& vertex : command.geometry->vertices) extend(vertex.position, any);
+        return any;
+    }
+    if (!command.mesh && !command.geometry) return false;
+    const void* key = command.mesh ? static_cast<const void*>(command.mesh.get()) : command.geometry.get();
+    const std::uint64_t revision = command.mesh ? command.mesh->revision() : command.geometry->revision;
+    CachedBounds& cached = bounds_[key];
+    const std::shared_ptr<const void> source = command.mesh ? std::shared_ptr<const void>(command.mesh)
+                                                            : std::shared_ptr<const void>(command.geometry);
+    if (cached.source.lock() != source || cached.revision != revision) {
+        bool found = false;
+        if (command.mesh) {
+            for (const Vector3& v : command.mesh->vertices()) {
+                const float p[3] = {v.x, v.y, v.z};
+                extend(p, found);
+            }
+        } else {
+            for (const Vertex& vertex : command.geometry->vertices) extend(vertex.position, found);
+        }
+        cached = CachedBounds{source, revision, low, high, found};
+    }
+    low = cached.low;
+    high = cached.high;
+    return cached.any;
+}
+
+Patch GlRenderer::PatchOf(const DrawCommand& command, const View& view, std::uint64_t look) {
+    Patch whole{look, view.x, view.y, view.x + view.width, view.y + view.height};
+    Vector3 low, high;
+    if (!LocalBounds(command, low, high)) return {look, 0, 0, 0, 0};
+    const Matrix4x4 toClip = view.viewProjection * command.model;
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vector4 p = toClip * Vector4((corner & 1) ? high.x : low.x, (corner & 2) ? high.y : low.y,
+                                           (corner & 4) ? high.z : low.z, 1.0f);
+        // Behind or at the eye the projection has no bounds: the whole view may change.
+        if (p.w <= 1e-5f) return whole;
+        x0 = std::min(x0, p.x / p.w);
+        y0 = std::min(y0, p.y / p.w);
+        x1 = std::max(x1, p.x / p.w);
+        y1 = std::max(y1, p.y / p.w);
+    }
+    // A pixel of margin each way for rounding and for the edges that filtering reaches.
+    const auto pixelX = [&](float ndc) {
+        return static_cast<float>(view.x) + (ndc * 0.5f + 0.5f) * static_cast<float>(view.width);
+    };
+    const auto pixelY = [&](float ndc) {
+        return static_cast<float>(view.y) + (ndc * 0.5f + 0.5f) * static_cast<float>(view.height);
+    };
+    const auto clampTo = [](float value, int lo, int hi) {
+        return static_cast<int>(std::clamp(value, static_cast<float>(lo), static_cast<float>(hi)));
+    };
+    Patch patch{look, 0, 0, 0, 0};
+    patch.x0 = clampTo(std::floor(pixelX(x0)) - 2.0f, whole.x0, whole.x1);
+    patch.y0 = clampTo(std::floor(pixelY(y0)) - 2.0f, whole.y0, whole.y1);
+    patch.x1 = clampTo(std::ceil(pixelX(x1)) + 2.0f, whole.x0, whole.x1);
+    patch.y1 = clampTo(std::ceil(pixelY(y1)) + 2.0f, whole.y0, whole.y1);
+    return patch;
+}
+
 void GlRenderer::SubmitFrame() {
-    glDisable(GL_SCISSOR_TEST);
+    ScissorToDamage();
     glViewport(0, 0, width_, height_);
     glDepthMask(GL_TRUE);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
@@ -351,8 +454,7 @@ void GlRenderer::SubmitFrame() {
     for (const View& view : views_) {
         ++collector_.stats().cameras;
         glViewport(view.x, view.y, view.width, view.height);
-        glScissor(view.x, view.y, view.width, view.height);
-        glEnable(GL_SCISSOR_TEST);
+        ScissorWithin(view.x, view.y, view.width, view.height);
         glDepthMask(GL_TRUE);
         if (view.clearFlags == Camera::ClearFlags::SolidColor) {
             const Color& bg = view.background;
@@ -365,7 +467,7 @@ void GlRenderer::SubmitFrame() {
             DrawWith(command, view.viewProjection, view.perspective);
     }
 
-    glDisable(GL_SCISSOR_TEST);
+    ScissorToDamage();
     glViewport(0, 0, width_, height_);
     for (auto& [id, pass] : overlays_) pass(*this, width_, height_);
     glDisable(GL_BLEND);
@@ -398,6 +500,7 @@ bool GlRenderer::ReadPixels(int width, int height, std::vector<std::uint8_t>& rg
 
 void GlRenderer::Prune() {
     textures_->Prune();
+    std::erase_if(bounds_, [](const auto& entry) { return entry.second.source.expired(); });
     for (auto it = geometries_.begin(); it != geometries_.end();) {
         if (it->second.source.expired()) {
             DeleteGeometry(it->second);

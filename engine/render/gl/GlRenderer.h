@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -37,6 +38,9 @@ public:
     // answering summaries of the frame's look (equal summaries draw equal pictures); SubmitFrame draws
     // what was laid out, any number of times, even after the objects it shows are gone.
     PartLook PrepareFrame(int width, int height);
+    // What the prepared frame draws, in order, with the pixels each can reach; none while an overlay pass
+    // (which says nothing of its pixels) is in.
+    std::optional<std::vector<Patch>> patches() const;
     void SubmitFrame();
 
     // Called after the world pass with the drawable size, in the order added: the UI canvas draws here.
@@ -80,7 +84,17 @@ private:
         int indexCount = 0;
     };
 
+    struct CachedBounds {
+        std::weak_ptr<const void> source;
+        std::uint64_t revision = 0;
+        Vector3 low, high;
+        bool any = false;
+    };
+
     bool BuildPrograms();
+    // The command's vertices' box in its own space; false when it has none.
+    bool LocalBounds(const DrawCommand& command, Vector3& low, Vector3& high);
+    Patch PatchOf(const DrawCommand& command, const View& view, std::uint64_t look);
     unsigned TextureFor(const std::shared_ptr<Texture2D>& texture, bool mipmaps);
     void DrawWith(const DrawCommand& command, const Matrix4x4& viewProjection, bool mipmaps);
     static Lighting CurrentLighting();
@@ -97,6 +111,8 @@ private:
     unsigned placeholderTexture_ = 0;
     std::shared_ptr<class GlTextureCache> textures_;
     std::vector<View> views_;
+    std::vector<Patch> patches_;
+    std::unordered_map<const void*, CachedBounds> bounds_;
     Lighting lighting_;
     int width_ = 1;
     int height_ = 1;

@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/FrameParts.h"
 #include "engine/render/Screen.h"
+#include "engine/render/gl/DamageScissor.h"
 #include "engine/render/gl/GlProgram.h"
 #include "engine/render/gl/GlTextureCache.h"
 #include "engine/render/gl/LookHash.h"
@@ -101,6 +102,10 @@ struct CanvasRenderer::State {
     };
     std::vector<Vertex> batch;
     std::vector<Op> ops;
+    // Each element drawn, with the pixels it reaches, while no picture was uploaded for the frame.
+    std::vector<render::Patch> patches;
+    bool patched = false;
+    render::LookHash elementLook;
     std::size_t batchStart = 0;
     GLuint batchTexture = 0;
     bool clipped = false;
@@ -210,24 +215,26 @@ struct CanvasRenderer::State {
         glActiveTexture(GL_TEXTURE0);
         for (const Op& op : ops) {
             if (op.clipped) {
-                glEnable(GL_SCISSOR_TEST);
                 const GLint x = static_cast<GLint>(std::floor(op.clip.x));
                 const GLint y = static_cast<GLint>(std::floor(op.clip.y));
-                glScissor(x, y, std::max(0, static_cast<GLint>(std::ceil(op.clip.xMax())) - x),
-                          std::max(0, static_cast<GLint>(std::ceil(op.clip.yMax())) - y));
+                render::ScissorWithin(x, y, std::max(0, static_cast<GLint>(std::ceil(op.clip.xMax())) - x),
+                                      std::max(0, static_cast<GLint>(std::ceil(op.clip.yMax())) - y));
             } else {
-                glDisable(GL_SCISSOR_TEST);
+                render::ScissorToDamage();
             }
             glBindTexture(GL_TEXTURE_2D, op.texture);
             glDrawArrays(GL_TRIANGLES, static_cast<GLint>(op.first), static_cast<GLsizei>(op.count));
             ++drawCalls;
         }
-        glDisable(GL_SCISSOR_TEST);
+        render::ScissorToDamage();
         glBindVertexArray(0);
         glUseProgram(0);
     }
 
     void Use(GLuint texture, const CanvasElement& element) {
+        elementLook.Add(texture);
+        elementLook.Add(element.clipped);
+        if (element.clipped) elementLook.Add(element.clip);
         const bool sameClip = element.clipped == clipped && (!clipped || element.clip == clip);
         if (texture != batchTexture || !sameClip) Flush();
         batchTexture = texture;
@@ -371,15 +378,25 @@ struct CanvasRenderer::State {
         batchTexture = 0;
         clipped = false;
         const std::uint64_t uploadsBefore = textures->uploads() + pageUploads;
+        patches.clear();
         for (Canvas* canvas : RootCanvases()) {
-            for (const CanvasElement& element : CollectElements(*canvas)) DrawElement(element, *canvas);
+            for (const CanvasElement& element : CollectElements(*canvas)) {
+                const std::size_t from = batch.size();
+                const std::size_t opsBefore = ops.size();
+                elementLook = render::LookHash{};
+                elementLook.Add(patches.size());
+                DrawElement(element, *canvas);
+                if (Invisible(from, opsBefore)) batch.resize(from);
+                if (batch.size() > from) patches.push_back(PatchOf(element, from));
+            }
         }
         Flush();
         textures->Prune();
-        // A picture uploaded now changes the look even at the same texture id.
+        // A picture uploaded now changes the look even at the same texture id, and wherever it is shown.
         render::LookHash look;
         const std::uint64_t uploadsNow = textures->uploads() + pageUploads;
         if (uploadsNow != uploadsBefore) look.Add(uploadsNow);
+        patched = uploadsNow == uploadsBefore;
         look.Add(width);
         look.Add(height);
         look.Bytes(batch.data(), batch.size() * sizeof(Vertex));
@@ -391,6 +408,41 @@ struct CanvasRenderer::State {
             look.Add(op.count);
         }
         return look.value();
+    }
+
+    // True when every vertex from `from` on is wholly transparent and still unflushed: blended, such an
+    // element leaves every pixel as it was (an image faded out, a panel kept only to catch touches), so
+    // its vertices can go without costing a full-screen fill.
+    bool Invisible(std::size_t from, std::size_t opsBefore) const {
+        for (std::size_t k = opsBefore; k < ops.size(); ++k) {
+            if (ops[k].first + ops[k].count > from) return false;
+        }
+        for (std::size_t k = from; k < batch.size(); ++k) {
+            if (batch[k].a > 0.0f) return false;
+        }
+        return true;
+    }
+
+    // The element drawn from vertex `from` on: its look and the pixels its vertices (and clip) reach.
+    render::Patch PatchOf(const CanvasElement& element, std::size_t from) {
+        elementLook.Bytes(batch.data() + from, (batch.size() - from) * sizeof(Vertex));
+        float x0 = batch[from].x, y0 = batch[from].y, x1 = x0, y1 = y0;
+        for (std::size_t k = from; k < batch.size(); ++k) {
+            x0 = std::min(x0, batch[k].x);
+            y0 = std::min(y0, batch[k].y);
+            x1 = std::max(x1, batch[k].x);
+            y1 = std::max(y1, batch[k].y);
+        }
+        if (element.clipped) {
+            x0 = std::max(x0, element.clip.x);
+            y0 = std::max(y0, element.clip.y);
+            x1 = std::min(x1, element.clip.xMax());
+            y1 = std::min(y1, element.clip.yMax());
+        }
+        // A pixel of margin for the edges that filtering reaches.
+        return {elementLook.value(), static_cast<int>(std::floor(x0)) - 1,
+                static_cast<int>(std::floor(y0)) - 1, static_cast<int>(std::ceil(x1)) + 1,
+                static_cast<int>(std::ceil(y1)) + 1};
     }
 
     void Draw(int w, int h) {
@@ -412,6 +464,14 @@ std::uint64_t CanvasRenderer::Prepare(int width, int height) {
 
 void CanvasRenderer::Submit() {
     state_->Submit();
+}
+
+bool CanvasRenderer::patched() const {
+    return state_->patched;
+}
+
+const std::vector<render::Patch>& CanvasRenderer::patches() const {
+    return state_->patches;
 }
 
 int CanvasRenderer::drawCalls() const {
@@ -440,7 +500,10 @@ void DrawAllCanvases(int width, int height) {
     CanvasRenderer* renderer = Shared().get();
     // Whatever changes on a canvas counts as motion: buttons, panels and fades want the full rate.
     const std::uint64_t look = renderer->Prepare(width, height);
-    render::FrameParts::Add({look, look}, [renderer] { renderer->Submit(); });
+    if (renderer->patched())
+        render::FrameParts::AddPatched({look, look}, renderer->patches(), [renderer] { renderer->Submit(); });
+    else
+        render::FrameParts::Add({look, look}, [renderer] { renderer->Submit(); });
 }
 
 void ReleaseCanvasRenderer() {

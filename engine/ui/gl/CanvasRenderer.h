@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Runtime.h"
+#include "engine/render/FrameParts.h"
 
 namespace engine::ui::gl {
 
@@ -25,6 +27,10 @@ public:
     // and answers a summary of its look; Submit draws that, also after the canvases changed or went.
     std::uint64_t Prepare(int width, int height);
     void Submit();
+    // What the prepared frame draws, element by element with the pixels each reaches; not patched when a
+    // picture was uploaded for it (an upload may change a picture wherever it is shown).
+    bool patched() const;
+    const std::vector<render::Patch>& patches() const;
     // Draw calls of the last Draw.
     int drawCalls() const;
     FontCache& fonts();

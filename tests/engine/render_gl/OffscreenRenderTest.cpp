@@ -15,6 +15,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Billboard.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FrameParts.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -329,6 +330,9 @@ TEST_F(OffscreenRenderTest, ScreenFollowsTheDrawableAndCountsDraws) {
     EXPECT_EQ(Screen::height(), kHeight);
     BuildScene();
     Capture();
+    // The last of those frames looked like the one before and drew nothing again: count one drawn whole.
+    render::FrameParts::ForgetTarget();
+    ASSERT_TRUE(backend_->CaptureFrame(frame_));
     EXPECT_GT(backend_->renderer().stats().drawCalls, 0);
     EXPECT_EQ(backend_->renderer().stats().cameras, 2);
     EXPECT_NE(backend_->rendererDescription().find("OpenGL"), std::string::npos);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -12,8 +13,10 @@
 #include "engine/core/Runtime.h"
 #include "engine/os/PngEncoder.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FrameParts.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -186,6 +189,69 @@ TEST_F(CanvasRenderTest, ImagesDrawOverTheWorldInOrder) {
     ExpectNear(At(frame, 265, 50), {20, 40, 90}, "...left half empty");
     ExpectNear(At(frame, 40, 170), {(255 + 20) / 2, (255 + 40) / 2, (255 + 90) / 2}, "group alpha blends", 4);
     ExpectNear(At(frame, 120, 170), {255, 255, 0}, "raw image shows its uv rect");
+}
+
+// The window's picture is kept between frames and drawn again only where what is drawn changed: each such
+// frame must equal the same frame drawn whole, whatever moved, swapped, faded, came or went.
+TEST_F(CanvasRenderTest, AFrameDrawnAgainOnlyWhereItChangedEqualsItDrawnWhole) {
+    Camera* eye = Camera::allCameras().front();
+    eye->transform().SetPosition({0, 0, -10});
+    eye->orthographic = true;
+    eye->orthographicSize = 2.0f;
+    auto white = std::make_shared<Texture2D>(8, 8, "white");
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) white->SetPixel(x, y, Color::white);
+    const auto sprite = [&](const char* name, Vector3 at, Color colour, int order) {
+        GameObject* object = GameObject::Create(name);
+        object->transform().SetPosition(at);
+        auto* renderer = object->AddComponent<SpriteRenderer>();
+        renderer->sprite = Sprite::Create(white, Rect(0, 0, 8, 8), Vector2(0.5f, 0.5f), 8.0f);
+        renderer->color = colour;
+        renderer->sortingOrder = order;
+        return renderer;
+    };
+    SpriteRenderer* red = sprite("red", {-0.5f, 0, 0}, Color(1, 0, 0, 0.6f), 0);
+    SpriteRenderer* green = sprite("green", {0, 0.3f, 0}, Color(0, 1, 0, 0.6f), 1);
+    auto* panel = Add<Image>("panel", 40, 40, 100, 60);
+    panel->color = Color(1, 1, 1, 0.5f);
+    auto* badge = Add<Image>("badge", 120, 80, 50, 50);
+    badge->color = Color(0, 0, 1, 1);
+    auto* veil = Add<Image>("veil", 0, 0, kWidth, kHeight);
+    veil->color = Color(0, 0, 0, 0);
+    Frame();
+
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } steps[] = {
+        {"nothing", [] {}},
+        {"a sprite moved",
+         [&] {
+             red->transform().SetPosition({-0.2f, -0.4f, 0});
+         }},
+        {"two sprites swapped", [&] { red->sortingOrder = 2; }},
+        {"an image changed colour", [&] { badge->color = Color(1, 1, 0, 1); }},
+        {"an image moved over another",
+         [&] { static_cast<RectTransform&>(panel->transform()).SetAnchoredPosition(Vector2(100, 70)); }},
+        {"an image went", [&] { badge->gameObject().SetActive(false); }},
+        {"it came back", [&] { badge->gameObject().SetActive(true); }},
+        {"a full-screen veil faded in a little", [&] { veil->color = Color(0, 0, 0, 0.25f); }},
+        {"and out again", [&] { veil->color = Color(0, 0, 0, 0); }},
+        {"a sprite went", [&] { green->gameObject().SetActive(false); }},
+    };
+    for (const auto& step : steps) {
+        step.change();
+        const os::PixelImage kept = Frame();
+        render::FrameParts::ForgetTarget();
+        os::PixelImage whole;
+        ASSERT_TRUE(backend_->CaptureFrame(whole));
+        ASSERT_EQ(kept.pixels.size(), whole.pixels.size());
+        int differing = 0;
+        for (std::size_t i = 0; i < kept.pixels.size(); i += 4)
+            differing += kept.pixels[i] != whole.pixels[i] || kept.pixels[i + 1] != whole.pixels[i + 1] ||
+                         kept.pixels[i + 2] != whole.pixels[i + 2];
+        EXPECT_EQ(differing, 0) << step.what;
+    }
 }
 
 TEST_F(CanvasRenderTest, TextDrawsInItsRectangleWithItsColours) {
