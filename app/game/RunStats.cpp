@@ -88,6 +88,7 @@ double RunStats::CpuSeconds() {
 }
 
 void RunStats::FrameDone(double workSeconds, bool presented) {
+    fprintf(stderr, "slow frame %zu %.1f ms\n", frameMs_.size(), workSeconds * 1000);
     frameMs_.push_back(workSeconds * 1000.0);
     if (firstFrameMs_ >= 0.0 && !settled_ && Seconds(Clock::now() - firstShown_) >= kSettleSeconds) {
         settled_ = true;
@@ -124,11 +125,15 @@ std::string RunStats::Json() const {
         p95 = sorted[std::min(at, sorted.size() - 1)];
     }
     const double maxFrame = frameMs_.empty() ? 0.0 : *std::max_element(frameMs_.begin(), frameMs_.end());
+    // The first frame builds the scene; a stall after it is what a player sees as a hitch.
+    const double maxLater =
+        frameMs_.size() < 2 ? 0.0 : *std::max_element(frameMs_.begin() + 1, frameMs_.end());
     std::ostringstream json;
     json << "{\"firstFrameMs\": " << Number(std::max(firstFrameMs_, 0.0))
          << ", \"frames\": " << frameMs_.size() << ", \"presentedFrames\": " << presented_
          << ", \"meanFrameMs\": " << Number(mean) << ", \"p95FrameMs\": " << Number(p95)
-         << ", \"maxFrameMs\": " << Number(maxFrame) << ", \"cpuPercent\": " << Number(cpuPercent)
+         << ", \"maxFrameMs\": " << Number(maxFrame) << ", \"maxLaterFrameMs\": " << Number(maxLater)
+         << ", \"cpuPercent\": " << Number(cpuPercent)
          << ", \"settledCpuPercent\": " << Number(settledPercent) << ", \"rssMiB\": " << Number(ResidentMiB())
          << ", \"peakRssMiB\": " << Number(PeakResidentMiB())
          << ", \"pictureMiB\": " << Number(static_cast<double>(engine::Texture2D::bytesInMemory()) / kMiB)

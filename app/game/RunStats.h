@@ -9,7 +9,8 @@ namespace app::game {
 
 // What `wumpets --stats FILE` writes at exit, as one JSON object: how long the first frame took from the
 // process start, what each frame cost the main thread, the process's CPU over the run and its memory.
-// Besides the asked figures: "presentedFrames" (frames shown), "maxFrameMs", "settledCpuPercent" (CPU from
+// Besides the asked figures: "presentedFrames" (frames shown), "maxFrameMs", "maxLaterFrameMs" (the
+// longest frame after the first), "settledCpuPercent" (CPU from
 // 4 s after the first frame on, once fade-ins and title cards are over), "pictureMiB" (pixels of pictures
 // held in memory) and "pictureGpuMiB" (their GPU copies, which a software driver keeps in memory too).
 class RunStats {

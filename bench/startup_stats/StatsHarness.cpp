@@ -180,9 +180,9 @@ int main(int argc, char** argv) {
     const fs::path work = fs::temp_directory_path() / ("wumpets-startup-stats-" + std::to_string(getpid()));
     fs::create_directories(work);
     const std::vector<std::string> columns = {
-        "firstFrameMs", "frames",     "presentedFrames", "meanFrameMs",
-        "p95FrameMs",   "maxFrameMs", "cpuPercent",      "settledCpuPercent",
-        "rssMiB",       "peakRssMiB", "pictureMiB",      "pictureGpuMiB"};
+        "firstFrameMs", "frames",          "presentedFrames", "meanFrameMs",       "p95FrameMs",
+        "maxFrameMs",   "maxLaterFrameMs", "cpuPercent",      "settledCpuPercent", "rssMiB",
+        "peakRssMiB",   "pictureMiB",      "pictureGpuMiB"};
     std::printf("%-20s", "situation");
     for (const std::string& c : columns)
         std::printf(" %*s", static_cast<int>(std::max<std::size_t>(c.size(), 7)), c.c_str());

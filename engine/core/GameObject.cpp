@@ -1,5 +1,8 @@
 #include "engine/core/GameObject.h"
 
+#include <array>
+#include <cstdint>
+#include <typeinfo>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -9,6 +12,23 @@
 namespace engine {
 
 namespace {
+// Whether a component is of the kind a look-up wants. dynamic_cast compares type names as strings here,
+// and a frame asks the same few questions of the same kinds of component thousands of times, so recent
+// answers are kept by the component's own type, in a small table per thread.
+bool IsKind(bool (*match)(const Component*), const Component* component) {
+    struct Answer {
+        const std::type_info* type = nullptr;
+        bool (*match)(const Component*) = nullptr;
+        bool is = false;
+    };
+    thread_local std::array<Answer, 512> answers;
+    const std::type_info* type = &typeid(*component);
+    const auto key = reinterpret_cast<std::uintptr_t>(type) ^ (reinterpret_cast<std::uintptr_t>(match) >> 4);
+    Answer& answer = answers[(key ^ (key >> 9)) % answers.size()];
+    if (answer.type != type || answer.match != match) answer = {type, match, match(component)};
+    return answer.is;
+}
+
 bool Visible(const GameObject& object) {
     return object.activeInHierarchy() && !object.IsDestroyQueued();
 }
@@ -66,14 +86,14 @@ void GameObject::ReplaceTransform(std::unique_ptr<Transform> replacement, std::u
 
 Component* GameObject::FindComponent(ComponentMatch match) const {
     for (const auto& component : components_) {
-        if (match(component.get())) return component.get();
+        if (IsKind(match, component.get())) return component.get();
     }
     return nullptr;
 }
 
 void GameObject::FindComponents(ComponentMatch match, std::vector<Component*>& out) const {
     for (const auto& component : components_) {
-        if (match(component.get())) out.push_back(component.get());
+        if (IsKind(match, component.get())) out.push_back(component.get());
     }
 }
 

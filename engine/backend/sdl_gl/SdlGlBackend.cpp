@@ -247,7 +247,9 @@ void SdlGlBackend::Draw() {
 }
 
 void SdlGlBackend::EnsureTarget() {
-    if (targetFailed_ || (target_ != 0 && targetWidth_ == drawableWidth_ && targetHeight_ == drawableHeight_))
+    // The first frame goes straight to the window: the copy to it would cost that frame a shader build.
+    if (targetFailed_ || presentedFrames_ == 0 ||
+        (target_ != 0 && targetWidth_ == drawableWidth_ && targetHeight_ == drawableHeight_))
         return;
     DeleteTarget();
     targetWidth_ = drawableWidth_;

@@ -58,7 +58,11 @@ TEST_F(FramePartsTest, OnlyWhereTheListsDifferIsDrawnAgain) {
     const Case cases[] = {
         {"nothing changed", {kSky, kA, kB}, {kSky, kA, kB}, false, {}},
         {"one thing moved", {kSky, kA, kC}, {kSky, kA, {4, 60, 75, 70, 95}}, true, {false, 60, 70, 20, 25}},
-        {"one thing changed in place", {kSky, kA, kB}, {kSky, {9, 10, 10, 30, 30}, kB}, true, {false, 10, 10, 20, 20}},
+        {"one thing changed in place",
+         {kSky, kA, kB},
+         {kSky, {9, 10, 10, 30, 30}, kB},
+         true,
+         {false, 10, 10, 20, 20}},
         // The order of two overlapping things changed: what is between them is drawn again.
         {"two swapped", {kSky, kA, kB}, {kSky, kB, kA}, true, {false, 10, 10, 20, 20}},
         {"one appeared under the rest", {kSky, kA, kB}, {kSky, kC, kA, kB}, true, {false, 70, 70, 10, 20}},
