@@ -88,7 +88,6 @@ double RunStats::CpuSeconds() {
 }
 
 void RunStats::FrameDone(double workSeconds, bool presented) {
-    fprintf(stderr, "slow frame %zu %.1f ms\n", frameMs_.size(), workSeconds * 1000);
     frameMs_.push_back(workSeconds * 1000.0);
     if (firstFrameMs_ >= 0.0 && !settled_ && Seconds(Clock::now() - firstShown_) >= kSettleSeconds) {
         settled_ = true;
