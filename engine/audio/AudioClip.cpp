@@ -39,10 +39,9 @@ const std::vector<float>& AudioClip::samples() const {
     return samples_;
 }
 
-std::function<std::vector<float>()> AudioClip::SampleDecoder() const {
-    if (!samples_.empty()) return [copy = samples_] { return copy; };
-    if (source_) return [source = source_] { return source->Decode(); };
-    return [] { return std::vector<float>{}; };
+std::unique_ptr<SampleStream> AudioClip::OpenStream() const {
+    if (!samples_.empty() || !source_) return nullptr;
+    return source_->Open();
 }
 
 void AudioClip::ReleaseSamples() {

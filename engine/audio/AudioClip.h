@@ -1,12 +1,22 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace engine {
+
+// A clip's samples read a piece at a time, for a sound too long to hold whole.
+class SampleStream {
+public:
+    virtual ~SampleStream() = default;
+    // Up to `frames` sample frames, channels interleaved, into `out`; answers how many (0 at the end or
+    // on damaged data).
+    virtual int Read(float* out, int frames) = 0;
+    // Moves to this sample frame; false when the stream cannot.
+    virtual bool Seek(std::int64_t frame) = 0;
+};
 
 // Where a clip's samples come from when they are not in memory: its file, decoded when first played.
 class SampleSource {
@@ -14,6 +24,8 @@ public:
     virtual ~SampleSource() = default;
     // The samples, channels interleaved; empty when they cannot be decoded.
     virtual std::vector<float> Decode() = 0;
+    // A stream of the same samples from their start, or null when this source cannot stream.
+    virtual std::unique_ptr<SampleStream> Open() { return nullptr; }
 };
 
 // A sound: its name and length, and optionally its samples (floats in [-1, 1], channels interleaved).
@@ -42,9 +54,8 @@ public:
     const std::vector<float>& samples() const;
     // True when samples() would have to decode first.
     bool decodesOnDemand() const { return samples_.empty() && source_ != nullptr; }
-    // A way to the samples that another thread may call while this clip is in use here: it decodes into a
-    // fresh vector and leaves the clip untouched. Empty without samples.
-    std::function<std::vector<float>()> SampleDecoder() const;
+    // The samples as a stream from the start, when they are not in memory and the source can stream.
+    std::unique_ptr<SampleStream> OpenStream() const;
     bool samplesInMemory() const { return !samples_.empty(); }
     // Lets the samples in memory go once the sound device has its own copy; only a clip with a source
     // does (it decodes them again when asked).

@@ -226,7 +226,7 @@ private:
 
 }  // namespace
 
-std::shared_ptr<Texture2D> LoadTextureDeferred(const std::string& path, std::string name) {
+std::shared_ptr<Texture2D> LoadTextureDeferred(const std::string& path, std::string name, bool ahead) {
     if (name.empty()) name = path;
     std::string bytes;
     std::string error;
@@ -245,7 +245,7 @@ std::shared_ptr<Texture2D> LoadTextureDeferred(const std::string& path, std::str
     job->texture = texture;
     texture->SetPixelSource(std::make_shared<DeferredPixels>(job));
     texture->readable = false;
-    TheDecoder().Queue(std::move(job));
+    if (ahead) TheDecoder().Queue(std::move(job));
     return texture;
 }
 

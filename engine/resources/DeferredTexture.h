@@ -14,7 +14,10 @@ namespace engine::render {
 // from the background decoder while it runs. The texture is not readable: once uploaded its memory copy
 // goes, and reading it later decodes the file again. A file that is missing or not a picture answers the
 // magenta placeholder, as LoadTextureFromFile does; a picture damaged past its header decodes to magenta.
-std::shared_ptr<Texture2D> LoadTextureDeferred(const std::string& path, std::string name = {});
+// `ahead`: queued for the background decoder, for a picture that shows without warning once its scene runs
+// (a frame of an animation). Otherwise it decodes when first drawn, and holds no pixels until then.
+std::shared_ptr<Texture2D> LoadTextureDeferred(const std::string& path, std::string name = {},
+                                               bool ahead = true);
 
 // Decodes deferred pictures on a thread of its own, in the order they were loaded, so that they are ready
 // before they are first shown. Only the decoding runs there: textures are touched on the main thread,

@@ -185,7 +185,9 @@ void ReadIndex() {
 }
 
 std::shared_ptr<void> ReadTexture(const fs::path& file, const std::string& path) {
-    return render::LoadTextureDeferred(file.string(), path);
+    // The frames of an animation are decoded ahead, so that none stalls the frame it first shows in; a
+    // single picture (a backdrop, a window that may never open) waits until it is drawn.
+    return render::LoadTextureDeferred(file.string(), path, ResourceFiles::InFrameSet(path));
 }
 
 std::shared_ptr<void> ReadSprite(const fs::path&, const std::string& path) {
@@ -289,6 +291,15 @@ bool ResourceFiles::IsSafePath(std::string_view path) {
 std::optional<fs::path> ResourceFiles::FileFor(std::string_view path, std::string_view extension) {
     if (!IsSafePath(path)) return std::nullopt;
     return Files().root / (Resources::NormalizePath(path) + std::string(extension));
+}
+
+bool ResourceFiles::InFrameSet(std::string_view path) {
+    State& state = Files();
+    if (!state.indexRead) ReadIndex();
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string_view::npos) return false;
+    const auto it = state.index.find(path.substr(0, slash));
+    return it != state.index.end() && it->second.second;
 }
 
 std::optional<Vector2> ResourceFiles::SpritePivot(std::string_view path) {

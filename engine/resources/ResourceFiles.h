@@ -63,6 +63,8 @@ public:
     // The pivot index.txt gives a picture or a frame of a set, turned to the sprite's bottom-left origin;
     // nothing when the index does not list it.
     static std::optional<Vector2> SpritePivot(std::string_view path);
+    // True for a frame of a set the picture index lists ("Wumpets/Happy/Idle/03").
+    static bool InFrameSet(std::string_view path);
 
     // Where the resources are: the first that is set and names a folder of `fromCommandLine`,
     // `fromEnvironment`, the installed "../share/wumpets/Resources" from the executable's folder, `builtIn`,

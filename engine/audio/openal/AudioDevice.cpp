@@ -4,9 +4,7 @@
 #include <AL/alc.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cmath>
-#include <future>
+#include <array>
 #include <unordered_map>
 #include <vector>
 
@@ -20,10 +18,12 @@ namespace {
 
 // Sounding at once: enough for music plus a busy moment of effects; the oldest one-shot gives way.
 constexpr std::size_t kMaxVoices = 32;
-// A clip this long that is still in its file is decoded on another thread: a song takes a fifth of a
-// second to decode, which would stall the frame that starts it. Its voice starts when the samples are
-// there, at the point the song has reached by then.
-constexpr float kBackgroundDecodeSeconds = 2.0f;
+// A clip this long that is still in its file is streamed: decoded a quarter of a second at a time into a
+// few buffers the mixer plays in turn. Whole, a song would take a fifth of a second to decode in the frame
+// that starts it and some 30 MiB to hold.
+constexpr float kStreamSeconds = 5.0f;
+constexpr int kStreamBuffers = 4;
+constexpr float kStreamChunkSeconds = 0.25f;
 
 // 16-bit samples as the mixer takes them: mono and stereo as they are, anything wider mixed down to mono.
 struct Pcm16 {
@@ -61,6 +61,7 @@ public:
     ~OpenAlOutput() override {
         for (Voice& v : voices_) {
             alSourceStop(v.source);
+            EndStream(v);
             alDeleteSources(1, &v.source);
         }
         for (ALuint s : free_) alDeleteSources(1, &s);
@@ -74,22 +75,22 @@ public:
         Voice* voice = MainVoice(source, true);
         if (!voice) return;
         alSourceStop(voice->source);
+        EndStream(*voice);
         alSourcei(voice->source, AL_BUFFER, 0);
         voice->clip = source.clip;
-        voice->waiting = false;
-        if (DecodeInBackground(source.clip)) {
-            voice->waiting = true;
-            return;
-        }
+        if (StartStream(*voice, source)) return;
         const ALuint buffer = BufferFor(source.clip);
         if (buffer == 0) return;
-        Start(*voice, source, buffer);
+        alSourcei(voice->source, AL_BUFFER, static_cast<ALint>(buffer));
+        Apply(*voice, source);
+        alSourcef(voice->source, AL_SEC_OFFSET, source.time());
+        alSourcePlay(voice->source);
     }
 
     void Stop(AudioSource& source) override {
-        ForEachOf(source, [](Voice& v) {
+        ForEachOf(source, [this](Voice& v) {
             alSourceStop(v.source);
-            v.waiting = false;
+            EndStream(v);
         });
         ReleaseOneShots(source);
     }
@@ -131,7 +132,6 @@ public:
     }
 
     void Update() {
-        FinishDecodes();
         for (std::size_t k = voices_.size(); k-- > 0;) {
             Voice& v = voices_[k];
             AudioSource* owner = v.owner.get();
@@ -139,6 +139,7 @@ public:
                 Free(k);
                 continue;
             }
+            if (v.stream) Refill(v, *owner);
             if (v.oneShot) {
                 ALint state = 0;
                 alGetSourcei(v.source, AL_SOURCE_STATE, &state);
@@ -179,7 +180,7 @@ public:
             alGetSourcei(v.source, AL_SOURCE_STATE, &value);
             state.playing = value == AL_PLAYING;
             alGetSourcei(v.source, AL_LOOPING, &value);
-            state.looping = value == AL_TRUE;
+            state.looping = v.stream ? v.stream->loop : value == AL_TRUE;
             alGetSourcef(v.source, AL_GAIN, &state.gain);
             alGetSourcef(v.source, AL_PITCH, &state.pitch);
             states.push_back(state);
@@ -188,6 +189,16 @@ public:
     }
 
 private:
+    struct Stream {
+        std::unique_ptr<SampleStream> samples;
+        std::array<ALuint, kStreamBuffers> buffers{};
+        int channels = 1;
+        int rate = 44100;
+        bool loop = false;
+        // Nothing more to queue: the clip ended and does not loop, or its data is damaged.
+        bool ended = false;
+        std::vector<float> scratch;
+    };
     struct Voice {
         ALuint source = 0;
         Ref<AudioSource> owner;
@@ -196,12 +207,8 @@ private:
         bool oneShot = false;
         float volumeScale = 1.0f;
         std::shared_ptr<AudioClip> clip;
-        // Played while its clip was still being decoded: it starts when the samples are there.
-        bool waiting = false;
-    };
-    struct Decode {
-        std::shared_ptr<AudioClip> clip;
-        std::future<Pcm16> pcm;
+        // A long clip played from its file, a piece at a time.
+        std::unique_ptr<Stream> stream;
     };
     struct Buffer {
         ALuint id = 0;
@@ -219,7 +226,9 @@ private:
         const float gain = owner.mute ? 0.0f : std::clamp(owner.volume * v.volumeScale, 0.0f, 1.0f);
         alSourcef(v.source, AL_GAIN, gain);
         alSourcef(v.source, AL_PITCH, std::clamp(owner.pitch, 0.5f, 4.0f));
-        alSourcei(v.source, AL_LOOPING, !v.oneShot && owner.loop ? AL_TRUE : AL_FALSE);
+        // A stream loops by reading its clip again from the start; the mixer must not repeat one piece.
+        alSourcei(v.source, AL_LOOPING, !v.oneShot && owner.loop && !v.stream ? AL_TRUE : AL_FALSE);
+        if (v.stream) v.stream->loop = owner.loop;
     }
 
     Voice* MainVoice(AudioSource& source, bool create) {
@@ -261,6 +270,7 @@ private:
     void Free(std::size_t index) {
         Voice& v = voices_[index];
         alSourceStop(v.source);
+        EndStream(v);
         alSourcei(v.source, AL_BUFFER, 0);
         free_.push_back(v.source);
         voices_.erase(voices_.begin() + static_cast<std::ptrdiff_t>(index));
@@ -272,27 +282,15 @@ private:
         }
     }
 
-    // The clip's buffer when the device has it, made now unless it belongs to a decode still running.
     ALuint BufferFor(const std::shared_ptr<AudioClip>& clip) {
         if (!clip || !clip->hasSamples()) return 0;
-        if (ALuint id = BufferMade(clip)) return id;
-        if (decodes_.count(clip.get()) != 0) return 0;
-        const ALuint id = MakeBuffer(clip, ToPcm16(clip->samples(), clip->channels));
-        // The device has its own copy now; a clip from a file decodes again if it is ever asked.
-        clip->ReleaseSamples();
-        return id;
-    }
-
-    ALuint BufferMade(const std::shared_ptr<AudioClip>& clip) {
         auto found = buffers_.find(clip.get());
-        if (found == buffers_.end()) return 0;
-        if (found->second.clip.lock() == clip) return found->second.id;
-        alDeleteBuffers(1, &found->second.id);
-        buffers_.erase(found);
-        return 0;
-    }
-
-    ALuint MakeBuffer(const std::shared_ptr<AudioClip>& clip, const Pcm16& pcm) {
+        if (found != buffers_.end()) {
+            if (found->second.clip.lock() == clip) return found->second.id;
+            alDeleteBuffers(1, &found->second.id);
+            buffers_.erase(found);
+        }
+        const Pcm16 pcm = ToPcm16(clip->samples(), clip->channels);
         ALuint id = 0;
         alGetError();
         alGenBuffers(1, &id);
@@ -303,55 +301,95 @@ private:
             return 0;
         }
         buffers_.emplace(clip.get(), Buffer{id, clip});
+        // The device has its own copy now; a clip from a file decodes again if it is ever asked.
+        clip->ReleaseSamples();
         return id;
     }
 
-    // True while a long clip still in its file is being decoded for its voice, the decode started now if
-    // it was not already running.
-    bool DecodeInBackground(const std::shared_ptr<AudioClip>& clip) {
-        if (!clip || !clip->decodesOnDemand() || clip->length() < kBackgroundDecodeSeconds) return false;
-        if (BufferMade(clip) != 0) return false;
-        if (decodes_.count(clip.get()) == 0) {
-            decodes_.emplace(clip.get(),
-                             Decode{clip, std::async(std::launch::async, [decode = clip->SampleDecoder(),
-                                                                          channels = clip->channels] {
-                                        return ToPcm16(decode(), channels);
-                                    })});
+    // Starts a long clip still in its file as a stream, from the time its source has reached; false
+    // when the clip is not one to stream.
+    bool StartStream(Voice& voice, const AudioSource& owner) {
+        const std::shared_ptr<AudioClip>& clip = owner.clip;
+        if (!clip || !clip->decodesOnDemand() || clip->length() < kStreamSeconds) return false;
+        std::unique_ptr<SampleStream> samples = clip->OpenStream();
+        if (!samples) return false;
+        auto stream = std::make_unique<Stream>();
+        stream->samples = std::move(samples);
+        stream->channels = clip->channels;
+        stream->rate = clip->frequency;
+        stream->loop = owner.loop;
+        if (owner.time() > 0.0f)
+            stream->samples->Seek(
+                static_cast<std::int64_t>(owner.time() * static_cast<float>(clip->frequency)));
+        alGetError();
+        alGenBuffers(kStreamBuffers, stream->buffers.data());
+        if (alGetError() != AL_NO_ERROR) return false;
+        voice.stream = std::move(stream);
+        for (ALuint buffer : voice.stream->buffers) {
+            if (!Fill(*voice.stream, buffer)) break;
+            alSourceQueueBuffers(voice.source, 1, &buffer);
         }
+        Apply(voice, owner);
+        alSourcePlay(voice.source);
         return true;
     }
 
-    // Hands finished decodes to the mixer and starts the voices that were waiting for them, each at the
-    // time its source has reached.
-    void FinishDecodes() {
-        for (auto it = decodes_.begin(); it != decodes_.end();) {
-            if (it->second.pcm.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
-                ++it;
+    // The next piece of the stream into this buffer, from the start again when it loops; false when
+    // there is nothing more.
+    bool Fill(Stream& stream, ALuint buffer) {
+        if (stream.ended) return false;
+        const int frames = static_cast<int>(kStreamChunkSeconds * static_cast<float>(stream.rate));
+        stream.scratch.resize(static_cast<std::size_t>(frames) * static_cast<std::size_t>(stream.channels));
+        int done = 0;
+        bool rewound = false;
+        while (done < frames) {
+            const int got =
+                stream.samples->Read(stream.scratch.data() + static_cast<std::size_t>(done) *
+                                                                 static_cast<std::size_t>(stream.channels),
+                                     frames - done);
+            done += got;
+            if (got > 0) {
+                rewound = false;
                 continue;
             }
-            const std::shared_ptr<AudioClip> clip = it->second.clip;
-            const Pcm16 pcm = it->second.pcm.get();
-            it = decodes_.erase(it);
-            const ALuint buffer = pcm.samples.empty() ? 0 : MakeBuffer(clip, pcm);
-            for (Voice& v : voices_) {
-                if (!v.waiting || v.clip != clip) continue;
-                v.waiting = false;
-                AudioSource* owner = v.owner.get();
-                if (buffer == 0 || owner == nullptr || !owner->isPlaying()) continue;
-                Start(v, *owner, buffer);
-                if (owner->isPaused()) alSourcePause(v.source);
-            }
+            // At the end: a loop goes back to the start (once: a stream that gives nothing there is done).
+            if (!stream.loop || rewound || !stream.samples->Seek(0)) break;
+            rewound = true;
         }
+        if (done < frames)
+            stream.scratch.resize(static_cast<std::size_t>(done) * static_cast<std::size_t>(stream.channels));
+        if (done < frames && (!stream.loop || rewound)) stream.ended = true;
+        if (done == 0) return false;
+        const Pcm16 pcm = ToPcm16(stream.scratch, stream.channels);
+        alBufferData(buffer, pcm.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, pcm.samples.data(),
+                     static_cast<ALsizei>(pcm.samples.size() * sizeof(std::int16_t)), stream.rate);
+        return true;
     }
 
-    void Start(Voice& voice, const AudioSource& owner, ALuint buffer) {
-        alSourcei(voice.source, AL_BUFFER, static_cast<ALint>(buffer));
-        Apply(voice, owner);
-        float at = owner.time();
-        const float length = voice.clip ? voice.clip->length() : 0.0f;
-        if (owner.loop && length > 0.0f && at >= length) at = std::fmod(at, length);
-        alSourcef(voice.source, AL_SEC_OFFSET, at);
-        alSourcePlay(voice.source);
+    // Puts the pieces the mixer has played back in the queue, refilled; restarts a voice that ran dry
+    // while the game was busy.
+    void Refill(Voice& voice, const AudioSource& owner) {
+        Stream& stream = *voice.stream;
+        stream.loop = owner.loop;
+        ALint processed = 0;
+        alGetSourcei(voice.source, AL_BUFFERS_PROCESSED, &processed);
+        for (ALint k = 0; k < processed; ++k) {
+            ALuint buffer = 0;
+            alSourceUnqueueBuffers(voice.source, 1, &buffer);
+            if (Fill(stream, buffer)) alSourceQueueBuffers(voice.source, 1, &buffer);
+        }
+        ALint state = 0, queued = 0;
+        alGetSourcei(voice.source, AL_SOURCE_STATE, &state);
+        alGetSourcei(voice.source, AL_BUFFERS_QUEUED, &queued);
+        if (state == AL_STOPPED && queued > 0 && owner.isPlaying()) alSourcePlay(voice.source);
+    }
+
+    void EndStream(Voice& voice) {
+        if (!voice.stream) return;
+        alSourceStop(voice.source);
+        alSourcei(voice.source, AL_BUFFER, 0);
+        alDeleteBuffers(kStreamBuffers, voice.stream->buffers.data());
+        voice.stream.reset();
     }
 
     ALCdevice* device_;
@@ -359,7 +397,6 @@ private:
     std::vector<Voice> voices_;
     std::vector<ALuint> free_;
     std::unordered_map<const AudioClip*, Buffer> buffers_;
-    std::unordered_map<const AudioClip*, Decode> decodes_;
 };
 
 AudioDevice::AudioDevice(Runtime* runtime, const char* deviceName) : runtime_(runtime) {

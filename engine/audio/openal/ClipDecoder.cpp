@@ -196,17 +196,70 @@ std::shared_ptr<AudioClip> DecodeClip(std::span<const std::uint8_t> bytes, std::
 namespace {
 // An OGG Vorbis file's bytes, decoded whenever its samples are wanted: songs take ten times their file's
 // size once decoded, and only the one playing needs to be.
+// An OGG Vorbis file's bytes read as a stream, in the first section's channel layout.
+class OggStream final : public SampleStream {
+public:
+    explicit OggStream(std::shared_ptr<const std::vector<std::uint8_t>> bytes)
+        : bytes_(std::move(bytes)), memory_{*bytes_, 0} {
+        const ov_callbacks callbacks{ReadMemory, SeekMemory, nullptr, TellMemory};
+        open_ = ov_open_callbacks(&memory_, &file_, nullptr, 0, callbacks) == 0;
+        const vorbis_info* info = open_ ? ov_info(&file_, -1) : nullptr;
+        channels_ = info != nullptr ? info->channels : 0;
+    }
+    ~OggStream() override {
+        if (open_) ov_clear(&file_);
+    }
+    OggStream(const OggStream&) = delete;
+    OggStream& operator=(const OggStream&) = delete;
+
+    bool ok() const { return open_ && channels_ > 0; }
+
+    int Read(float* out, int frames) override {
+        int done = 0;
+        while (ok() && done < frames) {
+            float** pcm = nullptr;
+            int section = 0;
+            const long got = ov_read_float(&file_, &pcm, frames - done, &section);
+            if (got == OV_HOLE) continue;
+            if (got <= 0) break;
+            const vorbis_info* now = ov_info(&file_, section);
+            const int present = now != nullptr ? now->channels : channels_;
+            for (long f = 0; f < got; ++f) {
+                for (int c = 0; c < channels_; ++c)
+                    *out++ = c < present ? std::clamp(pcm[c][f], -1.0f, 1.0f) : 0.0f;
+            }
+            done += static_cast<int>(got);
+        }
+        return done;
+    }
+
+    bool Seek(std::int64_t frame) override { return ok() && ov_pcm_seek(&file_, frame) == 0; }
+
+private:
+    std::shared_ptr<const std::vector<std::uint8_t>> bytes_;
+    Memory memory_;
+    OggVorbis_File file_{};
+    bool open_ = false;
+    int channels_ = 0;
+};
+
 class OggSamples final : public SampleSource {
 public:
-    explicit OggSamples(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {}
+    explicit OggSamples(std::vector<std::uint8_t> bytes)
+        : bytes_(std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes))) {}
     std::vector<float> Decode() override {
         std::string error;
-        const std::shared_ptr<AudioClip> decoded = DecodeOgg(bytes_, {}, error);
+        const std::shared_ptr<AudioClip> decoded = DecodeOgg(*bytes_, {}, error);
         return decoded ? decoded->samples() : std::vector<float>{};
+    }
+    std::unique_ptr<SampleStream> Open() override {
+        auto stream = std::make_unique<OggStream>(bytes_);
+        if (!stream->ok()) return nullptr;
+        return stream;
     }
 
 private:
-    std::vector<std::uint8_t> bytes_;
+    std::shared_ptr<const std::vector<std::uint8_t>> bytes_;
 };
 
 // A clip of an OGG Vorbis stream known from its headers only (channels, rate, length), or null when the

@@ -2,10 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
-#include <future>
 
 #include "engine/audio/AudioOutput.h"
 #include "engine/audio/AudioSource.h"
@@ -121,48 +122,95 @@ TEST_F(AudioDeviceTest, FinishedOneShotsAndDestroyedSourcesFreeTheirVoices) {
     EXPECT_TRUE(device.voices().empty());
 }
 
-// A song still in its file, whose decoding finishes only when the test lets it.
-class HeldSong final : public SampleSource {
+// A song still in its file that can only be streamed: it counts what is read of it.
+struct SongReads {
+    std::atomic<int> decodedWhole{0};
+    std::atomic<std::int64_t> framesRead{0};
+    std::atomic<int> rewinds{0};
+};
+
+class StreamedSong final : public SampleSource {
 public:
-    explicit HeldSong(std::shared_future<void> release) : release_(std::move(release)) {}
+    StreamedSong(std::int64_t frames, std::shared_ptr<SongReads> reads)
+        : frames_(frames), reads_(std::move(reads)) {}
     std::vector<float> Decode() override {
-        release_.wait();
-        return std::vector<float>(8000 * 4, 0.1f);
+        ++reads_->decodedWhole;
+        return std::vector<float>(static_cast<std::size_t>(frames_), 0.1f);
+    }
+    std::unique_ptr<SampleStream> Open() override {
+        class Stream final : public SampleStream {
+        public:
+            Stream(std::int64_t frames, std::shared_ptr<SongReads> reads)
+                : frames_(frames), reads_(std::move(reads)) {}
+            int Read(float* out, int frames) override {
+                const int n = static_cast<int>(std::min<std::int64_t>(frames, frames_ - at_));
+                std::fill(out, out + n, 0.1f);
+                at_ += n;
+                reads_->framesRead += n;
+                return n;
+            }
+            bool Seek(std::int64_t frame) override {
+                if (frame == 0) ++reads_->rewinds;
+                at_ = std::clamp<std::int64_t>(frame, 0, frames_);
+                return true;
+            }
+
+        private:
+            std::int64_t frames_;
+            std::int64_t at_ = 0;
+            std::shared_ptr<SongReads> reads_;
+        };
+        return std::make_unique<Stream>(frames_, reads_);
     }
 
 private:
-    std::shared_future<void> release_;
+    std::int64_t frames_;
+    std::shared_ptr<SongReads> reads_;
 };
 
-// A long clip is decoded off the frame that plays it; its voice starts once the samples are there, unless
-// the source was stopped meanwhile.
-TEST_F(AudioDeviceTest, ALongClipDecodesInTheBackgroundAndStartsWhenReady) {
+// A long clip from a file plays at once as a stream, never decoded whole: the mixer gets it a piece at a
+// time, a looping one starts again from the top, and one that does not loop ends by itself.
+TEST_F(AudioDeviceTest, ALongClipStreamsLoopsAndEnds) {
     AudioDevice device(&Runtime());
     ASSERT_TRUE(device.opened());
-    const auto playingSoon = [&](int expected) {
-        for (int k = 0; k < 200 && device.playingVoices() != expected; ++k) {
+    const int rate = 8000;
+    const auto runFor = [&](double seconds) {
+        for (int k = 0; k < static_cast<int>(seconds * 100); ++k) {
             struct timespec pause {
                 0, 10'000'000
             };
             nanosleep(&pause, nullptr);
             RunFrames(1);
         }
-        return device.playingVoices();
     };
-    for (const bool stopFirst : {false, true}) {
-        std::promise<void> release;
+    for (const bool loop : {true, false}) {
+        auto reads = std::make_shared<SongReads>();
         AudioSource* music = Source();
-        music->clip = AudioClip::Deferred("song", 1, 8000, 8000 * 4,
-                                          std::make_shared<HeldSong>(release.get_future().share()));
-        music->loop = true;
+        // Six seconds: long enough to stream, and its end comes soon when looping is forced below.
+        music->clip =
+            AudioClip::Deferred("song", 1, rate, rate * 6, std::make_shared<StreamedSong>(rate * 6, reads));
+        music->loop = loop;
+        // At the mixer's fastest, four seconds of the clip go by in one.
+        music->pitch = 4.0f;
         music->Play();
-        RunFrames(2);
-        EXPECT_EQ(device.playingVoices(), 0) << "the frame that plays it does not wait for the decode";
-        if (stopFirst) music->Stop();
-        release.set_value();
-        EXPECT_EQ(playingSoon(1), stopFirst ? 0 : 1) << (stopFirst ? "stopped" : "played");
+        RunFrames(1);
+        EXPECT_EQ(device.playingVoices(), 1) << "it plays from the frame that starts it";
+        EXPECT_LT(reads->framesRead.load(), rate * 2) << "only the first pieces are read";
+        runFor(1.0);
+        EXPECT_GT(reads->framesRead.load(), rate * 2) << "it is read on as it plays";
+        EXPECT_EQ(reads->decodedWhole.load(), 0);
+        if (loop) {
+            EXPECT_TRUE(device.voices().front().looping);
+            runFor(2.0);
+            EXPECT_GE(reads->rewinds.load(), 1) << "a loop starts again from the top";
+            EXPECT_EQ(device.playingVoices(), 1);
+        } else {
+            runFor(2.0);
+            EXPECT_EQ(device.playingVoices(), 0) << "the end of a clip that does not loop ends the voice";
+        }
         music->Stop();
         RunFrames(1);
+        EXPECT_EQ(device.playingVoices(), 0);
     }
 }
 

@@ -256,6 +256,27 @@ TEST_F(ClipFiles, AFolderOfClipsIsRegisteredAsResources) {
     auto tune = Resources::Load<AudioClip>("Audio/tune");
     ASSERT_TRUE(tune);
     EXPECT_TRUE(tune->hasSamples());
+    EXPECT_FALSE(pop->OpenStream()) << "a clip in memory has nothing to stream";
+
+    // An OGG file streams the samples a whole decode gives, in pieces of any size, and from any point.
+    std::string error;
+    const Bytes ogg = EncodeOgg(8000, 4000);
+    const std::vector<float> whole = DecodeClip(ogg, "tune", error)->samples();
+    std::unique_ptr<SampleStream> stream = tune->OpenStream();
+    ASSERT_TRUE(stream);
+    std::vector<float> streamed;
+    for (int piece = 1;; piece = piece * 3 % 1000 + 7) {
+        std::vector<float> chunk(static_cast<std::size_t>(piece));
+        const int got = stream->Read(chunk.data(), piece);
+        if (got == 0) break;
+        streamed.insert(streamed.end(), chunk.begin(), chunk.begin() + got);
+    }
+    ASSERT_EQ(streamed.size(), whole.size());
+    for (std::size_t k = 0; k < whole.size(); k += 97) EXPECT_FLOAT_EQ(streamed[k], whole[k]) << k;
+    ASSERT_TRUE(stream->Seek(1000));
+    float sample = 0.0f;
+    ASSERT_EQ(stream->Read(&sample, 1), 1);
+    EXPECT_NEAR(sample, whole[1000], 1e-4f);
     Resources::Unregister<AudioClip>("Audio/sfx/pop");
     Resources::Unregister<AudioClip>("Audio/tune");
 }
