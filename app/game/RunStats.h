@@ -10,9 +10,9 @@ namespace app::game {
 // What `wumpets --stats FILE` writes at exit, as one JSON object: how long the first frame took from the
 // process start, what each frame cost the main thread, the process's CPU over the run and its memory.
 // Besides the asked figures: "presentedFrames" (frames shown), "maxFrameMs", "maxLaterFrameMs" (the
-// longest frame after the first), "settledCpuPercent" (CPU from
-// 4 s after the first frame on, once fade-ins and title cards are over), "pictureMiB" (pixels of pictures
-// held in memory) and "pictureGpuMiB" (their GPU copies, which a software driver keeps in memory too).
+// longest frame after the first), "settledCpuPercent" (CPU from 6 s after the first frame on, once fade-ins,
+// title cards and the welcome banner are over), "pictureMiB" (pixels of pictures held in memory) and
+// "pictureGpuMiB" (their GPU copies, which a software driver keeps in memory too).
 class RunStats {
 public:
     // One frame of the main loop: the main thread's work for it (not the wait for the next frame) and
@@ -39,7 +39,7 @@ private:
     std::vector<double> frameMs_;
     // The process CPU and wall time once the first frame is shown, and once the scene has settled (its
     // fade-in and title card over), so the steady state can be told apart from the start-up.
-    static constexpr double kSettleSeconds = 4.0;
+    static constexpr double kSettleSeconds = 6.0;
     std::chrono::steady_clock::time_point firstShown_;
     double firstShownCpu_ = 0.0;
     bool settled_ = false;

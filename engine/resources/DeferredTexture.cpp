@@ -245,7 +245,10 @@ std::shared_ptr<Texture2D> LoadTextureDeferred(const std::string& path, std::str
     job->texture = texture;
     texture->SetPixelSource(std::make_shared<DeferredPixels>(job));
     texture->readable = false;
-    if (ahead) TheDecoder().Queue(std::move(job));
+    // Only sprite-sized frames go ahead: a set of slide-sized ones (a how-to) would hold tens of MiB for
+    // pictures that show only on a tap, where decoding them then is soon enough.
+    constexpr long kMaxAheadPixels = 512L * 512L;
+    if (ahead && static_cast<long>(width) * height <= kMaxAheadPixels) TheDecoder().Queue(std::move(job));
     return texture;
 }
 

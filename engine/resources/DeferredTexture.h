@@ -15,7 +15,8 @@ namespace engine::render {
 // goes, and reading it later decodes the file again. A file that is missing or not a picture answers the
 // magenta placeholder, as LoadTextureFromFile does; a picture damaged past its header decodes to magenta.
 // `ahead`: queued for the background decoder, for a picture that shows without warning once its scene runs
-// (a frame of an animation). Otherwise it decodes when first drawn, and holds no pixels until then.
+// (a frame of an animation), unless it is larger than a sprite. Otherwise it decodes when first drawn, and
+// holds no pixels until then.
 std::shared_ptr<Texture2D> LoadTextureDeferred(const std::string& path, std::string name = {},
                                                bool ahead = true);
 
