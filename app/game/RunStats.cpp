@@ -11,6 +11,7 @@
 #include <numeric>
 #include <sstream>
 
+#include "engine/os/ProcessMemory.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/gl/GlTextureCache.h"
 
@@ -22,21 +23,6 @@ constexpr double kMiB = 1024.0 * 1024.0;
 
 double Seconds(Clock::duration d) {
     return std::chrono::duration<double>(d).count();
-}
-
-// A field of /proc/self/status such as "VmRSS:" in kB, as MiB.
-double StatusMiB(const char* field) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    const std::string key(field);
-    while (std::getline(in, line)) {
-        if (line.compare(0, key.size(), key) != 0) continue;
-        std::istringstream rest(line.substr(key.size()));
-        double kb = 0.0;
-        rest >> kb;
-        return kb / 1024.0;
-    }
-    return 0.0;
 }
 
 std::string Number(double value) {
@@ -68,14 +54,6 @@ double RunStats::MillisecondsSinceProcessStart(Clock::time_point when) {
     const double startSinceBoot = static_cast<double>(startTicks) / static_cast<double>(sysconf(_SC_CLK_TCK));
     const double thenSinceBoot = nowSinceBoot - Seconds(Clock::now() - when);
     return std::max(0.0, (thenSinceBoot - startSinceBoot) * 1000.0);
-}
-
-double RunStats::ResidentMiB() {
-    return StatusMiB("VmRSS:");
-}
-
-double RunStats::PeakResidentMiB() {
-    return StatusMiB("VmHWM:");
 }
 
 double RunStats::CpuSeconds() {
@@ -133,8 +111,9 @@ std::string RunStats::Json() const {
          << ", \"meanFrameMs\": " << Number(mean) << ", \"p95FrameMs\": " << Number(p95)
          << ", \"maxFrameMs\": " << Number(maxFrame) << ", \"maxLaterFrameMs\": " << Number(maxLater)
          << ", \"cpuPercent\": " << Number(cpuPercent)
-         << ", \"settledCpuPercent\": " << Number(settledPercent) << ", \"rssMiB\": " << Number(ResidentMiB())
-         << ", \"peakRssMiB\": " << Number(PeakResidentMiB())
+         << ", \"settledCpuPercent\": " << Number(settledPercent)
+         << ", \"rssMiB\": " << Number(engine::os::ResidentMiB())
+         << ", \"peakRssMiB\": " << Number(engine::os::PeakResidentMiB())
          << ", \"pictureMiB\": " << Number(static_cast<double>(engine::Texture2D::bytesInMemory()) / kMiB)
          << ", \"pictureGpuMiB\": "
          << Number(static_cast<double>(engine::render::GlTextureCache::totalGpuBytes()) / kMiB)

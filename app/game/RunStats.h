@@ -27,9 +27,6 @@ public:
     // Milliseconds from the process start to `when`, from the kernel's record of the start (10 ms steps)
     // and the boot-time clock.
     static double MillisecondsSinceProcessStart(std::chrono::steady_clock::time_point when);
-    // VmRSS and VmHWM of this process in MiB; 0 where /proc has no answer.
-    static double ResidentMiB();
-    static double PeakResidentMiB();
     // User plus system CPU seconds of every thread of this process.
     static double CpuSeconds();
 

@@ -16,6 +16,7 @@
 #include "engine/backend/sdl_gl/SdlGlBackend.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/os/ProcessMemory.h"
 #include "engine/resources/ResourceFiles.h"
 #include "engine/resources/Resources.h"
 #include "engine/storage/PersistentData.h"
@@ -38,15 +39,6 @@ void Quiet() {
     const fs::path dir = fs::temp_directory_path() / "wumpets-level-bench";
     fs::create_directories(dir);
     engine::SetPersistentDataPath(dir.string());
-}
-
-double ResidentMiB() {
-    std::FILE* statm = std::fopen("/proc/self/statm", "r");
-    if (statm == nullptr) return 0.0;
-    long pages = 0, resident = 0;
-    const int read = std::fscanf(statm, "%ld %ld", &pages, &resident);
-    std::fclose(statm);
-    return read == 2 ? static_cast<double>(resident) * 4096.0 / (1024.0 * 1024.0) : 0.0;
 }
 
 level::GameManager* Manager() {
@@ -138,7 +130,7 @@ void BM_RunningLevelFrameOffscreen(benchmark::State& state) {
             for (auto _ : state) window.RunFrame();
             state.counters["draws"] = window.renderer().stats().drawCalls;
             state.counters["rebuilds"] = window.renderer().stats().batchRebuilds;
-            state.counters["rss_MiB"] = ResidentMiB();
+            state.counters["rss_MiB"] = engine::os::ResidentMiB();
             // The heap's growth over the measured frames (the driver's allocations included).
             state.counters["heap_grew_MiB"] =
                 static_cast<double>(mallinfo2().uordblks) / 1048576.0 - heapBefore;

@@ -9,6 +9,7 @@
 #include "engine/backend/sdl_gl/SdlGlBackend.h"
 #include "engine/core/Component.h"
 #include "engine/core/Runtime.h"
+#include "engine/os/ProcessMemory.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
@@ -23,15 +24,6 @@ namespace {
 using namespace engine;
 
 constexpr int kLevelSize = 16;
-
-double ResidentMiB() {
-    std::FILE* statm = std::fopen("/proc/self/statm", "r");
-    if (statm == nullptr) return 0.0;
-    long pages = 0, resident = 0;
-    const int read = std::fscanf(statm, "%ld %ld", &pages, &resident);
-    std::fclose(statm);
-    return read == 2 ? static_cast<double>(resident) * 4096.0 / (1024.0 * 1024.0) : 0.0;
-}
 
 void BuildLevel() {
     GameObject* eye = GameObject::Create("Main Camera");
@@ -114,7 +106,7 @@ void BM_RenderLevelFrame(benchmark::State& state) {
     }
     state.counters["draws"] = backend.renderer().stats().drawCalls;
     state.counters["frames"] = static_cast<double>(frames);
-    state.counters["rss_MiB"] = ResidentMiB();
+    state.counters["rss_MiB"] = engine::os::ResidentMiB();
     state.SetLabel(backend.rendererDescription());
 }
 BENCHMARK(BM_RenderLevelFrame)->Unit(benchmark::kMillisecond)->Iterations(300);
