@@ -22,6 +22,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/resources/DeferredTexture.h"
 #include "engine/ui/PositionTween.h"
+#include "tests/common/OffscreenBackend.h"
 
 // Under the address sanitizer: its leak check at exit walks every thread's dynamic TLS, and the software GL
 // driver's threads leave entries it cannot read (the check itself crashes, depending on which libraries are
@@ -64,17 +65,11 @@ fs::path WritePicture(const std::string& name, Rgb colour, std::size_t cut = 0) 
 class FramePresentTest : public ::testing::Test {
 protected:
     void Open(double idleRate = 20.0) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
         runtime_ = std::make_unique<Runtime>();
         SdlGlOptions options{kWidth, kHeight, "Wumpets", false, false, 60.0};
         options.idleLoopFramesPerSecond = idleRate;
-        backend_ = std::make_unique<SdlGlBackend>(*runtime_, options);
-        if (!backend_->ok()) {
-            const std::string reason = "no OpenGL context: " + backend_->error();
-            backend_.reset();
-            if (std::getenv("WUMPETS_REQUIRE_GL") != nullptr) FAIL() << reason;
-            GTEST_SKIP() << reason;
-        }
+        testtools::OpenOffscreenBackend(*runtime_, options, backend_);
+        if (!backend_) return;
         GameObject* eye = GameObject::Create("Main Camera");
         eye->transform().SetPosition({0, 0, -10});
         Camera* camera = eye->AddComponent<Camera>();

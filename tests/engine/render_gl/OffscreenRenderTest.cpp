@@ -22,6 +22,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/gl/Shaders.h"
+#include "tests/common/OffscreenBackend.h"
 #include "tests/engine/render_gl/BlockMesh.h"
 
 // Under the leak checker: the GL driver keeps a few allocations for the life of the process. They are named
@@ -94,17 +95,11 @@ class OffscreenRenderTest : public ::testing::Test {
 protected:
     void SetUp() override { Open(false); }
     void Open(bool esOnly) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
         runtime_ = std::make_unique<Runtime>();
         SdlGlOptions options{kWidth, kHeight, "Wumpets", false, false, 0.0};
         options.esOnly = esOnly;
-        backend_ = std::make_unique<SdlGlBackend>(*runtime_, options);
-        if (!backend_->ok()) {
-            const std::string reason = "no OpenGL context: " + backend_->error();
-            backend_.reset();
-            if (std::getenv("WUMPETS_REQUIRE_GL") != nullptr) FAIL() << reason;
-            GTEST_SKIP() << reason;
-        }
+        testtools::OpenOffscreenBackend(*runtime_, options, backend_);
+        if (!backend_) return;
     }
     void TearDown() override {
         backend_.reset();

@@ -152,19 +152,20 @@ TEST_F(PlayerPrefsTest, DeleteKeyAndDeleteAll) {
     EXPECT_EQ(PlayerPrefs::GetInt("after"), 2);
 }
 
-// The journal mode is a property of the file, so another connection can read it back.
-std::string JournalMode(const fs::path& file) {
+// What a PRAGMA answers for the store file, asked over a connection of its own ("unopened" when the file
+// cannot be opened): the journal mode is a property of the file, and an integrity check reads it all.
+std::string Pragma(const fs::path& file, const char* pragma) {
     sqlite3* db = nullptr;
-    std::string mode = "unopened";
+    std::string answer = "unopened";
     if (sqlite3_open_v2(file.string().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_stmt* statement = nullptr;
-        sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &statement, nullptr);
+        sqlite3_prepare_v2(db, (std::string("PRAGMA ") + pragma).c_str(), -1, &statement, nullptr);
         if (sqlite3_step(statement) == SQLITE_ROW)
-            mode = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+            answer = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
         sqlite3_finalize(statement);
     }
     sqlite3_close(db);
-    return mode;
+    return answer;
 }
 
 TEST_F(PlayerPrefsTest, ValuesSurviveReopeningAndFollowTheDataDirectory) {
@@ -173,7 +174,7 @@ TEST_F(PlayerPrefsTest, ValuesSurviveReopeningAndFollowTheDataDirectory) {
     PlayerPrefs::SetString("map1-Status", "beaten");
     PlayerPrefs::Save();
     PlayerPrefs::Close();
-    EXPECT_EQ(JournalMode(StoreFile()), "wal");
+    EXPECT_EQ(Pragma(StoreFile(), "journal_mode"), "wal");
     EXPECT_EQ(PlayerPrefs::GetInt("HighestLevel"), 20);
     EXPECT_EQ(PlayerPrefs::GetFloat("pitch"), 0.6f);
     EXPECT_EQ(PlayerPrefs::GetString("map1-Status"), "beaten");
@@ -344,20 +345,6 @@ TEST_F(PlayerPrefsTest, AKillInsideATransactionLeavesTheOldValues) {
     EXPECT_EQ(PlayerPrefs::GetInt("HighestLevel"), 5) << "a commit is on disk when it returns";
 }
 
-std::string IntegrityCheck(const fs::path& file) {
-    sqlite3* db = nullptr;
-    std::string verdict = "unopened";
-    if (sqlite3_open_v2(file.string().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* statement = nullptr;
-        sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr);
-        if (sqlite3_step(statement) == SQLITE_ROW)
-            verdict = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close(db);
-    return verdict;
-}
-
 // A writer killed 100 times at unforeseen moments: every write it acknowledged reads back (a newer one
 // may too), the three keys of each committed transaction always agree, and the file stays sound.
 TEST_F(PlayerPrefsTest, AHundredKillsOfAWriterLoseNoAcknowledgedWrite) {
@@ -416,7 +403,7 @@ TEST_F(PlayerPrefsTest, AHundredKillsOfAWriterLoseNoAcknowledgedWrite) {
         EXPECT_EQ(PlayerPrefs::GetInt("t-c", -1), a) << "round " << round;
     }
     PlayerPrefs::Close();
-    EXPECT_EQ(IntegrityCheck(StoreFile()), "ok");
+    EXPECT_EQ(Pragma(StoreFile(), "integrity_check"), "ok");
     EXPECT_TRUE(MovedAside().empty());
 }
 

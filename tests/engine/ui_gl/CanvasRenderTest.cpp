@@ -27,6 +27,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/gl/CanvasRenderer.h"
 #include "engine/ui/gl/FontCache.h"
+#include "tests/common/OffscreenBackend.h"
 
 // Under the leak checker: the GL driver keeps a few allocations for the life of the process. Full stacks
 // reach into the driver's libraries, which are skipped; anything of ours is still reported.
@@ -69,16 +70,10 @@ const auto* const kKeepVideoLoaded = ::testing::AddGlobalTestEnvironment(new Kee
 class CanvasRenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
         runtime_ = std::make_unique<Runtime>();
         SdlGlOptions options{kWidth, kHeight, "Wumpets", false, false, 0.0};
-        backend_ = std::make_unique<SdlGlBackend>(*runtime_, options);
-        if (!backend_->ok()) {
-            const std::string reason = "no OpenGL context: " + backend_->error();
-            backend_.reset();
-            if (std::getenv("WUMPETS_REQUIRE_GL") != nullptr) FAIL() << reason;
-            GTEST_SKIP() << reason;
-        }
+        testtools::OpenOffscreenBackend(*runtime_, options, backend_);
+        if (!backend_) return;
         canvasHook_ = std::make_unique<ui::gl::CanvasDrawHook>(*runtime_);
         GameObject* eye = GameObject::Create("Main Camera");
         eye->AddComponent<Camera>()->backgroundColor = Color::FromBytes(20, 40, 90);
