@@ -293,27 +293,30 @@ std::optional<fs::path> ResourceFiles::FileFor(std::string_view path, std::strin
     return Files().root / (Resources::NormalizePath(path) + std::string(extension));
 }
 
-bool ResourceFiles::InFrameSet(std::string_view path) {
+namespace {
+// The index entry of the frame set a path is a frame of ("Wumpets/Happy/Idle/03"), or null.
+const std::pair<Vector2, bool>* SetOf(std::string_view path) {
     State& state = Files();
     if (!state.indexRead) ReadIndex();
     const std::size_t slash = path.rfind('/');
-    if (slash == std::string_view::npos) return false;
+    if (slash == std::string_view::npos) return nullptr;
     const auto it = state.index.find(path.substr(0, slash));
-    return it != state.index.end() && it->second.second;
+    return it != state.index.end() && it->second.second ? &it->second : nullptr;
+}
+}  // namespace
+
+bool ResourceFiles::InFrameSet(std::string_view path) {
+    return SetOf(path) != nullptr;
 }
 
 std::optional<Vector2> ResourceFiles::SpritePivot(std::string_view path) {
     State& state = Files();
     if (!state.indexRead) ReadIndex();
-    auto it = state.index.find(path);
-    if (it == state.index.end()) {
-        // A frame takes its set's pivot.
-        const std::size_t slash = path.rfind('/');
-        if (slash == std::string_view::npos) return std::nullopt;
-        it = state.index.find(path.substr(0, slash));
-        if (it == state.index.end() || !it->second.second) return std::nullopt;
-    }
-    const Vector2 fromTopLeft = it->second.first;
+    const auto own = state.index.find(path);
+    // A frame takes its set's pivot.
+    const std::pair<Vector2, bool>* entry = own != state.index.end() ? &own->second : SetOf(path);
+    if (entry == nullptr) return std::nullopt;
+    const Vector2 fromTopLeft = entry->first;
     return Vector2(fromTopLeft.x, 1.0f - fromTopLeft.y);
 }
 
