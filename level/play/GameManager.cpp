@@ -234,7 +234,7 @@ void GameManager::Update() {
         engine::Time::SetTimeScale(1.0f);
         menus::MusicCoordinator::ChangePitch(1.0f);
     }
-    if (engine::Input::GetKeyDown(engine::KeyCode::W)) WinLevel();
+    if (GlobalData::devKeys && engine::Input::GetKeyDown(engine::KeyCode::W)) WinLevel();
 }
 
 void GameManager::ToggleProgramButton_OnClick() {

@@ -42,6 +42,7 @@ void TheLost::InstantChange() {
 
     moving = false;
     const TheLostState& status = _logicalTheLost->Status();
+    shownState = {};
     SetSprite(status.State, status.MethodOfDeath);
     if (status.State != TheLostStates::Dead) playedDied = false;
     if (status.State == TheLostStates::Normal) {
@@ -100,6 +101,16 @@ void TheLost::SetSprite(TheLostStates withState, WaysTheLostCanDie deathType) {
         }
     }
 
+    // Led along, a soul is told it is possessed on every step: the tint, the end or the ascent is
+    // started once, when the state is new.
+    const bool repeat = withState == shownState.State && withState != TheLostStates::Normal &&
+                        withState != TheLostStates::WalkingTowardsTheLight;
+    // A tint still waiting from the possession must not land after the soul has been let go.
+    const bool tintPending = shownState.State == TheLostStates::PossessedByHappy ||
+                             shownState.State == TheLostStates::PossessedBySad;
+    shownState = {withState, deathType};
+    if (repeat) return;
+    if (tintPending) world::StopIfRunning(currentTask);
     switch (withState) {
         case TheLostStates::PossessedByHappy:
             currentTask = world::Later<TheLost>(

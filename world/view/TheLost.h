@@ -62,6 +62,7 @@ public:
     bool moving = false;
     bool wasMoving = false;
     bool playedDied = false;
+    TheLostState shownState{};  // what the view shows; a step that repeats it starts no effect again
     Frames walkingFrontTextures, walkingBackTextures, fallTextures, deathTextures, ascendTextures,
         burnTextures;
     world::Task currentTask;

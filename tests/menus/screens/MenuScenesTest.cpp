@@ -119,5 +119,14 @@ TEST_F(MenuScenesTest, TheTestSceneAnswersItsButton) {
     EXPECT_TRUE(result.passed()) << result.message;
 }
 
+// The test board is left by its back button or by Escape.
+TEST_F(MenuScenesTest, TheTestSceneGoesBackToTheMenu) {
+    for (const char* way : {"press BackButton\n", "key Escape\n"}) {
+        ASSERT_TRUE(Runtime().LoadSceneNow("Test"));
+        const auto result = Run(std::string("wait 0.2\n") + way + "wait 0.5\nexpect-scene LevelChooser\n");
+        EXPECT_TRUE(result.passed()) << way << result.message;
+    }
+}
+
 }  // namespace
 }  // namespace menus
