@@ -177,7 +177,13 @@ void TheLost::PlayLandAnimation() {
     world::Later<TheLost>(*this, 0.1f, [](TheLost& self) { world::PlayClip(self.audio, self.fallClip); });
 }
 
+void TheLost::ShowStillLost() {
+    world::SpawnEffect(lossPuffTemplate, transform().position());
+    world::PlayClip(audio, stillLostClip);
+}
+
 void TheLost::PlayDeathAnimation() {
+    world::SpawnEffect(lossPuffTemplate, transform().position());
     if (auto* flipBook = animator.get()) flipBook->Stop();
     PlayFrames(deathTextures, 48.0f, true);
     playedDied = true;
@@ -185,6 +191,7 @@ void TheLost::PlayDeathAnimation() {
 }
 
 void TheLost::PlayBurnAnimation() {
+    world::SpawnEffect(lossPuffTemplate, transform().position());
     if (auto* flipBook = animator.get()) flipBook->Stop();
     PlayFrames(burnTextures, 12.0f, true);
     world::PlayClip(audio, burnClip);
@@ -199,6 +206,7 @@ void TheLost::PlayDrownAnimation() {
     Slide(here, here - engine::Vector3(0.0f, 1.0f, 0.0f), defaultCurve, std::nullopt, true);
     playedDied = true;
     world::SpawnEffect(waterSplashTemplate, transform().position());
+    world::SpawnEffect(lossPuffTemplate, transform().position());
     world::Later<TheLost>(*this, 0.0f, [](TheLost& self) { world::PlayClip(self.audio, self.drownClip); });
 }
 
