@@ -145,7 +145,9 @@ void GameManager::Start() {
         } else {
             tutorialController->SetTutorialObject("Sorry, no hints!", nullptr, nullptr);
         }
-        if (level.showHintAtStart && level.howToPanels.empty()) tutorialController->ShowTutorialObject();
+        // With slides or the split introduction to come, the hint waits until they are closed.
+        if (level.showHintAtStart && level.howToPanels.empty() && !level.showSplitPathIntroduction)
+            tutorialController->ShowTutorialObject();
     }
 
     if (level.showAffirmationOnWin) {
@@ -442,6 +444,8 @@ void GameManager::ShowAffirmation() {
     const LevelData& level = *currentLoadedLevel;
     PlayerPrefs::SetString(level.mapName + "-Status", "beaten");
     HidePuzzleControls();
+    // A talk has no puzzle: its empty board would only show, washed out, behind the characters.
+    if (levelBaseTransform) levelBaseTransform->gameObject().SetActive(false);
     runProgram = false;
     SetPlayButtons(false, false);
     if (affirmationUI)

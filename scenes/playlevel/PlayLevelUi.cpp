@@ -115,7 +115,10 @@ Hud BuildHud(Transform& canvas) {
                                             At({0.5f, 1.0f}, {0.0f, -50.0f}, {640.0f, 140.0f}));
     plate->preserveAspect = false;
     hud.titlePlate = &plate->gameObject();
-    hud.title = Caption(plate->transform(), "LevelTitle", "", Fill(26.0f), 50, kCream);
+    // The words stay between the sign's nails, shrinking for a long name.
+    menu_ui::Place betweenNails = Fill(24.0f);
+    betweenNails.size.x = -2.0f * 58.0f;
+    hud.title = Caption(plate->transform(), "LevelTitle", "", betweenNails, 50, kCream);
     hud.hint = menu_ui::MakeButton(t, "HintButton", "UI/Hud/Hint",
                                    At({1.0f, 1.0f}, {-260.0f, -90.0f}, {140.0f, 140.0f}));
     hud.play = menu_ui::MakeButton(t, "PlayButton", "UI/Hud/Play",
