@@ -53,10 +53,10 @@ void PlayHudState(const engine::Ref<engine::Animator>& animator, const char* sta
 
 // The simulation is a function of its parts' cells and states, so a step that changes none of them means
 // nothing will ever move again.
-std::vector<int32_t> WorldFingerprint(const Assets::Scripts::WumpetLogic::WumpetControllerForLevel& world) {
+void WorldFingerprint(const Assets::Scripts::WumpetLogic::WumpetControllerForLevel& world,
+                      std::vector<int32_t>& print) {
     using Assets::Scripts::WumpetLogic::StepThing;
-    std::vector<int32_t> print;
-    print.reserve(world.StepOrder().size() * 4);
+    print.clear();
     for (const StepThing& thing : world.StepOrder()) {
         if (thing.part == nullptr) continue;
         print.push_back(thing.part->X());
@@ -73,7 +73,6 @@ std::vector<int32_t> WorldFingerprint(const Assets::Scripts::WumpetLogic::Wumpet
             print.push_back(static_cast<int32_t>(thing.ground->Status().Type));
         }
     }
-    return print;
 }
 }  // namespace
 
@@ -300,9 +299,9 @@ void GameManager::CheckForLostRun() {
     bool soulLost = false;
     for (const auto* soul : wumpetController->TheLosts())
         if (soul->Status().State == TheLostStates::Dead) soulLost = true;
-    std::vector<int32_t> now = WorldFingerprint(*wumpetController);
-    const bool atRest = now == worldAtLastStep_;
-    worldAtLastStep_ = std::move(now);
+    WorldFingerprint(*wumpetController, worldNow_);
+    const bool atRest = worldNow_ == worldAtLastStep_;
+    worldAtLastStep_.swap(worldNow_);
     if (!soulLost && !atRest) return;
     runLost = true;
     if (retryInvite) retryInvite->SetActive(true);

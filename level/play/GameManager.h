@@ -180,6 +180,7 @@ private:
     void HideHintReminder();
     // Every part's cell and state after the last step, to see when the world has come to rest.
     std::vector<int32_t> worldAtLastStep_;
+    std::vector<int32_t> worldNow_;  // reused, so a step allocates nothing once both have grown
     void ShowHUD(bool show);
     void SetPlayButtons(bool playShown, bool stopShown);
     void ShowMissingLevel();

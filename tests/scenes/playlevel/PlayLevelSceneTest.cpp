@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/audio/AudioSource.h"
@@ -18,6 +20,7 @@
 #include "tests/scenes/playlevel/PlayLevelFixture.h"
 #include "world/view/FakeConjourer.h"
 #include "world/view/TheLost.h"
+#include "world/view/Wumpet.h"
 
 namespace scenes::playlevel::testing {
 namespace {
@@ -291,6 +294,26 @@ TEST_F(PlayLevelTest, ALostSoulOrAWorldAtRestInvitesARetry) {
         ASSERT_TRUE(Press("StopButton"));
         EXPECT_FALSE(manager.retryInvite->activeSelf());
     }
+}
+
+// A Wumpet leading its soul home sounds like leading: it lets go once, at the portal, not on every step.
+TEST_F(PlayLevelTest, LeadingASoulHomeNeverPlaysTheLetGo) {
+    Start(StoredWin("Lead Home"));
+    RunSeconds(3.2);
+    level::GameManager& manager = Manager();
+    ASSERT_EQ(manager.conjurer->wumpetList.size(), 1u);
+    const engine::AudioSource& voice = *manager.conjurer->wumpetList.front()->audioSource;
+    ASSERT_TRUE(Press("PlayButton"));
+    std::vector<std::string> heard;
+    int plays = voice.playCount();
+    for (int frame = 0; frame < 600 && PlayerPrefs::GetString("Lead Home-Status").empty(); ++frame) {
+        RunFrames(1);
+        if (voice.playCount() != plays && voice.lastPlayedClip()) heard.push_back(voice.lastPlayedClip()->name);
+        plays = voice.playCount();
+    }
+    ASSERT_EQ(PlayerPrefs::GetString("Lead Home-Status"), "beaten");
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "Audio/Sfx/Possess"), 1);
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "Audio/Sfx/Unpossess"), 1);
 }
 
 TEST_F(PlayLevelTest, FastForwardDoublesTheRunAndTheMusicFollows) {
