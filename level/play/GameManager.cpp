@@ -27,8 +27,8 @@
 namespace level {
 
 namespace {
-using engine::PlayerPrefs;
 using Assets::Scripts::WumpetCommon::ThingTypes::TheLostStates;
+using engine::PlayerPrefs;
 
 constexpr std::string_view kHighestLevel = "HighestLevel";
 

@@ -32,8 +32,12 @@ TEST(CommandLineTest, DeveloperKeysNeedTheFlagOrTheVariableSetToOne) {
         const char* environment;
         bool on;
     };
-    const Case cases[] = {{{}, nullptr, false},     {{"--dev-keys"}, nullptr, true}, {{}, "1", true},
-                          {{}, "0", false},         {{}, "", false},                 {{}, "yes", false},
+    const Case cases[] = {{{}, nullptr, false},
+                          {{"--dev-keys"}, nullptr, true},
+                          {{}, "1", true},
+                          {{}, "0", false},
+                          {{}, "", false},
+                          {{}, "yes", false},
                           {{"--dev-keys"}, "0", true}};
     for (const Case& c : cases) {
         const ParsedCommandLine parsed = ParseCommandLine(c.arguments);

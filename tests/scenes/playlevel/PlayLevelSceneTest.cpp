@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
 #include "engine/script/ScriptRunner.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -308,7 +308,8 @@ TEST_F(PlayLevelTest, LeadingASoulHomeNeverPlaysTheLetGo) {
     int plays = voice.playCount();
     for (int frame = 0; frame < 600 && PlayerPrefs::GetString("Lead Home-Status").empty(); ++frame) {
         RunFrames(1);
-        if (voice.playCount() != plays && voice.lastPlayedClip()) heard.push_back(voice.lastPlayedClip()->name);
+        if (voice.playCount() != plays && voice.lastPlayedClip())
+            heard.push_back(voice.lastPlayedClip()->name);
         plays = voice.playCount();
     }
     ASSERT_EQ(PlayerPrefs::GetString("Lead Home-Status"), "beaten");
