@@ -152,7 +152,8 @@ void GameManager::Start() {
     if (level.showAffirmationOnWin) {
         ShowAffirmation();
         PlayHudState(mainHUDAnimator, "Show");
-        EaseTimeScale(timeScalePlaying);
+        // A talk is read, not run: it keeps the editing pace rather than a run's quicker one.
+        EaseTimeScale(timeScalePaused);
     } else {
         if (faderPanel)
             faderPanel->FadeInLevelStuff(0.7f, "Level " + std::to_string(level.mapNumber), level.mapName);
