@@ -37,12 +37,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             continue;
         }
         // Past the end of a short clip in one read, or a piece of any size.
-        const int wanted =
-            kind % 4 == 3 ? static_cast<int>(std::clamp<std::int64_t>(frames + 64, 1, 1 << 16)) : argument % 8192 + 1;
+        const int wanted = kind % 4 == 3 ? static_cast<int>(std::clamp<std::int64_t>(frames + 64, 1, 1 << 16))
+                                         : argument % 8192 + 1;
         buffer.assign(static_cast<std::size_t>(wanted) * static_cast<std::size_t>(clip->channels), 0.0f);
         const int got = stream->Read(buffer.data(), wanted);
         if (got < 0 || got > wanted) std::abort();
-        for (std::size_t i = 0; i < static_cast<std::size_t>(got) * static_cast<std::size_t>(clip->channels); ++i) {
+        for (std::size_t i = 0; i < static_cast<std::size_t>(got) * static_cast<std::size_t>(clip->channels);
+             ++i) {
             if (!std::isfinite(buffer[i]) || buffer[i] < -1.0f || buffer[i] > 1.0f) std::abort();
         }
     }
