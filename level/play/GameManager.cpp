@@ -182,6 +182,23 @@ void GameManager::CreateSimulation() {
     wumpetController = std::make_unique<Assets::Scripts::WumpetLogic::WumpetControllerForLevel>(
         currentLoadedLevel.get(), conjurer.get());
     wumpetController->Reset();
+    runHistory.Clear();
+}
+
+void GameManager::StepWorld() {
+    if (!wumpetController) return;
+    if (runHistory.Empty()) runHistory.Begin(*wumpetController);
+    wumpetController->DoStep();
+    runHistory.Record(*wumpetController);
+}
+
+void GameManager::PauseRun() {
+    if (startRunEffect) startRunEffect->gameObject().SetActive(false);
+    if (filmGrainAlpha) filmGrainAlpha->PlayReverse();
+    if (multiplyAlpha) multiplyAlpha->PlayReverse();
+    EaseTimeScale(timeScalePaused);
+    runProgram = false;
+    SetPlayButtons(true, false);
 }
 
 void GameManager::ShowHUD(bool show) {
@@ -216,11 +233,12 @@ void GameManager::UpdateMapDataFromScene() {
 }
 
 void GameManager::Update() {
+    if (engine::Input::GetKeyDown(stepBackKey)) StepBack_OnClick();
     if (!runProgram) return;
     programTimer += engine::Time::deltaTime();
     if (programTimer >= delayBetweenSteps) {
         programTimer = 0.0f;
-        if (wumpetController) wumpetController->DoStep();
+        StepWorld();
         if (conjurer && conjurer->CheckAllTheLostFound()) {
             WinLevel();
             return;
@@ -256,14 +274,10 @@ void GameManager::ToggleProgramButton_OnClick() {
         }
         return;
     }
-    if (startRunEffect) startRunEffect->gameObject().SetActive(false);
-    if (filmGrainAlpha) filmGrainAlpha->PlayReverse();
-    if (multiplyAlpha) multiplyAlpha->PlayReverse();
-    EaseTimeScale(timeScalePaused);
-    runProgram = false;
+    PauseRun();
     wumpetController->Reset();
+    runHistory.Clear();
     if (ILevelInput* input = Input()) input->SelectRememberedWumpet();
-    SetPlayButtons(true, false);
     if (++currentTries >= numberOfTriesBeforeHint) {
         currentTries = 0;
         if (hintReminderText) hintReminderText->SetActive(true);
@@ -271,7 +285,18 @@ void GameManager::ToggleProgramButton_OnClick() {
 }
 
 void GameManager::StepForward_OnClick() {
-    if (wumpetController) wumpetController->DoStep();
+    StepWorld();
+}
+
+void GameManager::StepBack_OnClick() {
+    const size_t shown = runHistory.ShownStep();
+    if (shown > runHistory.FirstStep()) MoveToStep(shown - 1);
+}
+
+bool GameManager::MoveToStep(size_t step) {
+    if (!wumpetController || _levelOver || runHistory.Empty() || step == runHistory.ShownStep()) return false;
+    if (runProgram) PauseRun();
+    return runHistory.MoveTo(*wumpetController, step, step + 1 == runHistory.ShownStep());
 }
 
 void GameManager::BackButton_OnClick() {
@@ -299,6 +324,7 @@ void GameManager::WinLevel() {
     const LevelData& level = *currentLoadedLevel;
     ShowHUD(false);
     runProgram = false;
+    _levelOver = true;
     SetPlayButtons(false, false);
     engine::Log::Info("Won Level: " + level.mapName);
     PlayerPrefs::SetString(level.mapName + "-Status", "beaten");
@@ -342,6 +368,7 @@ void GameManager::WinLevel() {
 void GameManager::ShowAffirmation() {
     const LevelData& level = *currentLoadedLevel;
     PlayerPrefs::SetString(level.mapName + "-Status", "beaten");
+    _levelOver = true;
     HidePuzzleControls();
     runProgram = false;
     SetPlayButtons(false, false);

@@ -21,6 +21,7 @@
 #include "scenes/playlevel/LevelFraming.h"
 #include "scenes/playlevel/LevelTemplates.h"
 #include "scenes/playlevel/PlayLevelUi.h"
+#include "scenes/playlevel/RewindUi.h"
 #include "scenes/templates/FrameTemplates.h"
 #include "scenes/templates/WorldTemplates.h"
 #include "world/view/FakeConjourer.h"
@@ -191,6 +192,9 @@ PlayLevelParts BuildPlayLevel() {
     manager->puzzleControls = {hud.step.get() ? &hud.step->gameObject() : nullptr,
                                hud.hint.get() ? &hud.hint->gameObject() : nullptr, hud.titlePlate};
     BindHud(hud, *manager, *tutorial, hintClose);
+    const RewindControls rewind = BuildRewindControls(hud.root->transform(), *manager);
+    manager->puzzleControls.push_back(rewind.stepBack.get() ? &rewind.stepBack->gameObject() : nullptr);
+    manager->puzzleControls.push_back(rewind.timeline);
 
     managerObject->AddComponent<LevelFraming>([&](LevelFraming& framing) {
         framing.gameManager = manager;
