@@ -204,6 +204,7 @@ PlayLevelParts BuildPlayLevel() {
 #if defined(WUMPETS_HAVE_EDITING)
     manager->inputManager = AddEditing(parts);
 #endif
+    BuildEditingLock(hud.root->transform(), *manager);
     return parts;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "level/play/EditingLockLook.h"
 #include "level/play/GameManager.h"
 #include "level/play/RunTimeline.h"
 #include "scenes/chooser/MenuUi.h"
@@ -55,6 +56,20 @@ RewindControls BuildRewindControls(engine::Transform& hud, level::GameManager& m
     });
     controls.timeline = &root;
     return controls;
+}
+
+void BuildEditingLock(engine::Transform& hud, level::GameManager& manager) {
+    engine::Image* padlock =
+        menu_ui::Picture(hud, "EditingLocked", "UI/Hud/Locked", At({0.0f, 0.0f}, {40.0f, 680.0f}, {130.0f, 130.0f}));
+    padlock->gameObject().SetActive(false);
+    auto* look = hud.gameObject().AddComponent<level::EditingLockLook>([&](level::EditingLockLook& l) {
+        l.gameManager = &manager;
+        l.padlock = &padlock->gameObject();
+    });
+    for (const char* name : {"UndoButton", "RedoButton"}) {
+        if (engine::Transform* control = hud.Find(name))
+            if (auto* image = control->gameObject().GetComponent<engine::Image>()) look->controls.emplace_back(image);
+    }
 }
 
 }  // namespace scenes::playlevel

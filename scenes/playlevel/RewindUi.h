@@ -22,4 +22,8 @@ struct RewindControls {
 };
 RewindControls BuildRewindControls(engine::Transform& hud, level::GameManager& manager);
 
+// Dims the HUD's undo and redo buttons, when there are, and shows a padlock above them while a paused run
+// keeps programs from changing.
+void BuildEditingLock(engine::Transform& hud, level::GameManager& manager);
+
 }  // namespace scenes::playlevel
