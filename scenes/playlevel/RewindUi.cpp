@@ -29,9 +29,12 @@ RewindControls BuildRewindControls(engine::Transform& hud, level::GameManager& m
     level::GameManager* owner = &manager;
     controls.stepBack->onClick.AddListener(engine::Ref<engine::Object>(owner), [owner] { owner->StepBack_OnClick(); });
 
-    // Along the bottom between the editing column and the corner buttons; the strip itself takes touches.
-    engine::Image* strip = menu_ui::Picture(hud, "RunTimeline", "UI/Timeline/Strip",
-                                            At({0.0f, 0.0f}, {200.0f, 22.0f}, {1040.0f, 104.0f}), true);
+    // Along the bottom between the editing column and the corner buttons, however wide the screen; the
+    // strip itself takes touches.
+    constexpr float kLeft = 200.0f;
+    constexpr float kRight = 680.0f;
+    const menu_ui::Place along{{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 0.0f}, {kLeft, 22.0f}, {-(kLeft + kRight), 104.0f}};
+    engine::Image* strip = menu_ui::Picture(hud, "RunTimeline", "UI/Timeline/Strip", along, true);
     strip->preserveAspect = false;
     engine::GameObject& root = strip->gameObject();
     auto* group = root.AddComponent<engine::CanvasGroup>([](engine::CanvasGroup& g) {
