@@ -76,9 +76,9 @@ void RecordRun(benchmark::State& state, Run& run, size_t steps) {
     state.counters["steps"] = kept;
     state.counters["bytes/step"] = static_cast<double>(history.Bytes()) / kept;
     state.counters["bytes"] = static_cast<double>(history.Bytes());
-    state.counters["per_step"] = benchmark::Counter(static_cast<double>(steps),
-                                                    benchmark::Counter::kIsIterationInvariantRate |
-                                                        benchmark::Counter::kInvert);
+    state.counters["per_step"] =
+        benchmark::Counter(static_cast<double>(steps),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // Puts the world back to kept steps in a jumbled order, as dragging along the timeline does.

@@ -43,7 +43,8 @@ void RunHistory::AppendChanges(const WorldSnapshot& from, const WorldSnapshot& t
 }
 
 void RunHistory::Apply(const Step& step, WorldSnapshot& world) const {
-    for (size_t i = step.begin; i < step.begin + step.count; ++i) world[_changes[i].part] = _changes[i].record;
+    for (size_t i = step.begin; i < step.begin + step.count; ++i)
+        world[_changes[i].part] = _changes[i].record;
 }
 
 uint8_t RunHistory::MarksBetween(const WorldSnapshot& before, const WorldSnapshot& after) const {
@@ -142,8 +143,8 @@ WorldSnapshot RunHistory::At(size_t step) const {
 
 size_t RunHistory::Bytes() const {
     return sizeof(*this) + _kinds.capacity() * sizeof(LogicalTypes) +
-           (_start.capacity() + _last.capacity()) * sizeof(PartRecord) + _changes.capacity() * sizeof(Change) +
-           _steps.size() * sizeof(Step);
+           (_start.capacity() + _last.capacity()) * sizeof(PartRecord) +
+           _changes.capacity() * sizeof(Change) + _steps.size() * sizeof(Step);
 }
 
 }  // namespace Assets::Scripts::WumpetLogic

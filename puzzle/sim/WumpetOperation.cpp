@@ -28,9 +28,9 @@ void WumpetOperation::ResetNow() {
 
 PartRecord WumpetOperation::Record() const {
     const WumpetState& w = _statusCurrent;
-    const auto flags = static_cast<uint8_t>(w.IsHappy | w.LikesTheLost << 1 | w.LikesFire << 2 |
-                                            w.LikesWater << 3 | w.LikesRocks << 4 |
-                                            (_running ? PartRecord::kRunning : 0));
+    const auto flags =
+        static_cast<uint8_t>(w.IsHappy | w.LikesTheLost << 1 | w.LikesFire << 2 | w.LikesWater << 3 |
+                             w.LikesRocks << 4 | (_running ? PartRecord::kRunning : 0));
     return {_xCurrent, _yCurrent, static_cast<uint8_t>(w.State), flags};
 }
 

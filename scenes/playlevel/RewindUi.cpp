@@ -27,13 +27,15 @@ RewindControls BuildRewindControls(engine::Transform& hud, level::GameManager& m
     controls.stepBack = menu_ui::MakeButton(hud, "StepBackButton", "UI/Hud/StepBack",
                                             At({1.0f, 0.0f}, {-480.0f, 70.0f}, {160.0f, 160.0f}));
     level::GameManager* owner = &manager;
-    controls.stepBack->onClick.AddListener(engine::Ref<engine::Object>(owner), [owner] { owner->StepBack_OnClick(); });
+    controls.stepBack->onClick.AddListener(engine::Ref<engine::Object>(owner),
+                                           [owner] { owner->StepBack_OnClick(); });
 
     // Along the bottom between the editing column and the corner buttons, however wide the screen; the
     // strip itself takes touches.
     constexpr float kLeft = 200.0f;
     constexpr float kRight = 680.0f;
-    const menu_ui::Place along{{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 0.0f}, {kLeft, 22.0f}, {-(kLeft + kRight), 104.0f}};
+    const menu_ui::Place along{
+        {0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 0.0f}, {kLeft, 22.0f}, {-(kLeft + kRight), 104.0f}};
     engine::Image* strip = menu_ui::Picture(hud, "RunTimeline", "UI/Timeline/Strip", along, true);
     strip->preserveAspect = false;
     engine::GameObject& root = strip->gameObject();
@@ -62,8 +64,8 @@ RewindControls BuildRewindControls(engine::Transform& hud, level::GameManager& m
 }
 
 void BuildEditingLock(engine::Transform& hud, level::GameManager& manager) {
-    engine::Image* padlock =
-        menu_ui::Picture(hud, "EditingLocked", "UI/Hud/Locked", At({0.0f, 0.0f}, {40.0f, 680.0f}, {130.0f, 130.0f}));
+    engine::Image* padlock = menu_ui::Picture(hud, "EditingLocked", "UI/Hud/Locked",
+                                              At({0.0f, 0.0f}, {40.0f, 680.0f}, {130.0f, 130.0f}));
     padlock->gameObject().SetActive(false);
     auto* look = hud.gameObject().AddComponent<level::EditingLockLook>([&](level::EditingLockLook& l) {
         l.gameManager = &manager;
@@ -71,7 +73,8 @@ void BuildEditingLock(engine::Transform& hud, level::GameManager& manager) {
     });
     for (const char* name : {"UndoButton", "RedoButton"}) {
         if (engine::Transform* control = hud.Find(name))
-            if (auto* image = control->gameObject().GetComponent<engine::Image>()) look->controls.emplace_back(image);
+            if (auto* image = control->gameObject().GetComponent<engine::Image>())
+                look->controls.emplace_back(image);
     }
 }
 

@@ -208,9 +208,10 @@ TEST(TouchPlayRewind, StepBackAndTheTimelineThenPlayWinsOnBothBackends) {
         script += line + "\n";
     for (int i = 0; i < planned.steps; ++i) script += "press StepButton\nwait 0.2\n";
     script += "expect-active TimelineFound" + win + "\n" + "press StepBackButton\nkey Comma\n" +
-              "expect-active TimelineStep" + win + "\n" + "press TimelineStep1\nwait 0.5\npress PlayButton\n" +
-              "wait " + std::to_string(planned.steps * 0.55 + 3.0) + "\n" + "expect-pref \"" +
-              planned.level.mapName + "-Status\" beaten\n";
+              "expect-active TimelineStep" + win + "\n" +
+              "press TimelineStep1\nwait 0.5\npress PlayButton\n" + "wait " +
+              std::to_string(planned.steps * 0.55 + 3.0) + "\n" + "expect-pref \"" + planned.level.mapName +
+              "-Status\" beaten\n";
 
     const testtools::ToolResult headless = PlayScript("rewind", planned.level.mapName, script);
     EXPECT_EQ(headless.exitCode, 0) << headless.err << "\nscript:\n" << script;

@@ -72,7 +72,8 @@ TEST_F(RewindViewTest, OneStepBackInTheSameStateWalksBackAndAnythingElseJumps) {
 
     logical.x = 0;
     view->RewindChange(true);
-    EXPECT_EQ(view->transform().position(), grid->GetAboveTilePositionFromCoord(0, 0)) << "two cells: at once";
+    EXPECT_EQ(view->transform().position(), grid->GetAboveTilePositionFromCoord(0, 0))
+        << "two cells: at once";
 }
 
 TEST_F(RewindViewTest, ASoulStandsWithoutFallingInAndIsGoneOnceItsEndHasCome) {
@@ -91,7 +92,8 @@ TEST_F(RewindViewTest, ASoulStandsWithoutFallingInAndIsGoneOnceItsEndHasCome) {
     view->RewindChange(false);
     EXPECT_TRUE(view->lostSprite->enabled());
     EXPECT_FALSE(view->playedDied);
-    EXPECT_EQ(view->transform().position(), grid->GetAboveTilePositionFromCoord(2, 1)) << "no fall from above";
+    EXPECT_EQ(view->transform().position(), grid->GetAboveTilePositionFromCoord(2, 1))
+        << "no fall from above";
     RunSeconds(0.45);
     EXPECT_EQ(view->colorTween->to, view->posessedHappyColor) << "the tint starts at once";
 
@@ -110,10 +112,10 @@ TEST_F(RewindViewTest, ARockShowsFadedWhileCarriedAndHiddenUnderWater) {
         bool shown;
         bool full;
     };
-    for (const Case& c : {Case{"sitting", RockStates::Sitting, true, true},
-                          Case{"carried", RockStates::Carried, true, false},
-                          Case{"submerged", RockStates::Submerged, false, true},
-                          Case{"destroyed", RockStates::Destroyed, false, true}}) {
+    for (const Case& c :
+         {Case{"sitting", RockStates::Sitting, true, true}, Case{"carried", RockStates::Carried, true, false},
+          Case{"submerged", RockStates::Submerged, false, true},
+          Case{"destroyed", RockStates::Destroyed, false, true}}) {
         SCOPED_TRACE(c.name);
         FakeThing<RockState> logical;
         DumbObject* rock = MakeRock(logical);

@@ -60,7 +60,8 @@ void DumbObject::RewindChange(bool stepBack) {
     world::ReturnToTile(*this, movementTween.get(), gameManager.get(), _logicalRock->X(), _logicalRock->Y(),
                         stepBack);
     const RockStates status = _logicalRock->Status().Status;
-    if (auto* alpha = alphaTween.get()) status == RockStates::Carried ? alpha->PlayReverse() : alpha->PlayForward();
+    if (auto* alpha = alphaTween.get())
+        status == RockStates::Carried ? alpha->PlayReverse() : alpha->PlayForward();
     ShowModel(status != RockStates::Submerged && status != RockStates::Destroyed);
 }
 

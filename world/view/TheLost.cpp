@@ -68,8 +68,8 @@ void TheLost::RewindChange(bool stepBack) {
         movement->duration = walkSpeed;
         movement->animationCurve = defaultCurve;
     }
-    world::ReturnToTile(*this, movementTween.get(), gameManager.get(), _logicalTheLost->X(), _logicalTheLost->Y(),
-                        stepBack && !gone && !playedDied);
+    world::ReturnToTile(*this, movementTween.get(), gameManager.get(), _logicalTheLost->X(),
+                        _logicalTheLost->Y(), stepBack && !gone && !playedDied);
     PutOnLayer(gameObject(), "Default");
     playedDied = gone;
     if (auto* figure = lostSprite.get()) {

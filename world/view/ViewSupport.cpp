@@ -36,8 +36,8 @@ void StandOnTile(engine::Component& view, const ILevelGrid* grid, int x, int y) 
     view.transform().SetLocalPosition(AboveTileLocal(grid, x, y));
 }
 
-void ReturnToTile(engine::Component& view, engine::PositionTween* movement, const ILevelGrid* grid, int x, int y,
-                  bool stepBack) {
+void ReturnToTile(engine::Component& view, engine::PositionTween* movement, const ILevelGrid* grid, int x,
+                  int y, bool stepBack) {
     const engine::Vector3 place = AboveTileLocal(grid, x, y);
     const engine::Vector3 shown = view.transform().localPosition();
     const float distance = (place - shown).magnitude();

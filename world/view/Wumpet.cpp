@@ -146,15 +146,16 @@ void Wumpet::RewindChange(bool stepBack) {
     const WumpetState& status = _logicalWumpet->Status();
     world::StopIfRunning(currentTask);
     currentTask = {};
-    world::ReturnToTile(*this, movementTween.get(), gameManager.get(), _logicalWumpet->X(), _logicalWumpet->Y(),
-                        stepBack && status.State == lastState);
+    world::ReturnToTile(*this, movementTween.get(), gameManager.get(), _logicalWumpet->X(),
+                        _logicalWumpet->Y(), stepBack && status.State == lastState);
     lastState = status.State;
     lastPosition = {_logicalWumpet->X(), _logicalWumpet->Y()};
 
     const bool destroyed = status.State == WumpetStates::Destroyed;
     const bool fire = status.State == WumpetStates::CarryingFire;
     if (auto* shadow = shadowTween.get()) destroyed || fire ? shadow->PlayReverse() : shadow->PlayForward();
-    if (auto* fireShadow = fireShadowTween.get()) fire ? fireShadow->PlayForward() : fireShadow->PlayReverse();
+    if (auto* fireShadow = fireShadowTween.get())
+        fire ? fireShadow->PlayForward() : fireShadow->PlayReverse();
     playedDied = destroyed;
     if (destroyed) {
         if (auto* fade = fadeTween.get()) fade->PlayReverse();

@@ -50,38 +50,65 @@ const std::vector<FieldCase>& FieldCases() {
              t.wumpet->RestoreBetweenSteps(-70000, 90000, t.wumpet->Status(), t.wumpet->Running());
          }},
         {"wumpet running", LogicalTypes::Wumpet,
-         [](const StepThing& t) { t.wumpet->RestoreBetweenSteps(t.wumpet->X(), t.wumpet->Y(), t.wumpet->Status(), true); }},
+         [](const StepThing& t) {
+             t.wumpet->RestoreBetweenSteps(t.wumpet->X(), t.wumpet->Y(), t.wumpet->Status(), true);
+         }},
         {"wumpet State", LogicalTypes::Wumpet,
-         [](const StepThing& t) { ChangeStatus(*t.wumpet, [](WumpetState& s) { s.State = WumpetStates::Destroyed; }); }},
+         [](const StepThing& t) {
+             ChangeStatus(*t.wumpet, [](WumpetState& s) { s.State = WumpetStates::Destroyed; });
+         }},
         {"wumpet IsHappy", LogicalTypes::Wumpet,
          [](const StepThing& t) { ChangeStatus(*t.wumpet, [](WumpetState& s) { s.IsHappy = !s.IsHappy; }); }},
         {"wumpet LikesTheLost", LogicalTypes::Wumpet,
-         [](const StepThing& t) { ChangeStatus(*t.wumpet, [](WumpetState& s) { s.LikesTheLost = !s.LikesTheLost; }); }},
+         [](const StepThing& t) {
+             ChangeStatus(*t.wumpet, [](WumpetState& s) { s.LikesTheLost = !s.LikesTheLost; });
+         }},
         {"wumpet LikesFire", LogicalTypes::Wumpet,
-         [](const StepThing& t) { ChangeStatus(*t.wumpet, [](WumpetState& s) { s.LikesFire = !s.LikesFire; }); }},
+         [](const StepThing& t) {
+             ChangeStatus(*t.wumpet, [](WumpetState& s) { s.LikesFire = !s.LikesFire; });
+         }},
         {"wumpet LikesWater", LogicalTypes::Wumpet,
-         [](const StepThing& t) { ChangeStatus(*t.wumpet, [](WumpetState& s) { s.LikesWater = !s.LikesWater; }); }},
+         [](const StepThing& t) {
+             ChangeStatus(*t.wumpet, [](WumpetState& s) { s.LikesWater = !s.LikesWater; });
+         }},
         {"wumpet LikesRocks", LogicalTypes::Wumpet,
-         [](const StepThing& t) { ChangeStatus(*t.wumpet, [](WumpetState& s) { s.LikesRocks = !s.LikesRocks; }); }},
+         [](const StepThing& t) {
+             ChangeStatus(*t.wumpet, [](WumpetState& s) { s.LikesRocks = !s.LikesRocks; });
+         }},
         {"ground Type", LogicalTypes::Ground,
-         [](const StepThing& t) { ChangeStatus(*t.ground, [](GroundState& s) { s.Type = GroundTypes::BurntShrub; }); }},
+         [](const StepThing& t) {
+             ChangeStatus(*t.ground, [](GroundState& s) { s.Type = GroundTypes::BurntShrub; });
+         }},
         {"ground NorthBlocked", LogicalTypes::Ground,
-         [](const StepThing& t) { ChangeStatus(*t.ground, [](GroundState& s) { s.NorthBlocked = !s.NorthBlocked; }); }},
+         [](const StepThing& t) {
+             ChangeStatus(*t.ground, [](GroundState& s) { s.NorthBlocked = !s.NorthBlocked; });
+         }},
         {"ground EastBlocked", LogicalTypes::Ground,
-         [](const StepThing& t) { ChangeStatus(*t.ground, [](GroundState& s) { s.EastBlocked = !s.EastBlocked; }); }},
+         [](const StepThing& t) {
+             ChangeStatus(*t.ground, [](GroundState& s) { s.EastBlocked = !s.EastBlocked; });
+         }},
         {"ground WestBlocked", LogicalTypes::Ground,
-         [](const StepThing& t) { ChangeStatus(*t.ground, [](GroundState& s) { s.WestBlocked = !s.WestBlocked; }); }},
+         [](const StepThing& t) {
+             ChangeStatus(*t.ground, [](GroundState& s) { s.WestBlocked = !s.WestBlocked; });
+         }},
         {"ground SouthBlocked", LogicalTypes::Ground,
-         [](const StepThing& t) { ChangeStatus(*t.ground, [](GroundState& s) { s.SouthBlocked = !s.SouthBlocked; }); }},
+         [](const StepThing& t) {
+             ChangeStatus(*t.ground, [](GroundState& s) { s.SouthBlocked = !s.SouthBlocked; });
+         }},
         {"rock Status", LogicalTypes::Rock,
-         [](const StepThing& t) { ChangeStatus(*t.rock, [](RockState& s) { s.Status = RockStates::Destroyed; }); }},
+         [](const StepThing& t) {
+             ChangeStatus(*t.rock, [](RockState& s) { s.Status = RockStates::Destroyed; });
+         }},
         {"rock cell", LogicalTypes::Rock,
          [](const StepThing& t) { t.rock->RestoreBetweenSteps(3, -2, t.rock->Status(), t.rock->Running()); }},
         {"soul State", LogicalTypes::TheLost,
-         [](const StepThing& t) { ChangeStatus(*t.theLost, [](TheLostState& s) { s.State = TheLostStates::Found; }); }},
+         [](const StepThing& t) {
+             ChangeStatus(*t.theLost, [](TheLostState& s) { s.State = TheLostStates::Found; });
+         }},
         {"soul MethodOfDeath", LogicalTypes::TheLost,
          [](const StepThing& t) {
-             ChangeStatus(*t.theLost, [](TheLostState& s) { s.MethodOfDeath = WaysTheLostCanDie::TwoWumpets; });
+             ChangeStatus(*t.theLost,
+                          [](TheLostState& s) { s.MethodOfDeath = WaysTheLostCanDie::TwoWumpets; });
          }},
     };
     return cases;
@@ -203,7 +230,8 @@ TEST(Rewind, SteppingOnFromARewoundStepReplacesTheStepsAfterIt) {
         EXPECT_EQ(WholeState(sim), forward[step]) << "step " << step;
     }
     ASSERT_TRUE(history.MoveTo(sim, 34, true));
-    EXPECT_EQ(history.At(35).size(), sim.StepOrder().size()) << "moving back drops nothing until a step is taken";
+    EXPECT_EQ(history.At(35).size(), sim.StepOrder().size())
+        << "moving back drops nothing until a step is taken";
 }
 
 // Small worlds, each with one thing that happens, and the steps at which the timeline marks it.
@@ -216,7 +244,8 @@ TEST(Rewind, MarksAreSetAtTheStepsWhereSoulsAreFoundOrDieAndWumpetsAreStopped) {
     const std::vector<Case> cases = {
         {"a soul walks two cells to a portal", MakeLevel({".L .. P."}), {0, StepMark::SoulFound, 0}},
         {"a soul walks into fire", MakeLevel({".L .. .. F."}), {0, 0, StepMark::SoulDied, 0}},
-        {"two Wumpets meet", MakeLevel({".W .. .W"}, {}, {{0, 0, "W W"}, {0, 2, "E E"}}),
+        {"two Wumpets meet",
+         MakeLevel({".W .. .W"}, {}, {{0, 0, "W W"}, {0, 2, "E E"}}),
          {StepMark::WumpetStopped, 0}},
         {"a Wumpet leads a soul into water",
          MakeLevel({".W .L ~. .."}, {}, {{0, 0, "W W W"}}),

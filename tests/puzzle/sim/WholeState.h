@@ -17,24 +17,27 @@ using Assets::Scripts::WumpetLogic::WumpetControllerForLevel;
 
 template <class T>
 std::string CommonFields(const LogicalStateManager<T>& part) {
-    return std::to_string(part.X()) + "," + std::to_string(part.Y()) + " next " + std::to_string(part.NextX()) +
-           "," + std::to_string(part.NextY()) + (part.HasChange() ? " change" : "") +
-           (part.Running() ? " running" : "") + (part.NextStatus() == part.Status() ? "" : " next-differs");
+    return std::to_string(part.X()) + "," + std::to_string(part.Y()) + " next " +
+           std::to_string(part.NextX()) + "," + std::to_string(part.NextY()) +
+           (part.HasChange() ? " change" : "") + (part.Running() ? " running" : "") +
+           (part.NextStatus() == part.Status() ? "" : " next-differs");
 }
 
 inline std::string Fields(const Assets::Scripts::WumpetCommon::ThingTypes::WumpetState& s) {
-    return std::to_string(static_cast<int>(s.State)) + (s.IsHappy ? "h" : "-") + (s.LikesTheLost ? "l" : "-") +
-           (s.LikesFire ? "f" : "-") + (s.LikesWater ? "w" : "-") + (s.LikesRocks ? "r" : "-");
+    return std::to_string(static_cast<int>(s.State)) + (s.IsHappy ? "h" : "-") +
+           (s.LikesTheLost ? "l" : "-") + (s.LikesFire ? "f" : "-") + (s.LikesWater ? "w" : "-") +
+           (s.LikesRocks ? "r" : "-");
 }
 inline std::string Fields(const Assets::Scripts::WumpetCommon::ThingTypes::GroundState& s) {
-    return std::to_string(static_cast<int>(s.Type)) + (s.NorthBlocked ? "n" : "-") + (s.EastBlocked ? "e" : "-") +
-           (s.WestBlocked ? "w" : "-") + (s.SouthBlocked ? "s" : "-");
+    return std::to_string(static_cast<int>(s.Type)) + (s.NorthBlocked ? "n" : "-") +
+           (s.EastBlocked ? "e" : "-") + (s.WestBlocked ? "w" : "-") + (s.SouthBlocked ? "s" : "-");
 }
 inline std::string Fields(const Assets::Scripts::WumpetCommon::ThingTypes::RockState& s) {
     return std::to_string(static_cast<int>(s.Status));
 }
 inline std::string Fields(const Assets::Scripts::WumpetCommon::ThingTypes::TheLostState& s) {
-    return std::to_string(static_cast<int>(s.State)) + "/" + std::to_string(static_cast<int>(s.MethodOfDeath));
+    return std::to_string(static_cast<int>(s.State)) + "/" +
+           std::to_string(static_cast<int>(s.MethodOfDeath));
 }
 
 // One line per part in step order: cells, state fields, pending change, running, and a soul's look

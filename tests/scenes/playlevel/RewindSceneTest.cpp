@@ -51,7 +51,8 @@ protected:
         engine::GameObject* object = Object(name);
         EXPECT_NE(object, nullptr) << name;
         if (object == nullptr) return {};
-        return engine::ScreenBounds(engine::RectOf(*object), *engine::RootCanvasOf(object->transform())).center();
+        return engine::ScreenBounds(engine::RectOf(*object), *engine::RootCanvasOf(object->transform()))
+            .center();
     }
     void Finger(InputEvent::Type type, Vector2 at) {
         engine::Input::QueueEvent(InputEvent::Finger(type, 1, at));
