@@ -58,14 +58,7 @@ public:
         _running = running;
         _hasChange = false;
     }
-    void Reset() {
-        _xCurrent = _xNext = _xInitial;
-        _yCurrent = _yNext = _yInitial;
-        _statusCurrent = _statusInitial;
-        _statusNext = _statusInitial;
-        _running = false;
-        _hasChange = false;
-    }
+    void Reset() { RestoreBetweenSteps(_xInitial, _yInitial, _statusInitial, false); }
 
 protected:
     bool _running = false;

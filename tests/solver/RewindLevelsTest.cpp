@@ -68,12 +68,7 @@ TEST(RewindEveryLevel, RunningRewindingAndRunningAgainMatchesTheForwardRun) {
         };
         // A few steps past the win, where souls ascend and Wumpets stand at their paths' ends.
         const auto steps = static_cast<size_t>(solution.steps) + 3;
-        auto first = fresh();
-        States forward{WholeState(*first)};
-        for (size_t i = 0; i < steps; ++i) {
-            first->DoStep();
-            forward.push_back(WholeState(*first));
-        }
+        const States forward = simfixture::DescribeRun(*fresh(), steps, WholeState);
 
         for (const size_t k : {steps / 2, steps}) {
             for (const size_t j : {size_t{1}, k / 2, k}) {

@@ -171,13 +171,7 @@ level::LevelData Busy() {
 std::vector<std::vector<std::string>> ForwardRun(const level::LevelData& data, size_t steps) {
     NoCounterpartConjuror conjuror;
     WumpetControllerForLevel sim(&data, &conjuror);
-    sim.Reset();
-    std::vector<std::vector<std::string>> states{WholeState(sim)};
-    for (size_t i = 0; i < steps; ++i) {
-        sim.DoStep();
-        states.push_back(WholeState(sim));
-    }
-    return states;
+    return DescribeRun(sim, steps, WholeState);
 }
 
 TEST(Rewind, ALongRunKeepsTheMostRecentStepsAndRebuildsEachOfThem) {

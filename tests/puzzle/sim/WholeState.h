@@ -67,4 +67,16 @@ inline std::vector<std::string> WholeState(const WumpetControllerForLevel& sim) 
     return lines;
 }
 
+// What `describe` says of the world after a reset and after each of `steps` steps.
+template <class Describe>
+auto DescribeRun(WumpetControllerForLevel& sim, size_t steps, Describe describe) {
+    sim.Reset();
+    std::vector<decltype(describe(sim))> states{describe(sim)};
+    for (size_t i = 0; i < steps; ++i) {
+        sim.DoStep();
+        states.push_back(describe(sim));
+    }
+    return states;
+}
+
 }  // namespace simfixture
