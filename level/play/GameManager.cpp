@@ -268,13 +268,16 @@ void GameManager::ToggleProgramButton_OnClick() {
         runProgram = true;
         SetPlayButtons(false, true);
         if (ILevelInput* input = Input()) {
-            input->RememberSelectedWumpet();
+            // Going on after a pause keeps the Wumpet remembered when the run began.
+            if (!_pausedWhileRunning) input->RememberSelectedWumpet();
+            _pausedWhileRunning = false;
             input->CancelWumpetTap();
             input->HideAdvancedProgrammingUI();
         }
         return;
     }
     PauseRun();
+    _pausedWhileRunning = false;
     wumpetController->Reset();
     runHistory.Clear();
     if (ILevelInput* input = Input()) input->SelectRememberedWumpet();
@@ -295,7 +298,10 @@ void GameManager::StepBack_OnClick() {
 
 bool GameManager::MoveToStep(size_t step) {
     if (!wumpetController || _levelOver || runHistory.Empty() || step == runHistory.ShownStep()) return false;
-    if (runProgram) PauseRun();
+    if (runProgram) {
+        PauseRun();
+        _pausedWhileRunning = true;
+    }
     return runHistory.MoveTo(*wumpetController, step, step + 1 == runHistory.ShownStep());
 }
 

@@ -180,6 +180,9 @@ private:
 
     // Won, or a dialogue: there is no run to go back in.
     bool _levelOver = false;
+    // A running run was paused by going back in it: Play goes on with it, and the Wumpet to select again
+    // after Stop was remembered when it began.
+    bool _pausedWhileRunning = false;
 };
 
 }  // namespace level

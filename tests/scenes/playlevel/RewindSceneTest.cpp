@@ -6,6 +6,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/input/InputEvent.h"
+#include "engine/script/ScriptRunner.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasSpace.h"
 #include "engine/ui/UiBuilding.h"
@@ -151,6 +152,24 @@ TEST_F(RewindSceneTest, StepBackPausesARunningRunAndStopStillResetsToTheStart) {
     EXPECT_EQ(World(), start);
     EXPECT_FALSE(Object("RunTimeline")->GetComponent<level::RunTimeline>()->Shown());
     EXPECT_FALSE(Press("StepBackButton") && Shown() != 0) << "nothing to go back to";
+}
+
+TEST_F(RewindSceneTest, TheWumpetSelectedBeforePlayIsSelectedAgainAtStopAfterGoingBackAndOn) {
+    StartLevel("Rewind Reselects");
+    const auto result = engine::script::RunScript(Runtime(),
+                                                  "wait 1\n"
+                                                  "tap-tile 0 0\n"
+                                                  "expect-active UndoButton\n"
+                                                  "press PlayButton\n"
+                                                  "wait 1.2\n"
+                                                  "press StepBackButton\n"
+                                                  "press PlayButton\n"
+                                                  "wait 0.6\n"
+                                                  "press StopButton\n"
+                                                  "wait 0.2\n"
+                                                  "expect-active UndoButton\n",
+                                                  "reselect");
+    EXPECT_TRUE(result.passed()) << result.message;
 }
 
 TEST_F(RewindSceneTest, EditingWaitsForStopAndSaysSoByItsLook) {
