@@ -34,7 +34,7 @@ public:
     std::shared_ptr<engine::Sprite> notchSprite, foundSprite, diedSprite, stoppedSprite;
     engine::Color notchColor{0.24f, 0.14f, 0.08f, 0.85f};
     engine::Vector2 notchSize{8.0f, 40.0f};
-    float markSize = 54.0f;
+    float markSize = 64.0f;
     float fadeSeconds = 0.2f;
 
     void LateUpdate() override;
