@@ -46,6 +46,23 @@ DevServerContext::DevServerContext(DevServerOptions options)
         if (!record_)
             std::cerr << "zentrio-devserver: cannot open the record file " << options_.recordFile << "\n";
     }
+    if (!options_.acceptedFile.empty()) {
+        accepted_.open(options_.acceptedFile, std::ios::app | std::ios::binary);
+        if (!accepted_)
+            std::cerr << "zentrio-devserver: cannot open the accepted file " << options_.acceptedFile << "\n";
+    }
+}
+
+bool DevServerContext::AcceptOnce(const httplib::Request& request) {
+    const std::string key = request.get_header_value("Idempotency-Key");
+    std::lock_guard lock(acceptedMutex_);
+    if (!key.empty() && !acceptedKeys_.insert(key).second) return false;
+    if (accepted_.is_open()) {
+        const nlohmann::json body = nlohmann::json::parse(request.body, nullptr, false);
+        accepted_ << body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+        accepted_.flush();
+    }
+    return true;
 }
 
 void DevServerContext::PostJson(httplib::Server& server, const std::string& path,

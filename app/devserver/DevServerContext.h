@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <mutex>
+#include <set>
 #include <string>
 
 #include "app/devserver/DevServerOptions.h"
@@ -48,6 +49,10 @@ public:
     // A JSON answer {"error": message} with the status.
     static void AnswerError(httplib::Response& response, int status, const std::string& message);
 
+    // True the first time a telemetry post's "Idempotency-Key" (or a post without one) is taken, and then
+    // its body goes to the --accepted file; false for a key taken before, which is answered but not kept.
+    bool AcceptOnce(const httplib::Request& request);
+
     // Ends every Delay() at once; called when the server stops. Requests still being served then answer 503.
     void Stop();
     bool Stopping();
@@ -63,6 +68,9 @@ private:
     bool stopped_ = false;
     int failuresLeft_ = 0;
     std::mutex stateMutex_;
+    std::mutex acceptedMutex_;
+    std::ofstream accepted_;
+    std::set<std::string> acceptedKeys_;
 };
 
 }  // namespace devserver
