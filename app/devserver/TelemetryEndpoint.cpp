@@ -59,7 +59,7 @@ std::string CheckTelemetryBody(std::string_view body) {
 }
 
 void RegisterTelemetryEndpoint(httplib::Server& server, DevServerContext& context) {
-    context.PostJson(server, "/telemetry", context.options().telemetryKey,
+    context.PostJson(server, kTelemetryPath,
                      [&context](const httplib::Request& request, httplib::Response& response) {
                          if (std::string error = CheckTelemetryBody(request.body); !error.empty()) {
                              DevServerContext::AnswerError(response, 400, error);
