@@ -9,6 +9,7 @@
 #include <memory>
 #include <tuple>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include "app/game/CommandLine.h"
@@ -86,6 +87,42 @@ private:
     engine::Runtime::HookId hook_ = 0;
     // Pictures decoded and not uploaded yet; a scene that goes takes its pictures with it.
     std::vector<std::weak_ptr<engine::Texture2D>> waiting_;
+};
+
+// After a scene change, once the new scene has drawn its first frame (and so loaded what it shows), the
+// pictures and sounds only the old scene held go, and the heap hands what they freed back to the system.
+// What both scenes use stays loaded, as the new scene took it from the registry while the old one held it.
+class SceneMemory {
+public:
+    SceneMemory(engine::Runtime& runtime, RunStats& stats) : runtime_(runtime), stats_(stats) {
+        listener_ = runtime_.sceneLoaded().AddListener([this](engine::Scene& scene) {
+            scene_ = scene.name();
+            pending_ = true;
+        });
+        hook_ = runtime_.AddFrameHook(engine::FrameHook::Draw, [this] { Settle(); });
+    }
+    ~SceneMemory() {
+        runtime_.RemoveFrameHook(hook_);
+        runtime_.sceneLoaded().RemoveListener(listener_);
+    }
+    SceneMemory(const SceneMemory&) = delete;
+    SceneMemory& operator=(const SceneMemory&) = delete;
+
+private:
+    void Settle() {
+        if (!pending_) return;
+        pending_ = false;
+        engine::ResourceFiles::ReleaseUnused();
+        ::malloc_trim(0);
+        stats_.SceneLoaded(scene_);
+    }
+
+    engine::Runtime& runtime_;
+    RunStats& stats_;
+    engine::Runtime::HookId hook_ = 0;
+    engine::Event<engine::Scene&>::ListenerId listener_ = 0;
+    std::string scene_;
+    bool pending_ = false;
 };
 
 std::string KnownScenes() {
@@ -194,6 +231,8 @@ int RunGame(const std::vector<std::string>& arguments) {
             runtime, scriptText, std::filesystem::path(options.script).filename().string());
     }
     const auto scriptEnded = [&] { return script && script->finished(); };
+    RunStats stats;
+    SceneMemory sceneMemory(runtime, stats);
     runtime.LoadSceneNow(scene);
 
     std::signal(SIGINT, OnInterrupt);
@@ -203,7 +242,6 @@ int RunGame(const std::vector<std::string>& arguments) {
         if (!options.screenshotAtEnd.empty())
             screenshotWritten = engine::os::CaptureFrameToPng(options.screenshotAtEnd);
     };
-    RunStats stats;
     if (window) {
         if (!options.stats.empty())
             window->SetFrameObserver([&stats](const engine::SdlGlBackend::FrameReport& report) {

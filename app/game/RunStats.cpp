@@ -31,6 +31,57 @@ std::string Number(double value) {
     std::snprintf(text, sizeof text, "%.2f", value);
     return text;
 }
+
+std::string Quoted(const std::string& text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') out.push_back('\\');
+        if (static_cast<unsigned char>(c) >= 0x20) out.push_back(c);
+    }
+    return out + "\"";
+}
+
+// The set a picture belongs to: a frame ("Wumpets/Happy/Idle/03") counts under its folder, any other
+// picture on its own.
+std::string SetOf(const std::string& name) {
+    const std::size_t slash = name.rfind('/');
+    if (slash == std::string::npos || slash + 1 == name.size()) return name;
+    for (std::size_t i = slash + 1; i < name.size(); ++i)
+        if (name[i] < '0' || name[i] > '9') return name;
+    return name.substr(0, slash);
+}
+
+std::string PictureSets() {
+    struct Set {
+        std::string name;
+        std::string size;
+        int count = 0;
+        std::size_t bytes = 0;
+    };
+    std::vector<Set> sets;
+    for (const engine::render::HeldPicture& picture : engine::render::GlTextureCache::Held()) {
+        const std::string name = SetOf(picture.name);
+        if (sets.empty() || sets.back().name != name) sets.push_back({name, {}, 0, 0});
+        Set& set = sets.back();
+        const std::string size = std::to_string(picture.width) + "x" + std::to_string(picture.height);
+        if (set.size.empty())
+            set.size = size;
+        else if (set.size != size)
+            set.size = "mixed";
+        ++set.count;
+        set.bytes += picture.bytes;
+    }
+    std::stable_sort(sets.begin(), sets.end(), [](const Set& a, const Set& b) { return a.bytes > b.bytes; });
+    std::string json = "[";
+    for (const Set& set : sets) {
+        if (json.size() > 1) json += ", ";
+        json += "{\"set\": " + Quoted(set.name) + ", \"size\": " + Quoted(set.size) +
+                ", \"count\": " + std::to_string(set.count) +
+                ", \"setMiB\": " + Number(static_cast<double>(set.bytes) / kMiB) + "}";
+    }
+    return json + "]";
+}
+
 }  // namespace
 
 double RunStats::MillisecondsSinceProcessStart(Clock::time_point when) {
@@ -63,6 +114,10 @@ double RunStats::CpuSeconds() {
         return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
     };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+void RunStats::SceneLoaded(const std::string& scene) {
+    sceneRss_.emplace_back(scene, engine::os::ResidentMiB());
 }
 
 void RunStats::FrameDone(double workSeconds, bool presented) {
@@ -117,7 +172,12 @@ std::string RunStats::Json() const {
          << ", \"pictureMiB\": " << Number(static_cast<double>(engine::Texture2D::bytesInMemory()) / kMiB)
          << ", \"pictureGpuMiB\": "
          << Number(static_cast<double>(engine::render::GlTextureCache::totalGpuBytes()) / kMiB)
-         << ", \"startupCpuSeconds\": " << Number(firstFrameMs_ >= 0.0 ? firstShownCpu_ : cpu) << "}";
+         << ", \"startupCpuSeconds\": " << Number(firstFrameMs_ >= 0.0 ? firstShownCpu_ : cpu)
+         << ", \"sceneRss\": [";
+    for (std::size_t i = 0; i < sceneRss_.size(); ++i)
+        json << (i == 0 ? "" : ", ") << "{\"scene\": " << Quoted(sceneRss_[i].first)
+             << ", \"sceneRssMiB\": " << Number(sceneRss_[i].second) << "}";
+    json << "], \"pictures\": " << PictureSets() << "}";
     return json.str();
 }
 

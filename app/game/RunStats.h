@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace app::game {
@@ -12,12 +13,16 @@ namespace app::game {
 // Besides the asked figures: "presentedFrames" (frames shown), "maxFrameMs", "maxLaterFrameMs" (the
 // longest frame after the first), "settledCpuPercent" (CPU from 6 s after the first frame on, once fade-ins,
 // title cards and the welcome banner are over), "pictureMiB" (pixels of pictures held in memory) and
-// "pictureGpuMiB" (their GPU copies, which a software driver keeps in memory too).
+// "pictureGpuMiB" (their GPU copies, which a software driver keeps in memory too), "sceneRss" (the resident
+// memory as each scene came in, to see growth over a long game) and, last, "pictures" (the GPU copies by
+// set: a frame set's frames count as one line, largest first).
 class RunStats {
 public:
     // One frame of the main loop: the main thread's work for it (not the wait for the next frame) and
     // whether it was shown.
     void FrameDone(double workSeconds, bool presented);
+    // A scene has just loaded: its name and the resident memory now go into "sceneRss".
+    void SceneLoaded(const std::string& scene);
 
     // The figures so far, sampled now: {"firstFrameMs":…, "frames":…, …}.
     std::string Json() const;
@@ -42,6 +47,7 @@ private:
     bool settled_ = false;
     std::chrono::steady_clock::time_point settledAt_;
     double settledCpu_ = 0.0;
+    std::vector<std::pair<std::string, double>> sceneRss_;
 };
 
 }  // namespace app::game

@@ -226,7 +226,8 @@ private:
 
 }  // namespace
 
-std::shared_ptr<Texture2D> LoadTextureDeferred(const std::string& path, std::string name, bool ahead) {
+std::shared_ptr<Texture2D> LoadTextureDeferred(const std::string& path, std::string name, bool ahead,
+                                               long maxAheadPixels) {
     if (name.empty()) name = path;
     std::string bytes;
     std::string error;
@@ -247,8 +248,7 @@ std::shared_ptr<Texture2D> LoadTextureDeferred(const std::string& path, std::str
     texture->readable = false;
     // Only sprite-sized frames go ahead: a set of slide-sized ones (a how-to) would hold tens of MiB for
     // pictures that show only on a tap, where decoding them then is soon enough.
-    constexpr long kMaxAheadPixels = 512L * 512L;
-    if (ahead && static_cast<long>(width) * height <= kMaxAheadPixels) TheDecoder().Queue(std::move(job));
+    if (ahead && static_cast<long>(width) * height <= maxAheadPixels) TheDecoder().Queue(std::move(job));
     return texture;
 }
 

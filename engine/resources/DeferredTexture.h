@@ -17,8 +17,12 @@ namespace engine::render {
 // `ahead`: queued for the background decoder, for a picture that shows without warning once its scene runs
 // (a frame of an animation), unless it is larger than a sprite. Otherwise it decodes when first drawn, and
 // holds no pixels until then.
+// Pictures up to this many pixels go ahead by default; an atlas of frames, which is drawn as frames are,
+// goes ahead at any size.
+inline constexpr long kSpriteAheadPixels = 512L * 512L;
+inline constexpr long kAnyAheadPixels = 1L << 30;
 std::shared_ptr<Texture2D> LoadTextureDeferred(const std::string& path, std::string name = {},
-                                               bool ahead = true);
+                                               bool ahead = true, long maxAheadPixels = kSpriteAheadPixels);
 
 // Decodes deferred pictures on a thread of its own, in the order they were loaded, so that they are ready
 // before they are first shown. Only the decoding runs there: textures are touched on the main thread,

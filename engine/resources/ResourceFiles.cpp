@@ -24,6 +24,15 @@ using ErasedReader = std::function<std::shared_ptr<void>(const fs::path& file, c
 // What a required load of a missing file answers instead of nothing.
 using StandIn = std::function<std::shared_ptr<void>(const std::string& path)>;
 
+// A frame drawn from its set's atlas: the region (pixels from the atlas's top left) and where that region
+// sat in the frame (pixels from the frame's top left).
+struct AtlasFrame {
+    std::string set;
+    int x = 0, y = 0, width = 0, height = 0;
+    int frameX = 0, frameY = 0, frameWidth = 0, frameHeight = 0;
+    int atlasWidth = 0, atlasHeight = 0;
+};
+
 struct FileType {
     std::string scope;
     std::vector<std::string> extensions;
@@ -46,6 +55,11 @@ struct State {
     bool indexRead = false;
     // Resource path -> pivot as the index writes it (from the top left), and whether it is a frame set.
     std::map<std::string, std::pair<Vector2, bool>, std::less<>> index;
+    bool atlasesRead = false;
+    // Frame path -> its place in its set's atlas; set path -> the atlas while any of its sprites lives.
+    std::map<std::string, AtlasFrame, std::less<>> atlasFrames;
+    std::map<std::string, std::weak_ptr<Texture2D>, std::less<>> atlases;
+    std::set<std::string, std::less<>> missingAtlases;
 };
 
 State& Files() {
@@ -104,7 +118,9 @@ std::shared_ptr<void> LoadFile(std::type_index type, std::string_view askedPath,
         return asset;
     };
     if (fileType.fromTexture) {
-        if (Resources::TryLoad<Texture2D>(path)) return keep(fileType.read({}, path));
+        // A frame of a packed set comes from its atlas and never needs its own picture.
+        if (ResourceFiles::InAtlas(path) || Resources::TryLoad<Texture2D>(path))
+            return keep(fileType.read({}, path));
     } else {
         for (const std::string& extension : fileType.extensions) {
             const std::optional<fs::path> file = ResourceFiles::FileFor(path, extension);
@@ -190,7 +206,106 @@ std::shared_ptr<void> ReadTexture(const fs::path& file, const std::string& path)
     return render::LoadTextureDeferred(file.string(), path, ResourceFiles::InFrameSet(path));
 }
 
+void ReadAtlases() {
+    State& state = Files();
+    state.atlasesRead = true;
+    const fs::path file = state.root / "atlases.txt";
+    std::error_code error;
+    if (!fs::exists(file, error)) return;
+    const std::optional<std::string> text =
+        ReadText(file, kMaxIndexBytes, "the atlas list '" + file.string() + "'");
+    if (!text) return;
+    std::istringstream in(*text);
+    std::string line;
+    AtlasFrame atlas;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string kind;
+        std::string path;
+        if (!(fields >> kind >> path)) continue;
+        if (kind == "atlas") {
+            atlas = AtlasFrame{};
+            if (!(fields >> atlas.atlasWidth >> atlas.atlasHeight >> atlas.frameWidth >> atlas.frameHeight))
+                continue;
+            atlas.set = path;
+        } else if (kind == "frame" && !atlas.set.empty() &&
+                   path.compare(0, atlas.set.size() + 1, atlas.set + "/") == 0) {
+            AtlasFrame frame = atlas;
+            if (!(fields >> frame.x >> frame.y >> frame.width >> frame.height >> frame.frameX >>
+                  frame.frameY))
+                continue;
+            // A region must lie inside both its atlas and its frame; a damaged list falls back to the frames.
+            if (frame.width <= 0 || frame.height <= 0 || frame.x < 0 || frame.y < 0 ||
+                frame.x + frame.width > frame.atlasWidth || frame.y + frame.height > frame.atlasHeight ||
+                frame.frameX < 0 || frame.frameY < 0 || frame.frameX + frame.width > frame.frameWidth ||
+                frame.frameY + frame.height > frame.frameHeight)
+                continue;
+            state.atlasFrames[path] = std::move(frame);
+        }
+    }
+}
+
+const AtlasFrame* AtlasFrameOf(std::string_view path) {
+    State& state = Files();
+    if (!state.atlasesRead) ReadAtlases();
+    const auto it = state.atlasFrames.find(path);
+    if (it == state.atlasFrames.end() || state.missingAtlases.count(it->second.set) != 0) return nullptr;
+    return &it->second;
+}
+
+// The atlas of a set, shared by every sprite of it while one lives; its frames are decoded ahead as one
+// picture. Null (logged once) when the file is not there: the set then draws from its frames.
+std::shared_ptr<Texture2D> AtlasTexture(const AtlasFrame& frame) {
+    State& state = Files();
+    std::weak_ptr<Texture2D>& held = state.atlases[frame.set];
+    if (std::shared_ptr<Texture2D> texture = held.lock()) return texture;
+    const fs::path file = state.root / (frame.set + ".atlas");
+    std::error_code error;
+    if (!fs::is_regular_file(file, error)) {
+        state.missingAtlases.insert(frame.set);
+        LogOnce("atlas:" + frame.set, "Resources: the atlas '" + file.string() + "' is missing; '" +
+                                          frame.set + "' draws from its frames");
+        return nullptr;
+    }
+    std::shared_ptr<Texture2D> texture =
+        render::LoadTextureDeferred(file.string(), frame.set, true, render::kAnyAheadPixels);
+    if (texture->width() != frame.atlasWidth || texture->height() != frame.atlasHeight) {
+        state.missingAtlases.insert(frame.set);
+        LogOnce("atlas:" + frame.set, "Resources: the atlas '" + file.string() +
+                                          "' is not the size its list gives; '" + frame.set +
+                                          "' draws from its frames");
+        return nullptr;
+    }
+    held = texture;
+    return texture;
+}
+
+// A frame's sprite over its atlas region: the region is the frame less its clear border, and the pivot moves
+// with it, so the sprite stands and shows exactly as the whole frame did.
+std::shared_ptr<Sprite> AtlasSprite(const AtlasFrame& frame, const std::string& path) {
+    std::shared_ptr<Texture2D> atlas = AtlasTexture(frame);
+    if (!atlas) return nullptr;
+    const Vector2 pivot = ResourceFiles::SpritePivot(path).value_or(Vector2(0.5f, 0.5f));
+    // Both from the bottom left, as sprites count.
+    const float pivotX = pivot.x * static_cast<float>(frame.frameWidth);
+    const float pivotY = pivot.y * static_cast<float>(frame.frameHeight);
+    const float regionLeft = static_cast<float>(frame.frameX);
+    const float regionBottom = static_cast<float>(frame.frameHeight - frame.frameY - frame.height);
+    const auto width = static_cast<float>(frame.width);
+    const auto height = static_cast<float>(frame.height);
+    const Rect rect(static_cast<float>(frame.x),
+                    static_cast<float>(frame.atlasHeight - frame.y - frame.height), width, height);
+    auto sprite = Sprite::Create(std::move(atlas), rect,
+                                 Vector2((pivotX - regionLeft) / width, (pivotY - regionBottom) / height),
+                                 ResourceFiles::kPixelsPerUnit);
+    sprite->name = path;
+    return sprite;
+}
+
 std::shared_ptr<void> ReadSprite(const fs::path&, const std::string& path) {
+    if (const AtlasFrame* frame = AtlasFrameOf(path)) {
+        if (std::shared_ptr<Sprite> sprite = AtlasSprite(*frame, path)) return sprite;
+    }
     std::shared_ptr<Texture2D> texture = Resources::Load<Texture2D>(path);
     const Rect whole(0.0f, 0.0f, static_cast<float>(texture->width()), static_cast<float>(texture->height()));
     auto sprite = Sprite::Create(std::move(texture), whole,
@@ -244,6 +359,25 @@ void ResourceFiles::Install(fs::path root) {
     for (const auto& [type, fileType] : state.types) InstallLoader(type, fileType.binding);
 }
 
+std::size_t ResourceFiles::ReleaseUnused() {
+    State& state = Files();
+    std::size_t released = 0;
+    // Letting a sprite go can leave its texture unused: go round until nothing more goes.
+    for (bool again = true; again;) {
+        again = false;
+        for (auto it = state.loaded.begin(); it != state.loaded.end();) {
+            if (state.types.at(it->first).binding.releaseIfUnused(it->second)) {
+                it = state.loaded.erase(it);
+                ++released;
+                again = true;
+            } else {
+                ++it;
+            }
+        }
+    }
+    return released;
+}
+
 void ResourceFiles::Uninstall() {
     State& state = Files();
     for (const auto& [type, fileType] : state.types) fileType.binding.setLoader({}, {});
@@ -256,6 +390,10 @@ void ResourceFiles::Uninstall() {
     state.logged.clear();
     state.index.clear();
     state.indexRead = false;
+    state.atlasFrames.clear();
+    state.atlases.clear();
+    state.missingAtlases.clear();
+    state.atlasesRead = false;
 }
 
 bool ResourceFiles::installed() {
@@ -307,6 +445,10 @@ const std::pair<Vector2, bool>* SetOf(std::string_view path) {
 
 bool ResourceFiles::InFrameSet(std::string_view path) {
     return SetOf(path) != nullptr;
+}
+
+bool ResourceFiles::InAtlas(std::string_view path) {
+    return AtlasFrameOf(path) != nullptr;
 }
 
 std::optional<Vector2> ResourceFiles::SpritePivot(std::string_view path) {

@@ -38,6 +38,10 @@ public:
     static void Install(std::filesystem::path root);
     // Removes every loader installed through this class, unregisters what they loaded and forgets the root.
     static void Uninstall();
+    // Lets go of every asset read from a file that nothing outside the registry holds any more (a sprite
+    // first, then the texture it held), so a scene change frees what the last scene alone showed; asked
+    // again, it is read again. Answers how many went.
+    static std::size_t ReleaseUnused();
     static bool installed();
     static const std::filesystem::path& root();
 
@@ -65,6 +69,9 @@ public:
     static std::optional<Vector2> SpritePivot(std::string_view path);
     // True for a frame of a set the picture index lists ("Wumpets/Happy/Idle/03").
     static bool InFrameSet(std::string_view path);
+    // True for a frame of a set packed into an atlas ("atlases.txt" lists it and its atlas is there): its
+    // sprite draws a region of the set's atlas, and the frame's own picture is never read.
+    static bool InAtlas(std::string_view path);
 
     // Where the resources are: the first that is set and names a folder of `fromCommandLine`,
     // `fromEnvironment`, the installed "../share/wumpets/Resources" from the executable's folder, `builtIn`,
@@ -79,6 +86,7 @@ public:
         std::function<void(const std::string& path, std::shared_ptr<void> asset)> keep;
         std::function<void(AssetLoader loader, AssetLister lister)> setLoader;
         std::function<void(const std::string& path)> forget;
+        std::function<bool(const std::string& path)> releaseIfUnused;
     };
     template <class T>
     static Binding Bind() {
@@ -88,7 +96,8 @@ public:
                 [](AssetLoader loader, AssetLister lister) {
                     Resources::SetLoader<T>(std::move(loader), std::move(lister));
                 },
-                [](const std::string& path) { Resources::Unregister<T>(path); }};
+                [](const std::string& path) { Resources::Unregister<T>(path); },
+                [](const std::string& path) { return Resources::ReleaseIfUnused<T>(path); }};
     }
 
 private:

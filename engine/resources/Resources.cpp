@@ -125,6 +125,16 @@ void Resources::UnregisterErased(std::string_view path, std::type_index type) {
     if (it->second.empty()) Registry().erase(it);
 }
 
+bool Resources::ReleaseIfUnusedErased(std::string_view path, std::type_index type) {
+    auto it = Registry().find(NormalizePath(path));
+    if (it == Registry().end()) return true;
+    for (const Entry& entry : it->second) {
+        if (entry.type == type && entry.asset.use_count() > 1) return false;
+    }
+    UnregisterErased(path, type);
+    return true;
+}
+
 void Resources::SetLoaderErased(std::type_index type, AssetLoader loader, AssetLister lister) {
     if (!loader && !lister) {
         Loaders().erase(type);

@@ -83,6 +83,12 @@ public:
     static void Unregister(std::string_view path) {
         UnregisterErased(path, typeid(T));
     }
+    // Unregisters the asset of type T at path when the registry holds the only reference to it; true when
+    // it went (or was not there).
+    template <class T>
+    static bool ReleaseIfUnused(std::string_view path) {
+        return ReleaseIfUnusedErased(path, typeid(T));
+    }
 
     // Sets (or with empty functions, removes) the loader asked on a miss for type T; LoadAll and PathsIn
     // load what the lister names first. Registered assets always win over the loader.
@@ -113,6 +119,7 @@ private:
     static std::vector<std::pair<std::string, std::shared_ptr<void>>> LoadAllErased(std::string_view folder,
                                                                                     std::type_index type);
     static void UnregisterErased(std::string_view path, std::type_index type);
+    static bool ReleaseIfUnusedErased(std::string_view path, std::type_index type);
     static void SetLoaderErased(std::type_index type, AssetLoader loader, AssetLister lister);
 };
 

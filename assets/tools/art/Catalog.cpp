@@ -82,11 +82,14 @@ CatalogEntry ParseLine(const std::string& line, const std::string& where) {
             e.pivotY = Evaluate(value.substr(comma + 1), empty, rng).AsNumber();
         } else if (name == "grounded") {
             e.grounded = Evaluate(value, empty, rng).Truthy();
+        } else if (name == "pack") {
+            e.pack = Evaluate(value, empty, rng).Truthy();
         } else {
             e.params.emplace_back(name, value);
         }
     }
     if (e.isSet ? e.count < 1 : e.count != 1) throw TemplateError(where + ": a set needs count>=1");
+    if (e.pack && !e.isSet) throw TemplateError(where + ": only a set can be packed");
     return e;
 }
 

@@ -9,7 +9,8 @@
 //   set     <resource path> <template> <W>x<H> count=<N> [name=expression ...]
 // A picture becomes <path>.png; a set becomes the folder <path>/ with frames 00.png, 01.png, ...
 // Expressions are evaluated per frame with i, n, t = i/n and u = i/(n-1) bound. The names count,
-// pivot (x, y as fractions of the picture, from its top left) and grounded are read by the tool itself.
+// pivot (x, y as fractions of the picture, from its top left), grounded and pack (a set drawn in the world,
+// whose frames go into one trimmed atlas) are read by the tool itself.
 namespace artgen {
 
 struct CatalogEntry {
@@ -22,6 +23,7 @@ struct CatalogEntry {
     double pivotX = 0.5;
     double pivotY = 0.5;
     bool grounded = false;
+    bool pack = false;
     std::vector<std::pair<std::string, std::string>> params;  // in written order
     std::string origin;                                       // file:line, for messages
 };

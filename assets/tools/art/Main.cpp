@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/tools/art/Atlas.h"
 #include "assets/tools/art/Catalog.h"
 #include "assets/tools/art/ContactSheet.h"
 #include "assets/tools/art/Template.h"
@@ -158,6 +159,69 @@ bool ParseArgs(int argc, char** argv, Options& opt) {
     return !opt.art.empty() && !opt.out.empty();
 }
 
+// Packs every set marked `pack` into "<set>.atlas" (a PNG) and lists each frame's place in "atlases.txt":
+//   atlas <set path> <width> <height> <frame width> <frame height>
+//   frame <frame path> <x> <y> <width> <height> <x in frame> <y in frame>   (pixels from the top left)
+// The size a PNG's header gives, or 0 x 0.
+std::pair<int, int> PngSize(const fs::path& file) {
+    const std::string head = ReadFile(file).substr(0, 24);
+    if (head.size() < 24 || head.compare(1, 3, "PNG") != 0) return {0, 0};
+    const auto word = [&](std::size_t at) {
+        return static_cast<int>(
+            (static_cast<unsigned char>(head[at]) << 24) | (static_cast<unsigned char>(head[at + 1]) << 16) |
+            (static_cast<unsigned char>(head[at + 2]) << 8) | static_cast<unsigned char>(head[at + 3]));
+    };
+    return {word(16), word(20)};
+}
+
+// An atlas is written again when one of its frames was drawn again, or its layout or size changed.
+bool PackAtlases(const std::vector<CatalogEntry>& catalog, const fs::path& resources,
+                 const std::set<fs::path>& redrawn, std::set<fs::path>& produced) {
+    const std::string before = ReadFile(resources / "atlases.txt");
+    std::ostringstream list;
+    list << "# atlas path width height frameWidth frameHeight / frame path x y width height frameX frameY\n";
+    for (const CatalogEntry& e : catalog) {
+        if (!e.pack) continue;
+        const fs::path atlasFile = resources / (e.path + ".atlas");
+        produced.insert(atlasFile);
+        std::vector<FramePixels> frames(static_cast<std::size_t>(e.count));
+        bool stale = !fs::exists(atlasFile);
+        for (int i = 0; i < e.count; ++i)
+            stale = stale || redrawn.count(resources / (e.path + "/" + FrameName(i, e.count) + ".png")) != 0;
+        for (int i = 0; i < e.count; ++i) {
+            std::string error;
+            const fs::path frame = resources / (e.path + "/" + FrameName(i, e.count) + ".png");
+            if (!ReadPng(frame, frames[static_cast<std::size_t>(i)], error)) {
+                std::cerr << "artgen: cannot read " << frame << ": " << error << "\n";
+                return false;
+            }
+        }
+        const Atlas atlas = PackFrames(frames, e.pivotX);
+        std::ostringstream block;
+        block << "atlas " << e.path << " " << atlas.width << " " << atlas.height << " " << e.width << " "
+              << e.height << "\n";
+        for (int i = 0; i < e.count; ++i) {
+            const AtlasRegion& r = atlas.regions[static_cast<std::size_t>(i)];
+            block << "frame " << e.path << "/" << FrameName(i, e.count) << " " << r.x << " " << r.y << " "
+                  << r.width << " " << r.height << " " << r.frameX << " " << r.frameY << "\n";
+        }
+        list << block.str();
+        if (!stale && before.find(block.str()) != std::string::npos &&
+            PngSize(atlasFile) == std::make_pair(atlas.width, atlas.height))
+            continue;
+        std::string error;
+        const fs::path temporary = atlasFile.string() + ".tmp";
+        if (!WritePng(temporary, atlas.width, atlas.height, atlas.rgba, error)) {
+            std::cerr << "artgen: cannot write " << atlasFile << ": " << error << "\n";
+            fs::remove(temporary);
+            return false;
+        }
+        fs::rename(temporary, atlasFile);
+    }
+    WriteIfChanged(resources / "atlases.txt", list.str());
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -232,6 +296,10 @@ int main(int argc, char** argv) {
         prune(svgDir, ".svg", svgs);
         if (!Rasterize(work, opt)) return 1;
         WriteIfChanged(resources / "index.txt", index.str());
+        std::set<fs::path> redrawn, atlases;
+        for (const Job& j : work) redrawn.insert(j.png);
+        if (!PackAtlases(catalog, resources, redrawn, atlases)) return 1;
+        prune(resources, ".atlas", atlases);
 
         // A sheet embeds the pictures by file, so it is drawn again whenever any picture was redrawn,
         // even when its own listing did not change.

@@ -2,12 +2,19 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <atomic>
+#include <set>
 
 namespace engine::render {
 
 namespace {
 std::atomic<std::size_t> g_totalGpuBytes{0};
+
+std::set<const GlTextureCache*>& LiveCaches() {
+    static std::set<const GlTextureCache*> caches;
+    return caches;
+}
 
 GLint WrapOf(TextureWrapMode mode) {
     switch (mode) {
@@ -35,12 +42,31 @@ std::shared_ptr<GlTextureCache> GlTextureCache::Shared() {
     return cache;
 }
 
+GlTextureCache::GlTextureCache() {
+    LiveCaches().insert(this);
+}
+
 GlTextureCache::~GlTextureCache() {
+    LiveCaches().erase(this);
     for (auto& [key, entry] : entries_) Forget(entry);
 }
 
 std::size_t GlTextureCache::totalGpuBytes() {
     return g_totalGpuBytes.load();
+}
+
+std::vector<HeldPicture> GlTextureCache::Held() {
+    std::vector<HeldPicture> held;
+    for (const GlTextureCache* cache : LiveCaches()) {
+        for (const auto& [key, entry] : cache->entries_) {
+            const std::shared_ptr<Texture2D> texture = entry.source.lock();
+            if (entry.id == 0 || !texture) continue;
+            held.push_back({texture->name, texture->width(), texture->height(), entry.bytes});
+        }
+    }
+    std::sort(held.begin(), held.end(),
+              [](const HeldPicture& a, const HeldPicture& b) { return a.name < b.name; });
+    return held;
 }
 
 void GlTextureCache::Forget(Entry& entry) {

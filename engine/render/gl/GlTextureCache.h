@@ -3,11 +3,21 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/Texture2D.h"
 
 namespace engine::render {
+
+// One picture on the GPU, for telling where picture memory goes.
+struct HeldPicture {
+    std::string name;
+    int width = 0;
+    int height = 0;
+    std::size_t bytes = 0;
+};
 
 // How a draw samples a picture. Mipmaps are for pictures drawn smaller than their size at an angle (the
 // ground seen in perspective); sprites, UI and backdrops are drawn near their size and go without.
@@ -25,7 +35,7 @@ public:
     // The cache of the drawers alive now (a new one once every holder has let go).
     static std::shared_ptr<GlTextureCache> Shared();
 
-    GlTextureCache() = default;
+    GlTextureCache();
     ~GlTextureCache();
     GlTextureCache(const GlTextureCache&) = delete;
     GlTextureCache& operator=(const GlTextureCache&) = delete;
@@ -46,6 +56,8 @@ public:
     std::size_t gpuBytes() const { return gpuBytes_; }
     // The same over every cache alive (for the stats of a run).
     static std::size_t totalGpuBytes();
+    // Every picture on the GPU over every cache alive, ordered by name. Main thread.
+    static std::vector<HeldPicture> Held();
 
 private:
     struct Entry {
