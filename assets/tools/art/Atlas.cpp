@@ -89,8 +89,10 @@ Atlas PackFrames(const std::vector<FramePixels>& frames, double pivotX) {
     int bestWidth = widest;
     double bestRatio = -1.0;
     for (const auto& [width, height] : sizes) {
-        if (static_cast<double>(width) * static_cast<double>(height) > static_cast<double>(smallest) * 1.04) continue;
-        const double ratio = static_cast<double>(std::max<long>(width, height)) / static_cast<double>(std::min<long>(width, height));
+        if (static_cast<double>(width) * static_cast<double>(height) > static_cast<double>(smallest) * 1.04)
+            continue;
+        const double ratio = static_cast<double>(std::max<long>(width, height)) /
+                             static_cast<double>(std::min<long>(width, height));
         if (bestRatio < 0.0 || ratio < bestRatio) {
             bestRatio = ratio;
             bestWidth = width;
@@ -103,9 +105,11 @@ Atlas PackFrames(const std::vector<FramePixels>& frames, double pivotX) {
     for (std::size_t i = 0; i < frames.size(); ++i) {
         const AtlasRegion& r = atlas.regions[i];
         for (int row = 0; row < r.height; ++row) {
-            const unsigned char* from = frames[i].rgba.data() +
-                                        (static_cast<std::size_t>(r.frameY + row) * frames[i].width + r.frameX) * 4;
-            unsigned char* to = atlas.rgba.data() + (static_cast<std::size_t>(r.y + row) * atlas.width + r.x) * 4;
+            const unsigned char* from =
+                frames[i].rgba.data() +
+                (static_cast<std::size_t>(r.frameY + row) * frames[i].width + r.frameX) * 4;
+            unsigned char* to =
+                atlas.rgba.data() + (static_cast<std::size_t>(r.y + row) * atlas.width + r.x) * 4;
             std::memcpy(to, from, static_cast<std::size_t>(r.width) * 4);
         }
     }
@@ -132,8 +136,8 @@ bool ReadPng(const std::filesystem::path& file, FramePixels& out, std::string& e
     return true;
 }
 
-bool WritePng(const std::filesystem::path& file, int width, int height, const std::vector<unsigned char>& rgba,
-              std::string& error) {
+bool WritePng(const std::filesystem::path& file, int width, int height,
+              const std::vector<unsigned char>& rgba, std::string& error) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     image.width = static_cast<png_uint_32>(width);

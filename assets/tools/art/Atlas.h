@@ -33,7 +33,7 @@ Atlas PackFrames(const std::vector<FramePixels>& frames, double pivotX);
 
 // PNG reading and writing for the packer; false (with why) on failure.
 bool ReadPng(const std::filesystem::path& file, FramePixels& out, std::string& error);
-bool WritePng(const std::filesystem::path& file, int width, int height, const std::vector<unsigned char>& rgba,
-              std::string& error);
+bool WritePng(const std::filesystem::path& file, int width, int height,
+              const std::vector<unsigned char>& rgba, std::string& error);
 
 }  // namespace artgen

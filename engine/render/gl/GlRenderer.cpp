@@ -104,7 +104,7 @@ void MeshVertices(const Mesh& mesh, std::vector<Vertex>& vertices, std::vector<s
 }  // namespace
 
 GlRenderer::GlRenderer() : textures_(GlTextureCache::Shared()) {
-    ok_ = BuildPrograms();
+    ok_ = EnsureProgram(ShaderKind::Sprite);
     whiteTexture_ = MakeSolidTexture(255, 255, 255);
     placeholderTexture_ = MakeSolidTexture(255, 0, 255);
     glGenVertexArrays(1, &stream_.vao);
@@ -129,27 +129,40 @@ std::string GlRenderer::description() const {
     return std::string(renderer != nullptr ? renderer : "?") + ", " + (version != nullptr ? version : "?");
 }
 
-bool GlRenderer::BuildPrograms() {
-    const std::string header = GlslHeader();
-    for (int k = 0; k < 4; ++k) {
-        const auto kind = static_cast<ShaderKind>(k);
-        const std::string defines = header + Define(kind);
-        const unsigned id = BuildProgram(defines + kVertexShaderBody, defines + kFragmentShaderBody, error_);
-        if (id == 0) return false;
-        Program& p = programs_[k];
-        p.id = id;
-        p.model = glGetUniformLocation(id, "uModel");
-        p.viewProjection = glGetUniformLocation(id, "uViewProjection");
-        p.normalMatrix = glGetUniformLocation(id, "uNormalMatrix");
-        p.color = glGetUniformLocation(id, "uColor");
-        p.mainTexSt = glGetUniformLocation(id, "uMainTexSt");
-        p.rotation = glGetUniformLocation(id, "uRotation");
-        p.lightDirection = glGetUniformLocation(id, "uLightDirection");
-        p.lightColor = glGetUniformLocation(id, "uLightColor");
-        p.ambient = glGetUniformLocation(id, "uAmbient");
-        p.mainTex = glGetUniformLocation(id, "uMainTex");
+bool GlRenderer::EnsureProgram(ShaderKind kind) {
+    const int k = static_cast<int>(kind);
+    if (programTried_[k]) return programs_[k].id != 0;
+    programTried_[k] = true;
+    const std::string defines = GlslHeader() + Define(kind);
+    std::string error;
+    const unsigned id = BuildProgram(defines + kVertexShaderBody, defines + kFragmentShaderBody, error);
+    if (id == 0) {
+        if (ok_) Log::Error("Render: " + error);
+        error_ = error;
+        ok_ = false;
+        return false;
     }
+    Program& p = programs_[k];
+    p.id = id;
+    p.model = glGetUniformLocation(id, "uModel");
+    p.viewProjection = glGetUniformLocation(id, "uViewProjection");
+    p.normalMatrix = glGetUniformLocation(id, "uNormalMatrix");
+    p.color = glGetUniformLocation(id, "uColor");
+    p.mainTexSt = glGetUniformLocation(id, "uMainTexSt");
+    p.rotation = glGetUniformLocation(id, "uRotation");
+    p.lightDirection = glGetUniformLocation(id, "uLightDirection");
+    p.lightColor = glGetUniformLocation(id, "uLightColor");
+    p.ambient = glGetUniformLocation(id, "uAmbient");
+    p.mainTex = glGetUniformLocation(id, "uMainTex");
     return true;
+}
+
+void GlRenderer::BuildOneMore() {
+    for (int k = 0; k < 4; ++k) {
+        if (programTried_[k]) continue;
+        EnsureProgram(static_cast<ShaderKind>(k));
+        return;
+    }
 }
 
 unsigned GlRenderer::TextureFor(const std::shared_ptr<Texture2D>& texture, bool mipmaps) {
@@ -243,8 +256,8 @@ GlRenderer::Lighting GlRenderer::CurrentLighting() {
 }
 
 void GlRenderer::DrawWith(const DrawCommand& command, const Matrix4x4& viewProjection, bool mipmaps) {
+    if (!EnsureProgram(command.surface.shader)) return;
     const Program& program = programs_[static_cast<int>(command.surface.shader)];
-    if (program.id == 0) return;
     const GpuGeometry* gpu = GeometryFor(command);
     if (gpu == nullptr || gpu->indexCount == 0) return;
 
@@ -473,6 +486,7 @@ void GlRenderer::SubmitFrame() {
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     Prune();
+    if (framesSubmitted_++ > 0) BuildOneMore();
 }
 
 void GlRenderer::RenderFrame(int width, int height) {

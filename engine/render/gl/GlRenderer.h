@@ -26,7 +26,9 @@ public:
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
-    // False when the shaders could not be built; error() says why.
+    // False when a shader could not be built; error() says why. The sprite shader is built at once; the
+    // others when a frame first draws with them, or one a frame once the first frame is out, so that a first
+    // frame waits only for what it shows.
     bool ok() const { return ok_; }
     const std::string& error() const { return error_; }
     // The GL renderer and version strings, e.g. "llvmpipe (LLVM 15.0.6, 256 bits), 4.5 (Core Profile) Mesa".
@@ -91,7 +93,10 @@ private:
         bool any = false;
     };
 
-    bool BuildPrograms();
+    // Builds the program of one kind unless it is there; false (with error_) when it cannot be built.
+    bool EnsureProgram(ShaderKind kind);
+    // After the first frame: one program not built yet, so that none is built while a scene needs it.
+    void BuildOneMore();
     // The command's vertices' box in its own space; false when it has none.
     bool LocalBounds(const DrawCommand& command, Vector3& low, Vector3& high);
     Patch PatchOf(const DrawCommand& command, const View& view, std::uint64_t look);
@@ -107,6 +112,8 @@ private:
     bool ok_ = false;
     std::string error_;
     Program programs_[4];
+    bool programTried_[4] = {false, false, false, false};
+    std::uint64_t framesSubmitted_ = 0;
     unsigned whiteTexture_ = 0;
     unsigned placeholderTexture_ = 0;
     std::shared_ptr<class GlTextureCache> textures_;
