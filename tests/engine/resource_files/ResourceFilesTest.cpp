@@ -64,6 +64,11 @@ protected:
         fs::create_directories((root / (path + ".png")).parent_path());
         ASSERT_TRUE(os::WritePng((root / (path + ".png")).string(), image));
     }
+    // A set's atlas: a picture under the name "<set>.atlas".
+    void Atlas(const std::string& set, std::uint8_t red, int width, int height) {
+        Picture(set + "-atlas", red, width, height);
+        fs::rename(root / (set + "-atlas.png"), root / (set + ".atlas"));
+    }
     void File(const fs::path& file, const std::string& bytes) {
         fs::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary) << bytes;
@@ -152,6 +157,89 @@ TEST_F(ResourceFilesTest, SpritePivotsComeFromTheIndexTurnedToTheBottomLeft) {
     }
     // A picture's pivot is not handed to what sits beside it in a folder of the same name.
     EXPECT_FALSE(ResourceFiles::SpritePivot("Props/Tree/00").has_value());
+}
+
+// Where a point of the sprite's quad falls in its frame, in frame pixels from the top left: what the sprite
+// shows there. A sprite from an atlas must answer as the whole frame's sprite does.
+Vector2 FramePixelAt(const Sprite& sprite, Vector2 world, Vector2 regionInFrame, float frameHeight) {
+    const float ppu = sprite.pixelsPerUnit;
+    const float x = sprite.pivot.x * sprite.rect.width + world.x * ppu;
+    const float yFromBottom = sprite.pivot.y * sprite.rect.height + world.y * ppu;
+    return {regionInFrame.x + x, frameHeight - (regionInFrame.y + yFromBottom)};
+}
+
+TEST_F(ResourceFilesTest, AFrameOfAPackedSetDrawsItsAtlasRegionWhereTheFrameStood) {
+    File(root / "index.txt", "set Anim/Walk 40 20 2 0.5 0.75 1\n");
+    Picture("Anim/Walk/00", 2, 40, 20);
+    Picture("Anim/Walk/01", 3, 40, 20);
+    Atlas("Anim/Walk", 9, 30, 16);
+    // Frame 01 sits at 12,2 in the atlas; in its frame it was the 10 x 8 pixels from 15,6.
+    File(root / "atlases.txt",
+         "atlas Anim/Walk 30 16 40 20\n"
+         "frame Anim/Walk/00 1 1 10 8 15 6\n"
+         "frame Anim/Walk/01 12 2 10 8 15 6\n");
+    const auto sprites = Resources::LoadAll<Sprite>("Anim/Walk");
+    ASSERT_EQ(sprites.size(), 2u);
+    EXPECT_EQ(sprites[0]->texture, sprites[1]->texture);
+    EXPECT_EQ(sprites[1]->texture->width(), 30);
+    EXPECT_EQ(Red(sprites[1]->texture), 9);
+    const Sprite& frame = *sprites[1];
+    EXPECT_FLOAT_EQ(frame.rect.x, 12.0f);
+    // From the atlas's bottom: 16 - 2 - 8.
+    EXPECT_FLOAT_EQ(frame.rect.y, 6.0f);
+    EXPECT_FLOAT_EQ(frame.rect.width, 10.0f);
+    EXPECT_FLOAT_EQ(frame.rect.height, 8.0f);
+    // The pivot is where it was in the frame: 20, 15 from the top left.
+    for (const Vector2 world : {Vector2(0.0f, 0.0f), Vector2(-0.05f, 0.02f), Vector2(0.04f, -0.03f)}) {
+        const Vector2 at = FramePixelAt(frame, world, {15.0f, 6.0f}, 20.0f);
+        EXPECT_NEAR(at.x, 20.0f + world.x * 100.0f, 1e-4f);
+        EXPECT_NEAR(at.y, 15.0f - world.y * 100.0f, 1e-4f);
+    }
+}
+
+TEST_F(ResourceFilesTest, APackedSetWithoutItsAtlasOrWithAWrongOneDrawsFromItsFrames) {
+    struct Case {
+        const char* what;
+        bool writeAtlas;
+        int atlasWidth;
+    };
+    for (const Case& c : {Case{"missing", false, 30}, Case{"another size", true, 31}}) {
+        SCOPED_TRACE(c.what);
+        ResourceFiles::Uninstall();
+        Resources::UnloadAll();
+        fs::remove_all(root);
+        ResourceFiles::Install(root);
+        Picture("Anim/Hop/00", 4, 40, 20);
+        if (c.writeAtlas) Atlas("Anim/Hop", 9, c.atlasWidth, 16);
+        File(root / "atlases.txt", "atlas Anim/Hop 30 16 40 20\nframe Anim/Hop/00 1 1 10 8 15 6\n");
+        ScopedLogCapture log;
+        const auto sprite = Resources::Load<Sprite>("Anim/Hop/00");
+        ASSERT_TRUE(sprite);
+        EXPECT_EQ(sprite->texture->width(), 40);
+        EXPECT_EQ(Red(sprite->texture), 4);
+        EXPECT_EQ(LinesWith(log, "Anim/Hop"), 1u);
+    }
+}
+
+TEST_F(ResourceFilesTest, ReleasingLetsGoOnlyOfWhatNothingElseHolds) {
+    Picture("Pics/Kept", 1);
+    Picture("Pics/Gone", 2);
+    Picture("Pics/Sprite", 3);
+    const auto made = std::make_shared<Texture2D>(2, 2, "made in code");
+    Resources::Register<Texture2D>("Pics/Made", made);
+    std::shared_ptr<Texture2D> kept = Resources::Load<Texture2D>("Pics/Kept");
+    std::weak_ptr<Texture2D> gone = Resources::Load<Texture2D>("Pics/Gone");
+    // The sprite goes first, and then the texture it held.
+    std::weak_ptr<Texture2D> underSprite = Resources::Load<Sprite>("Pics/Sprite")->texture;
+
+    EXPECT_EQ(ResourceFiles::ReleaseUnused(), 3u);
+    EXPECT_TRUE(gone.expired());
+    EXPECT_TRUE(underSprite.expired());
+    EXPECT_EQ(Resources::Load<Texture2D>("Pics/Kept"), kept);
+    // What code registered is not a file's and stays.
+    EXPECT_EQ(Resources::Load<Texture2D>("Pics/Made"), made);
+    // Asked again, a released picture is read again.
+    EXPECT_EQ(Red(Resources::Load<Texture2D>("Pics/Gone")), 2);
 }
 
 TEST_F(ResourceFilesTest, PathsThatLeaveTheRootAreRefused) {
