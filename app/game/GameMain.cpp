@@ -244,8 +244,8 @@ int RunGame(const std::vector<std::string>& arguments) {
     };
     if (window) {
         if (!options.stats.empty())
-            window->SetFrameObserver([&stats](const engine::SdlGlBackend::FrameReport& report) {
-                stats.FrameDone(report.workSeconds, report.presented);
+            window->SetFrameObserver([&stats, &window](const engine::SdlGlBackend::FrameReport& report) {
+                stats.FrameDone(report.workSeconds, report.presented, window->renderer().stats().drawCalls);
             });
         window->Run(
             options.frames, [&] { return g_interrupted.load() || scriptEnded(); },

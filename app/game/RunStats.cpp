@@ -120,8 +120,20 @@ void RunStats::SceneLoaded(const std::string& scene) {
     sceneRss_.emplace_back(scene, engine::os::ResidentMiB());
 }
 
-void RunStats::FrameDone(double workSeconds, bool presented) {
+namespace {
+double ThreadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+}  // namespace
+
+void RunStats::FrameDone(double workSeconds, bool presented, int worldDraws) {
     frameMs_.push_back(workSeconds * 1000.0);
+    // Counted from the first frame's end, so that start-up is left out.
+    mainCpuLast_ = ThreadCpuSeconds();
+    if (mainCpuStart_ < 0.0) mainCpuStart_ = mainCpuLast_;
+    if (presented) worldDraws_ += worldDraws;
     if (firstFrameMs_ >= 0.0 && !settled_ && Seconds(Clock::now() - firstShown_) >= kSettleSeconds) {
         settled_ = true;
         settledAt_ = Clock::now();
@@ -165,6 +177,12 @@ std::string RunStats::Json() const {
          << ", \"frames\": " << frameMs_.size() << ", \"presentedFrames\": " << presented_
          << ", \"meanFrameMs\": " << Number(mean) << ", \"p95FrameMs\": " << Number(p95)
          << ", \"maxFrameMs\": " << Number(maxFrame) << ", \"maxLaterFrameMs\": " << Number(maxLater)
+         << ", \"mainCpuMsPerFrame\": "
+         << Number(frameMs_.size() < 2
+                       ? 0.0
+                       : (mainCpuLast_ - mainCpuStart_) * 1000.0 / static_cast<double>(frameMs_.size() - 1))
+         << ", \"meanWorldDraws\": "
+         << Number(presented_ > 0 ? static_cast<double>(worldDraws_) / static_cast<double>(presented_) : 0.0)
          << ", \"cpuPercent\": " << Number(cpuPercent)
          << ", \"settledCpuPercent\": " << Number(settledPercent)
          << ", \"rssMiB\": " << Number(engine::os::ResidentMiB())

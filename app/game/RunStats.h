@@ -13,14 +13,16 @@ namespace app::game {
 // Besides the asked figures: "presentedFrames" (frames shown), "maxFrameMs", "maxLaterFrameMs" (the
 // longest frame after the first), "settledCpuPercent" (CPU from 6 s after the first frame on, once fade-ins,
 // title cards and the welcome banner are over), "pictureMiB" (pixels of pictures held in memory) and
-// "pictureGpuMiB" (their GPU copies, which a software driver keeps in memory too), "sceneRss" (the resident
+// "pictureGpuMiB" (their GPU copies, which a software driver keeps in memory too), "mainCpuMsPerFrame" (the
+// main thread's own CPU per frame, without what it waits for), "meanWorldDraws" (world draw calls per shown
+// frame), "sceneRss" (the resident
 // memory as each scene came in, to see growth over a long game) and, last, "pictures" (the GPU copies by
 // set: a frame set's frames count as one line, largest first).
 class RunStats {
 public:
     // One frame of the main loop: the main thread's work for it (not the wait for the next frame) and
     // whether it was shown.
-    void FrameDone(double workSeconds, bool presented);
+    void FrameDone(double workSeconds, bool presented, int worldDraws = 0);
     // A scene has just loaded: its name and the resident memory now go into "sceneRss".
     void SceneLoaded(const std::string& scene);
 
@@ -48,6 +50,9 @@ private:
     std::chrono::steady_clock::time_point settledAt_;
     double settledCpu_ = 0.0;
     std::vector<std::pair<std::string, double>> sceneRss_;
+    double mainCpuStart_ = -1.0;
+    double mainCpuLast_ = 0.0;
+    std::int64_t worldDraws_ = 0;
 };
 
 }  // namespace app::game

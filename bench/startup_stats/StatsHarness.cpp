@@ -3,7 +3,11 @@
 // figure is shown.
 //
 //   startup_stats [--runs N] [--seconds S] [--level FILE_STEM] [--only NAME] [--window-size WxH]
-//                 [--exe GAME] [--assets-dir DIR]
+//                 [--exe GAME] [--assets-dir DIR] [--whole-game 1]
+//
+// --whole-game 1 plays the whole game in one run instead (every level won by touch, as the whole-game test
+// does, on the real clock) and prints the resident memory as each scene came in, and how much the last
+// level holds over the first.
 //
 // Without DISPLAY the game draws with the offscreen video driver; LP_NUM_THREADS is 4 unless set.
 #include <fcntl.h>
@@ -17,6 +21,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,7 +31,9 @@
 
 #ifdef WUMPETS_STATS_TOUCHPLAY
 #include "app/solver/SolveCommand.h"
+#include "menus/screens/LevelList.h"
 #include "tests/editing/SolutionScript.h"
+#include "tests/menus/screens/WholeGameScript.h"
 #endif
 
 namespace {
@@ -42,6 +49,7 @@ struct Options {
     // Another build of the game to measure (an older one, for a before and after), and its pictures.
     std::string exe = WUMPETS_EXE;
     std::string assetsDir;
+    bool wholeGame = false;
 };
 
 struct Situation {
@@ -140,6 +148,72 @@ std::vector<Situation> Situations(const Options& options) {
     return list;
 }
 
+#ifdef WUMPETS_STATS_TOUCHPLAY
+// The script that wins every level in play order, from the title of a fresh install.
+std::string WholeGameScript() {
+    std::vector<std::unique_ptr<level::LevelData>> levels;
+    std::map<std::string, std::string> wins;
+    for (const auto& entry : fs::directory_iterator(WUMPETS_LEVELS_DIR)) {
+        if (entry.path().extension() != ".json") continue;
+        auto data = std::make_unique<level::LevelData>();
+        std::string error;
+        if (!level::LoadLevelFile(entry.path().string(), *data, error)) continue;
+        if (!data->showAffirmationOnWin) {
+            std::ostringstream out, err;
+            solver::SolveMain({"solve", entry.path().string()}, out, err);
+            wins[data->mapName] = touchplay::SolutionToScript(*data, out.str()).script;
+        }
+        levels.push_back(std::move(data));
+    }
+    std::ifstream orderFile(fs::path(WUMPETS_LEVELS_DIR) / "LevelOrder.txt");
+    std::stringstream order;
+    order << orderFile.rdbuf();
+    std::vector<wholegame::PlannedLevel> planned;
+    for (const std::string& name : menus::ParseLevelOrder(order.str()))
+        for (const auto& level : levels)
+            if (level->mapName == name) planned.push_back({level.get(), wins[name]});
+    return wholegame::PlayEverything(planned);
+}
+
+// One run of the whole game: the resident memory at each scene, and the growth from the first level to the
+// last.
+int WholeGame(const Options& options, const fs::path& work) {
+    const fs::path data = work / "data";
+    fs::create_directories(data);
+    const fs::path script = work / "whole.script";
+    const fs::path stats = work / "stats.json";
+    std::ofstream(script) << WholeGameScript();
+    std::vector<std::string> arguments = {options.exe,    "--data-dir",    data.string(),
+                                          "--script",     script.string(), "--stats",
+                                          stats.string(), "--window-size", options.windowSize};
+    if (!options.assetsDir.empty()) arguments.insert(arguments.end(), {"--assets-dir", options.assetsDir});
+    const int status = Run(arguments, work / "run.log");
+    std::ifstream in(stats);
+    std::string text;
+    std::getline(in, text);
+    std::vector<std::pair<std::string, double>> scenes;
+    for (std::size_t at = 0; (at = text.find("\"scene\": \"", at)) != std::string::npos;) {
+        at += 10;
+        const std::size_t end = text.find('"', at);
+        const std::size_t value = text.find("\"sceneRssMiB\": ", end);
+        if (end == std::string::npos || value == std::string::npos) break;
+        scenes.emplace_back(text.substr(at, end - at), std::strtod(text.c_str() + value + 15, nullptr));
+        at = value;
+    }
+    double first = -1.0, last = -1.0;
+    int levelNumber = 0;
+    for (const auto& [scene, rss] : scenes) {
+        std::printf("%-14s %3d %8.1f MiB\n", scene.c_str(), scene == "PlayLevel" ? ++levelNumber : 0, rss);
+        if (scene != "PlayLevel") continue;
+        if (first < 0.0) first = rss;
+        last = rss;
+    }
+    std::printf("first level %.1f MiB, last level %.1f MiB, growth %.1f MiB; exit %d\n", first, last,
+                last - first, status);
+    return status == 0 ? 0 : 1;
+}
+#endif
+
 bool ParseArguments(int argc, char** argv, Options& options) {
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string key = argv[i];
@@ -158,6 +232,8 @@ bool ParseArguments(int argc, char** argv, Options& options) {
             options.exe = value;
         else if (key == "--assets-dir")
             options.assetsDir = value;
+        else if (key == "--whole-game")
+            options.wholeGame = value == "1";
         else
             return false;
     }
@@ -170,7 +246,7 @@ int main(int argc, char** argv) {
     Options options;
     if (!ParseArguments(argc, argv, options)) {
         std::cerr << "usage: startup_stats [--runs N] [--seconds S] [--level FILE_STEM] [--only NAME] "
-                     "[--window-size WxH] [--exe GAME] [--assets-dir DIR]\n";
+                     "[--window-size WxH] [--exe GAME] [--assets-dir DIR] [--whole-game 1]\n";
         return 2;
     }
     if (std::getenv("DISPLAY") == nullptr) setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -179,10 +255,17 @@ int main(int argc, char** argv) {
 
     const fs::path work = fs::temp_directory_path() / ("wumpets-startup-stats-" + std::to_string(getpid()));
     fs::create_directories(work);
+#ifdef WUMPETS_STATS_TOUCHPLAY
+    if (options.wholeGame) {
+        const int status = WholeGame(options, work);
+        fs::remove_all(work);
+        return status;
+    }
+#endif
     const std::vector<std::string> columns = {
-        "firstFrameMs", "frames",          "presentedFrames", "meanFrameMs",       "p95FrameMs",
-        "maxFrameMs",   "maxLaterFrameMs", "cpuPercent",      "settledCpuPercent", "rssMiB",
-        "peakRssMiB",   "pictureMiB",      "pictureGpuMiB"};
+        "firstFrameMs",      "frames",          "presentedFrames",   "meanFrameMs",    "p95FrameMs",
+        "maxFrameMs",        "maxLaterFrameMs", "mainCpuMsPerFrame", "meanWorldDraws", "cpuPercent",
+        "settledCpuPercent", "rssMiB",          "peakRssMiB",        "pictureMiB",     "pictureGpuMiB"};
     std::printf("%-20s", "situation");
     for (const std::string& c : columns)
         std::printf(" %*s", static_cast<int>(std::max<std::size_t>(c.size(), 7)), c.c_str());

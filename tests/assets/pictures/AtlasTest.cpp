@@ -72,8 +72,8 @@ TEST(Atlases, EachRegionIsItsFrameLessOnlyClearPixels) {
             int differing = 0, lost = 0, overlapping = 0;
             for (int y = 0; y < frame.height; ++y)
                 for (int x = 0; x < frame.width; ++x) {
-                    const bool inside = x >= r.frameX && x < r.frameX + r.width && y >= r.frameY &&
-                                        y < r.frameY + r.height;
+                    const bool inside =
+                        x >= r.frameX && x < r.frameX + r.width && y >= r.frameY && y < r.frameY + r.height;
                     if (!inside) {
                         lost += Clear(frame, x, y) ? 0 : 1;
                         continue;
@@ -98,7 +98,8 @@ TEST(Atlases, EachRegionIsItsFrameLessOnlyClearPixels) {
 }
 
 artgen::FramePixels Frame(int width, int height, std::vector<std::pair<int, int>> opaque) {
-    artgen::FramePixels frame{width, height, std::vector<unsigned char>(static_cast<std::size_t>(width) * height * 4)};
+    artgen::FramePixels frame{width, height,
+                              std::vector<unsigned char>(static_cast<std::size_t>(width) * height * 4)};
     for (const auto& [x, y] : opaque) frame.rgba[(static_cast<std::size_t>(y) * width + x) * 4 + 3] = 255;
     return frame;
 }
@@ -111,8 +112,14 @@ TEST(Atlases, TrimKeepsAClearRimAndStaysEvenAboutThePivot) {
         artgen::AtlasRegion expected;  // x and y in the atlas are not checked
     };
     const std::vector<Case> cases = {
-        {"a dot right of the middle reaches as far left", Frame(32, 32, {{20, 10}}), 0.5, {0, 0, 12, 3, 10, 9}},
-        {"a dot on the edge keeps no rim beyond the frame", Frame(32, 32, {{16, 0}}), 0.5, {0, 0, 4, 2, 14, 0}},
+        {"a dot right of the middle reaches as far left",
+         Frame(32, 32, {{20, 10}}),
+         0.5,
+         {0, 0, 12, 3, 10, 9}},
+        {"a dot on the edge keeps no rim beyond the frame",
+         Frame(32, 32, {{16, 0}}),
+         0.5,
+         {0, 0, 4, 2, 14, 0}},
         {"a wholly clear frame keeps one pixel", Frame(16, 16, {}), 0.5, {0, 0, 1, 1, 0, 0}},
         {"a pivot at the left edge", Frame(32, 32, {{4, 4}, {5, 20}}), 0.0, {0, 0, 7, 19, 0, 3}},
     };
