@@ -70,8 +70,9 @@ std::vector<engine::Vector3> SeeThroughScenery::Points(int32_t x, int32_t y, boo
     // The centre, and where the path crosses into the four neighbours.
     const engine::Vector3 ground = centre + engine::Vector3{0.0f, kGroundTop, 0.0f};
     points.push_back(ground);
-    for (const engine::Vector3 side : {engine::Vector3{kSideReach, 0.0f, 0.0f}, engine::Vector3{-kSideReach, 0.0f, 0.0f},
-                                       engine::Vector3{0.0f, 0.0f, kSideReach}, engine::Vector3{0.0f, 0.0f, -kSideReach}})
+    for (const engine::Vector3 side :
+         {engine::Vector3{kSideReach, 0.0f, 0.0f}, engine::Vector3{-kSideReach, 0.0f, 0.0f},
+          engine::Vector3{0.0f, 0.0f, kSideReach}, engine::Vector3{0.0f, 0.0f, -kSideReach}})
         points.push_back(ground + side);
     return points;
 }
@@ -81,7 +82,8 @@ std::vector<SeeThroughScenery::Scenery> SeeThroughScenery::Pictures() const {
     const LevelLoader* loader = gameManager ? gameManager->levelLoader.get() : nullptr;
     if (loader == nullptr) return pictures;
     for (const auto& tree : loader->scenery)
-        if (engine::SpriteRenderer* picture = tree ? Picture(*tree) : nullptr) pictures.push_back({picture, {}});
+        if (engine::SpriteRenderer* picture = tree ? Picture(*tree) : nullptr)
+            pictures.push_back({picture, {}});
     // A portal stands tall on its cell too, in front of the path behind it.
     const TileTable& tiles = gameManager->mapTileObjects;
     for (int32_t x = 0; x < tiles.Width(); ++x)

@@ -84,6 +84,13 @@ void ConfigureDrawing(editing::ProgramDrawing& drawing) {
     drawing.pathColor_Base = Tint(assets::PathColorBase);
     drawing.pathColor_Love = Tint(assets::PathColorLove);
     drawing.pathColor_Sad = Tint(assets::PathColorSad);
+    // The other Wumpets' plans: dots, dashes, twin rails, in the base colour, faint.
+    for (const char* pattern : {"Dots", "Dashes", "Rails"})
+        drawing.otherPathPatterns.push_back(
+            {Picture((std::string("Path/Faint/") + pattern + "Straight").c_str()),
+             Picture((std::string("Path/Faint/") + pattern + "Curved").c_str())});
+    drawing.pathColor_Other = Tint(assets::PathColorBase);
+    drawing.pathColor_Other.a = 0.6f;
 }
 
 void BuildNodeMenu(Transform& layer, InputManager& input) {

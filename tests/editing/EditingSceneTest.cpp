@@ -489,8 +489,18 @@ protected:
     std::string Centre(int x, int y) const {
         const TileLook look = Look(x, y);
         if (!look.painted) return "-";
-        const char* names[] = {"Start",           "EndSquare", "Square",         "SplitStart",
-                               "SplitStartNoDir", "SplitEnd",  "CenterStraight", "CenterCurved"};
+        const char* names[] = {"Start",
+                               "EndSquare",
+                               "Square",
+                               "SplitStart",
+                               "SplitStartNoDir",
+                               "SplitEnd",
+                               "CenterStraight",
+                               "CenterCurved",
+                               "Faint/DotsStraight",
+                               "Faint/DotsCurved",
+                               "Faint/DashesStraight",
+                               "Faint/DashesCurved"};
         for (const char* name : names)
             if (look.pieces[4] == Piece((std::string("Path/") + name).c_str()))
                 return std::string(name) + "@" + std::to_string(static_cast<int>(look.rotation));
@@ -535,6 +545,31 @@ TEST_F(EditingLookTest, CommandsPaintTheirCells) {
     EXPECT_EQ(Centre(2, 4), "EndSquare@90");
     EXPECT_EQ(sad.colors[4].r, Look(4, 4).colors[4].r);
     EXPECT_LT(sad.colors[4].r, 0.5f);
+}
+
+// With one Wumpet selected, the other happy Wumpets' plans show faintly beneath, each in its own pattern
+// and without gate marks; where the selected path crosses one, the selected path shows.
+TEST_F(EditingLookTest, OtherPlansShowFaintlyEachInItsPattern) {
+    Load();
+    Run("tap-tile 0 0\ndrag-tiles 0,0 1,0 2,0 3,0\ntap-tile 0 4\ndrag-tiles 0,4 0,3 0,2 1,2 2,2 2,1 2,0");
+    // A's plan under B's.
+    EXPECT_EQ(Centre(1, 0), "Faint/DotsStraight@90");
+    EXPECT_EQ(Centre(0, 0), "Start@270");
+    EXPECT_EQ(Centre(2, 0), "EndSquare@0") << "B's own path where the two meet";
+    EXPECT_EQ(Look(2, 0).colors[4].a, 1.0f);
+    EXPECT_EQ(Look(1, 0).pieces[0], Piece("Textures/Transparent")) << "no gate marks";
+    EXPECT_LT(Look(1, 0).colors[4].a, 1.0f);
+    EXPECT_EQ(Look(1, 0).colors[4].a, Look(0, 0).colors[4].a);
+    EXPECT_EQ(Look(1, 2).colors[4].a, 1.0f) << "the selected path is drawn in full";
+    // B's plan under A's, in another pattern; the sad Wumpet's is not shown.
+    Run("tap-tile 0 0");
+    EXPECT_EQ(Centre(0, 3), "Faint/DashesStraight@0");
+    EXPECT_EQ(Centre(0, 2).rfind("Faint/DashesCurved@", 0), 0u) << Centre(0, 2);
+    EXPECT_EQ(Centre(1, 0), "CenterStraight@90");
+    EXPECT_EQ(Centre(3, 4), "-");
+    // Nothing selected, nothing painted.
+    Run("press DeselectButton");
+    for (const auto& [cell, look] : Board()) EXPECT_FALSE(look.painted) << cell;
 }
 
 TEST_F(EditingLookTest, UndoRestoresProgramCursorAndPaintingExactly) {
