@@ -103,28 +103,25 @@ private:
     engine::HeadlessBackend backend_;
 };
 
-void BM_RepaintWholePath(benchmark::State& state) {
+void Repaint(benchmark::State& state, const char* name) {
     setenv("ALSOFT_DRIVERS", "null", 0);
-    LargestLevel level;
+    LargestLevel level(name);
     if (!level.ready()) {
-        state.SkipWithError("the largest level or its Wumpet is missing");
+        state.SkipWithError("the level or its Wumpet is missing");
         return;
     }
     for (auto _ : state) level.drawing->DrawWumpetProgramming(level.input->currentProgram(), false);
     state.counters["cells"] = static_cast<double>(level.input->currentProgram()->DrawList().Count());
 }
+
+void BM_RepaintWholePath(benchmark::State& state) {
+    Repaint(state, kLargest);
+}
 BENCHMARK(BM_RepaintWholePath)->Unit(benchmark::kMicrosecond);
 
 // The same on a level of two happy Wumpets, each with a long path: the other's plan is painted too.
 void BM_RepaintWithAnotherPlan(benchmark::State& state) {
-    setenv("ALSOFT_DRIVERS", "null", 0);
-    LargestLevel level("Crossroads");
-    if (!level.ready()) {
-        state.SkipWithError("the level or its Wumpets are missing");
-        return;
-    }
-    for (auto _ : state) level.drawing->DrawWumpetProgramming(level.input->currentProgram(), false);
-    state.counters["cells"] = static_cast<double>(level.input->currentProgram()->DrawList().Count());
+    Repaint(state, "Crossroads");
 }
 BENCHMARK(BM_RepaintWithAnotherPlan)->Unit(benchmark::kMicrosecond);
 
