@@ -217,15 +217,8 @@ void InputManager::BeginStroke() {
     if (hitWumpet && hitWumpet.get() != selectedWumpet.get()) WumpetTapped(hitWumpet.get());
     if (!SelectedIsHappy() || currentProgram() == nullptr) return;
     const Position start = *initialHitTileCoords;
-    const CursorState state = editor.CursorStateFor(start[0], start[1]);
-    if (state.CanMove()) {
-        // Begun where the path can grow: drawing goes on from there.
-        if (start != currentCursorCoords) {
-            editor.MakeCursor(state);
-            UpdateCursorPosition();
-        }
-        stroke = Stroke::FromCursor;
-    } else if (currentProgram()->DrawList().Contains(start[0], start[1])) {
+    if (currentProgram()->DrawList().Contains(start[0], start[1])) {
+        // Begun on the path: it is followed as drawn, and drawing goes on where the finger leaves it.
         stroke = Stroke::Trace;
         tracedCell = start;
     } else {
@@ -269,6 +262,7 @@ void InputManager::LeaveTrace(const Position& cell) {
     const bool wumpetCell =
         !steps.empty() && steps.front() && steps.front()->SX == from[0] && steps.front()->SY == from[1];
     if (state.CanMove()) {
+        // Where the path can grow (its end, a split point's open side): drawing goes on from there.
         if (from != currentCursorCoords) {
             editor.MakeCursor(state);
             UpdateCursorPosition();

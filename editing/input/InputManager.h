@@ -64,7 +64,7 @@ public:
     engine::Color pathColor_Base{1.0f, 1.0f, 1.0f, 0.6f};
     engine::Color pathColor_Delete{1.0f, 0.3f, 0.3f, 0.6f};
     // Tint of the cursor's own cell while it pulses: shown when a drag starts where drawing cannot go on.
-    engine::Color pathColor_Cursor{1.0f, 0.9f, 0.35f, 0.9f};
+    engine::Color pathColor_Cursor{1.0f, 0.88f, 0.25f, 1.0f};
     float cursorPulseTime = 1.5f;
     unsigned raycastInteractionMask = 1u << 10;
     float holdTime = 1.0f;
@@ -202,7 +202,7 @@ private:
     // A second finger came down during the present touches: nothing is handled until every finger is up.
     bool multiTouch = false;
     // What the present drag draws: not yet decided; on from the cursor; nothing yet while it follows the
-    // drawn path from `tracedCell`; or nothing at all.
+    // drawn path, last at `tracedCell`; or nothing at all.
     enum class Stroke { Undecided, FromCursor, Trace, Nowhere };
     Stroke stroke = Stroke::Undecided;
     Position tracedCell{0, 0};

@@ -329,6 +329,11 @@ TEST_F(EditingSceneTest, APathGrowsOnlyWhereTheFingerDraws) {
          {1, 4},
          "drag-tiles 1,4 1,3 1,2 1,1",
          "1,4 E 1,3 split E/S 1,2 E; cursor 1,1; selected"},
+        {"from a split point along the main path, it draws on from the end",
+         "Two Ways",
+         {1, 4},
+         "press UndoButton\ndrag-tiles 1,3 1,2 1,1",
+         "1,4 E 1,3 split E 1,2 E; cursor 1,1; selected"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
