@@ -23,7 +23,10 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/gl/CanvasRenderer.h"
 #include "level/data/GlobalData.h"
+#include "level/gen/LevelLoader.h"
 #include "level/play/GameManager.h"
+#include "level/play/SeeThroughScenery.h"
+#include "level/tiles/MapTileMono.h"
 #include "scenes/registry/SceneRegistry.h"
 #include "tests/level/play/LevelFixtures.h"
 
@@ -73,6 +76,40 @@ void BM_LevelSceneLoadHeadless(benchmark::State& state) {
     engine::PlayerPrefs::Close();
 }
 BENCHMARK(BM_LevelSceneLoadHeadless)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// One frame's look at what the scenery hides, on the largest level with every cell painted as a path would
+// be: the worst the see-through trees and portals ever have to judge.
+void BM_SeeThroughSceneryFrame(benchmark::State& state) {
+    Quiet();
+    {
+        engine::Runtime runtime;
+        engine::HeadlessBackend backend(runtime);
+        app::game::InstallGameResources(WUMPETS_RESOURCES_DIR);
+        scenes::RegisterAll();
+        level::GameManager* manager = nullptr;
+        if (app::game::ChooseLevel(kLargest) && runtime.LoadSceneNow("PlayLevel")) {
+            for (int frame = 0; frame < 240; ++frame) runtime.RunFrame();
+            manager = Manager();
+        }
+        auto* sight = manager != nullptr ? manager->GetComponent<level::SeeThroughScenery>() : nullptr;
+        if (sight == nullptr) {
+            state.SkipWithError("the largest level or its scenery is missing");
+        } else {
+            const level::TileTable& tiles = manager->mapTileObjects;
+            const engine::Color white = engine::Color::white;
+            for (int32_t x = 0; x < tiles.Width(); ++x)
+                for (int32_t y = 0; y < tiles.Height(); ++y)
+                    if (level::MapTileMono* tile = tiles.At(x, y))
+                        tile->SetProgrammingOverlay({}, {white, white, white, white, white}, 0.0f);
+            for (auto _ : state) sight->LateUpdate();
+            state.counters["trees"] = static_cast<double>(manager->levelLoader->scenery.size());
+        }
+        runtime.Clear();
+    }
+    engine::ResourceFiles::Uninstall();
+    engine::PlayerPrefs::Close();
+}
+BENCHMARK(BM_SeeThroughSceneryFrame)->Unit(benchmark::kMicrosecond);
 
 // 16 x 16 tiles, ten Wumpets walking west along their rows and ten lost souls in the far rows, with a
 // fire and a pond so the ground has animated parts too.

@@ -30,12 +30,12 @@ engine::SpriteRenderer* Picture(engine::GameObject& tree) {
 
 }  // namespace
 
-bool SeeThroughScenery::Covers(const engine::Camera& camera, const engine::SpriteRenderer& tree,
-                               const engine::Vector3& point) {
-    const engine::Sprite* sprite = tree.sprite.get();
-    if (sprite == nullptr) return false;
-    const engine::Vector3 base = tree.transform().position();
-    const engine::Vector3 scale = tree.transform().lossyScale();
+std::optional<SeeThroughScenery::Box> SeeThroughScenery::ScreenBox(const engine::Camera& camera,
+                                                                   const engine::SpriteRenderer& picture) {
+    const engine::Sprite* sprite = picture.sprite.get();
+    if (sprite == nullptr) return std::nullopt;
+    const engine::Vector3 base = picture.transform().position();
+    const engine::Vector3 scale = picture.transform().lossyScale();
     const float ppu = sprite->pixelsPerUnit > 0.0f ? sprite->pixelsPerUnit : 100.0f;
     const float w = sprite->rect.width / ppu * scale.x;
     const float h = sprite->rect.height / ppu * scale.y;
@@ -45,15 +45,15 @@ bool SeeThroughScenery::Covers(const engine::Camera& camera, const engine::Sprit
     const engine::Vector3 up = facing * engine::Vector3::up;
     const float x0 = -sprite->pivot.x * w, y0 = -sprite->pivot.y * h;
     const engine::Vector3 middle = base + right * (x0 + w * 0.5f) + up * (y0 + h * 0.5f);
-    const engine::Vector3 a = camera.WorldToScreenPoint(middle - right * (w * 0.5f * kCoverShrink) -
-                                                        up * (h * 0.5f * kCoverShrink));
-    const engine::Vector3 b = camera.WorldToScreenPoint(middle + right * (w * 0.5f * kCoverShrink) +
-                                                        up * (h * 0.5f * kCoverShrink));
-    const engine::Vector3 seen = camera.WorldToScreenPoint(point);
-    const engine::Vector3 at = camera.WorldToScreenPoint(base);
-    if (seen.z <= at.z) return false;
-    return seen.x >= std::min(a.x, b.x) && seen.x <= std::max(a.x, b.x) && seen.y >= std::min(a.y, b.y) &&
-           seen.y <= std::max(a.y, b.y);
+    const engine::Vector3 half = right * (w * 0.5f * kCoverShrink) + up * (h * 0.5f * kCoverShrink);
+    const engine::Vector3 a = camera.WorldToScreenPoint(middle - half);
+    const engine::Vector3 b = camera.WorldToScreenPoint(middle + half);
+    return Box{std::min(a.x, b.x), std::max(a.x, b.x), std::min(a.y, b.y), std::max(a.y, b.y),
+               camera.WorldToScreenPoint(base).z};
+}
+
+bool SeeThroughScenery::Box::Covers(const engine::Vector3& seen) const {
+    return seen.z > depth && seen.x >= left && seen.x <= right && seen.y >= bottom && seen.y <= top;
 }
 
 std::vector<engine::Vector3> SeeThroughScenery::Points(int32_t x, int32_t y, bool anyCell) const {
@@ -77,53 +77,58 @@ std::vector<engine::Vector3> SeeThroughScenery::Points(int32_t x, int32_t y, boo
     return points;
 }
 
-std::vector<SeeThroughScenery::Scenery> SeeThroughScenery::Pictures() const {
+std::vector<SeeThroughScenery::Scenery> SeeThroughScenery::Pictures(const engine::Camera& camera) const {
     std::vector<Scenery> pictures;
     const LevelLoader* loader = gameManager ? gameManager->levelLoader.get() : nullptr;
     if (loader == nullptr) return pictures;
+    auto add = [&](engine::SpriteRenderer* picture, std::optional<std::array<int32_t, 2>> cell) {
+        if (picture == nullptr) return;
+        if (const std::optional<Box> box = ScreenBox(camera, *picture))
+            pictures.push_back({picture, cell, *box});
+    };
     for (const auto& tree : loader->scenery)
-        if (engine::SpriteRenderer* picture = tree ? Picture(*tree) : nullptr)
-            pictures.push_back({picture, {}});
+        if (tree) add(Picture(*tree), std::nullopt);
     // A portal stands tall on its cell too, in front of the path behind it.
     const TileTable& tiles = gameManager->mapTileObjects;
     for (int32_t x = 0; x < tiles.Width(); ++x)
         for (int32_t y = 0; y < tiles.Height(); ++y) {
             MapTileMono* tile = tiles.At(x, y);
-            if (tile == nullptr || !tile->portalObject || !tile->portalObject->activeSelf()) continue;
-            if (engine::SpriteRenderer* picture = Picture(*tile->portalObject))
-                pictures.push_back({picture, std::array<int32_t, 2>{x, y}});
+            if (tile != nullptr && tile->portalObject && tile->portalObject->activeSelf())
+                add(Picture(*tile->portalObject), std::array<int32_t, 2>{x, y});
         }
     return pictures;
 }
 
-std::vector<SeeThroughScenery::Sight> SeeThroughScenery::Sights(bool anyCell) const {
+std::vector<SeeThroughScenery::Sight> SeeThroughScenery::Sights(const engine::Camera& camera,
+                                                                bool anyCell) const {
     std::vector<Sight> sights;
     const TileTable& tiles = gameManager->mapTileObjects;
     for (int32_t x = 0; x < tiles.Width(); ++x)
         for (int32_t y = 0; y < tiles.Height(); ++y)
-            for (const engine::Vector3& point : Points(x, y, anyCell)) sights.push_back({point, {x, y}});
+            for (const engine::Vector3& point : Points(x, y, anyCell))
+                sights.push_back({camera.WorldToScreenPoint(point), {x, y}});
     return sights;
 }
 
-bool SeeThroughScenery::Hides(const engine::Camera& camera, const Scenery& scenery, const Sight& sight) {
+bool SeeThroughScenery::Hides(const Scenery& scenery, const Sight& sight) {
     // A portal does not hide its own cell.
     return scenery.cell != std::optional<std::array<int32_t, 2>>(sight.cell) &&
-           Covers(camera, *scenery.picture, sight.point);
+           scenery.box.Covers(sight.seen);
 }
 
 std::vector<std::array<int32_t, 2>> SeeThroughScenery::HiddenCells(bool anyCell) const {
     std::vector<std::array<int32_t, 2>> hidden;
     const engine::Camera* camera = engine::Camera::main();
     if (camera == nullptr || !gameManager) return hidden;
-    std::vector<Scenery> pictures = Pictures();
+    std::vector<Scenery> pictures = Pictures(*camera);
     // What is seen through already hides nothing.
     pictures.erase(std::remove_if(pictures.begin(), pictures.end(),
                                   [](const Scenery& scenery) { return scenery.picture->color.a < kSolid; }),
                    pictures.end());
-    for (const Sight& sight : Sights(anyCell)) {
+    for (const Sight& sight : Sights(*camera, anyCell)) {
         if (!hidden.empty() && hidden.back() == sight.cell) continue;
         if (std::any_of(pictures.begin(), pictures.end(),
-                        [&](const Scenery& scenery) { return Hides(*camera, scenery, sight); }))
+                        [&](const Scenery& scenery) { return Hides(scenery, sight); }))
             hidden.push_back(sight.cell);
     }
     return hidden;
@@ -132,13 +137,14 @@ std::vector<std::array<int32_t, 2>> SeeThroughScenery::HiddenCells(bool anyCell)
 void SeeThroughScenery::LateUpdate() {
     const engine::Camera* camera = engine::Camera::main();
     if (camera == nullptr || !gameManager) return;
-    const std::vector<Scenery> pictures = Pictures();
+    // Every picture and every point is looked at once a frame; what hides what is then only comparisons.
+    const std::vector<Scenery> pictures = Pictures(*camera);
     if (pictures.empty()) return;
-    const std::vector<Sight> sights = Sights(false);
+    const std::vector<Sight> sights = Sights(*camera, false);
     const float step = fadeTime > 0.0f ? engine::Time::unscaledDeltaTime() / fadeTime : 1.0f;
     for (const Scenery& scenery : pictures) {
         const bool hides = std::any_of(sights.begin(), sights.end(),
-                                       [&](const Sight& sight) { return Hides(*camera, scenery, sight); });
+                                       [&](const Sight& sight) { return Hides(scenery, sight); });
         const float low = scenery.cell ? portalSeeThroughAlpha : seeThroughAlpha;
         const float target = hides ? low : 1.0f;
         float& alpha = scenery.picture->color.a;

@@ -37,28 +37,33 @@ public:
     // The cells whose portal, painted path or marker a solid tree or portal hides from the main camera;
     // with `anyCell`, also every cell a path could be painted on. (x, y) pairs.
     std::vector<std::array<int32_t, 2>> HiddenCells(bool anyCell) const;
-    // Whether a tree's picture covers a world point that lies behind it, as the camera sees them.
-    static bool Covers(const engine::Camera& camera, const engine::SpriteRenderer& tree,
-                       const engine::Vector3& point);
 
 private:
+    // Where a picture hides things on the screen, in pixels, and how far from the camera it stands.
+    struct Box {
+        float left, right, bottom, top, depth;
+        // Whether a screen point (z its distance from the camera) lies inside and behind the picture.
+        bool Covers(const engine::Vector3& seen) const;
+    };
     // A tall picture on the grid: a tree, or a portal with its own cell.
     struct Scenery {
         engine::SpriteRenderer* picture;
         std::optional<std::array<int32_t, 2>> cell;
+        Box box;
     };
-    // A point that must stay in sight, and its cell.
+    // A point that must stay in sight, as the camera sees it, and its cell.
     struct Sight {
-        engine::Vector3 point;
+        engine::Vector3 seen;
         std::array<int32_t, 2> cell;
     };
 
+    static std::optional<Box> ScreenBox(const engine::Camera& camera, const engine::SpriteRenderer& picture);
     // The points of a cell that must stay in sight; none when it shows nothing important (unless
     // `anyCell` and it can carry a path).
     std::vector<engine::Vector3> Points(int32_t x, int32_t y, bool anyCell) const;
-    std::vector<Scenery> Pictures() const;
-    std::vector<Sight> Sights(bool anyCell) const;
-    static bool Hides(const engine::Camera& camera, const Scenery& scenery, const Sight& sight);
+    std::vector<Scenery> Pictures(const engine::Camera& camera) const;
+    std::vector<Sight> Sights(const engine::Camera& camera, bool anyCell) const;
+    static bool Hides(const Scenery& scenery, const Sight& sight);
 };
 
 }  // namespace level
