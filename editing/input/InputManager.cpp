@@ -232,23 +232,13 @@ void InputManager::ContinueStroke(const Position& cell) {
         // A finger that skips a tile, or wavers back onto the traced one, decides nothing yet.
         if (apart != 1) return;
         const auto* step = currentProgram()->OrganizedProgram().GetThing(tracedCell[0], tracedCell[1]);
-        const bool along =
-            step != nullptr &&
-            ((step->moveDir != ProgramEditor::ProgramDirection::DontMove &&
-              cell == Assets::Scripts::WumpetCommon::MoveOne(tracedCell[0], tracedCell[1], step->moveDir)) ||
-             (step->stepType == StepType::Split &&
-              step->splitDir != ProgramEditor::ProgramDirection::DontMove &&
-              cell == Assets::Scripts::WumpetCommon::MoveOne(tracedCell[0], tracedCell[1], step->splitDir)));
-        if (!along) {
+        if (!LeadsTo(step, cell)) {
             LeaveTrace(cell);
         } else {
             // Following the drawn path changes nothing; the cursor comes along where the path can grow.
             tracedCell = cell;
             const CursorState state = editor.CursorStateFor(cell[0], cell[1]);
-            if (state.CanMove()) {
-                editor.MakeCursor(state);
-                UpdateCursorPosition();
-            }
+            if (state.CanMove()) MoveCursorTo(state);
             return;
         }
     }
@@ -263,10 +253,7 @@ void InputManager::LeaveTrace(const Position& cell) {
         !steps.empty() && steps.front() && steps.front()->SX == from[0] && steps.front()->SY == from[1];
     if (state.CanMove()) {
         // Where the path can grow (its end, a split point's open side): drawing goes on from there.
-        if (from != currentCursorCoords) {
-            editor.MakeCursor(state);
-            UpdateCursorPosition();
-        }
+        MoveCursorTo(state);
         stroke = Stroke::FromCursor;
     } else if (wumpetCell) {
         // Setting off from the Wumpet a new way draws a new path. The old one goes only once the finger
@@ -282,6 +269,23 @@ void InputManager::LeaveTrace(const Position& cell) {
         stroke = Stroke::Nowhere;
         PulseCursorCell();
     }
+}
+
+bool InputManager::LeadsTo(const Assets::Scripts::WumpetCommon::ThingTypes::ProgramPathStep* step,
+                           const Position& cell) {
+    if (step == nullptr) return false;
+    for (const Direction way :
+         {step->moveDir, step->stepType == StepType::Split ? step->splitDir : Direction::DontMove})
+        if (way != Direction::DontMove &&
+            cell == Assets::Scripts::WumpetCommon::MoveOne(step->SX, step->SY, way))
+            return true;
+    return false;
+}
+
+void InputManager::MoveCursorTo(const CursorState& state) {
+    if (Position{state.X, state.Y} == currentCursorCoords && editor.CurrentCursor()) return;
+    editor.MakeCursor(state);
+    UpdateCursorPosition();
 }
 
 void InputManager::PulseCursorCell() {

@@ -185,6 +185,11 @@ private:
     void ContinueStroke(const Position& cell);
     // The finger left the drawn path at the traced cell for its neighbour `cell`.
     void LeaveTrace(const Position& cell);
+    // Whether the path goes from the step's cell on to `cell`, on its way or its split branch.
+    static bool LeadsTo(const Assets::Scripts::WumpetCommon::ThingTypes::ProgramPathStep* step,
+                        const Position& cell);
+    // Makes a cell's state the cursor, unless the cursor is there already.
+    void MoveCursorTo(const CursorState& state);
     void StopPulse(float elapsed);
     void HandleKeys();
     bool PointerOverUI() const;
