@@ -9,6 +9,7 @@
 #include "engine/os/DeviceLanguage.h"
 #include "engine/os/PngEncoder.h"
 #include "engine/os/ScreenCapture.h"
+#include "menus/frame/ReadAloud.h"
 #include "engine/storage/PersistentData.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Button.h"
@@ -66,7 +67,10 @@ void CertificateSystem::Start() {
     // A stored value no level can have (a damaged store) shows the nearest one that can.
     highest = std::max(highest, 0);
     if (highestShown > 0) highest = std::min(highest, highestShown);
-    if (engine::Text* body = cert_bodyLabel.get()) body->text = FillBody(body->text, highest);
+    if (engine::Text* body = cert_bodyLabel.get()) {
+        body->text = FillBody(body->text, highest);
+        ReadAloud::Shown(body->text);
+    }
     if (engine::Text* date = cert_DateLabel.get())
         date->text = CertificateDate(engine::os::WallClock::LocalNow());
 }
