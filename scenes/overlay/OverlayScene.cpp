@@ -22,6 +22,7 @@
 #include "platform/localization/CZTLocalizedText.h"
 #include "platform/overlay/PanelTouches.h"
 #include "platform/overlay/TextShadow.h"
+#include "menus/frame/ReadAloud.h"
 #include "platform/overlay/ZentrioUIManager.h"
 #include "scenes/chooser/MenuUi.h"
 #include "support/tween/TweenAlpha_ZT.h"
@@ -490,6 +491,7 @@ void BuildBanner(const Parts& p) {
         b.main = mainLine->GetComponent<CZTLocalizedText>()->ref<CZTLocalizedText>();
         b.sub = subLine->GetComponent<CZTLocalizedText>()->ref<CZTLocalizedText>();
         b.showTime = 3.0f;
+        b.onShown = [](const std::string& words) { menus::ReadAloud::Shown(words); };
     });
     p.overlay->messageBanner = banner->ref<ZTMessageBanner>();
 }

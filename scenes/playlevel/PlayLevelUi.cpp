@@ -179,9 +179,9 @@ level::TutorialPanel* BuildHintPanel(Transform& canvas, engine::Ref<engine::Butt
         hint.imageTween = Pop(*pictures, 0.3f);
         hint.animator = panel.animator;
     });
-    // Opposite the close button, so the two are never mistaken for each other.
+    // Beside the words, at the board's left edge, far from the close button.
     const engine::Ref<level::TutorialPanel> spoken = hintPanel;
-    templates::BuildSpeakerButton(b, "HintSpeaker", At({0.0f, 1.0f}, {-30.0f, 30.0f}, {130.0f, 130.0f}),
+    templates::BuildSpeakerButton(b, "HintSpeaker", At({0.0f, 1.0f}, {-40.0f, -260.0f}, {130.0f, 130.0f}),
                                   [spoken] { return spoken ? spoken->SpokenText() : std::string(); });
     return hintPanel;
 }

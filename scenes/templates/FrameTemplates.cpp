@@ -258,10 +258,11 @@ menus::AffirmationUI* BuildAffirmationUI(engine::Transform& canvas, const std::s
         engine::Image* shown = menu_ui::Picture(stage, name, picture,
                                                 Place{edge, edge, {0.5f, 0.5f}, {inwards, 210}, {760, 360}});
         line = Caption(shown->gameObject().transform(), "Line", At({0.5f, 0.5f}, {0, 24}, {640, 230}), 46);
-        // The speaker sits on the bubble's top corner away from its Wumpet, clear of the words.
-        const Vector2 corner{side < 0.0f ? 1.0f : 0.0f, 1.0f};
+        // The speaker stands just outside the bubble, on the side away from its Wumpet: clear of the words
+        // and of the banners that drop in at the top.
+        const Vector2 beside{side < 0.0f ? 1.0f : 0.0f, 0.5f};
         BuildSpeakerButton(shown->gameObject().transform(), std::string(name) + "Speaker",
-                           At(corner, {side * 10.0f, 10.0f}, {110, 110}),
+                           At(beside, {side * -140.0f, 0.0f}, {120, 120}),
                            [text = line] { return text ? text->text : std::string(); });
         return AddPop(shown->gameObject(), 0.35f);
     };

@@ -1,0 +1,132 @@
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/game/LevelChoice.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/render/Sprite.h"
+#include "engine/script/ScriptRunner.h"
+#include "engine/speech/Narrator.h"
+#include "engine/speech/SpeechService.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/Image.h"
+#include "menus/frame/ReadAloud.h"
+#include "menus/frame/WinPanel.h"
+#include "tests/common/GameScenesFixture.h"
+
+namespace menus {
+namespace {
+
+class ReadAloudScenes : public tests::GameScenesFixture {
+protected:
+    ReadAloudScenes() : GameScenesFixture("wumpets-readaloud-") {}
+
+    void SetUp() override {
+        GameScenesFixture::SetUp();
+        // The voices open on the worker; the checks below want them there from the first frame.
+        ASSERT_EQ(engine::speech::SpeechService::Shared().WaitStarted(),
+                  engine::speech::SpeechService::State::Ready);
+    }
+
+    engine::script::ScriptResult Play(const std::string& level, const std::string& script) {
+        if (!level.empty()) {
+            EXPECT_TRUE(app::game::ChooseLevel(level)) << level;
+            EXPECT_TRUE(Runtime().LoadSceneNow("PlayLevel"));
+        } else {
+            EXPECT_TRUE(Runtime().LoadSceneNow("LevelChooser"));
+        }
+        return engine::script::RunScript(Runtime(), script, "readaloud");
+    }
+};
+
+// What a child hears as the texts appear, and again from the speaker buttons.
+TEST_F(ReadAloudScenes, EachTextIsReadAsItAppears) {
+    const struct {
+        const char* level;
+        const char* script;
+    } cases[] = {
+        // The title card, the slides one by one (and again from their speaker), then the hint.
+        {"First Steps",
+         "frames 2\n"
+         "expect-spoken \"Level 1: First Steps\"\n"
+         "wait 5\n"
+         "expect-spoken \"Tap a Wumpet, then drag to draw its path\"\n"
+         "press HowToNextButton\n"
+         "expect-spoken \"Press Play and watch it go!\"\n"
+         "press HowToNextButton\n"
+         "wait 0.5\n"
+         "expect-spoken \"Tap the Wumpet. Draw a path to the lost friend, then on to the glowing portal. "
+         "Press Play!\"\n"},
+        // A hint opened from the HUD, with its speaker beside it.
+        {"Two Friends",
+         "wait 4\n"
+         "expect-spoken \"Level 3: Two Friends\"\n"
+         "press HintButton\n"
+         "expect-spoken \"Visit both lost friends. They will walk with your Wumpet all the way to the portal.\"\n"
+         "expect-active HintSpeakerButton\n"},
+        // The dialogue: each line as its bubble pops; an answer's first tap reads it, the second chooses.
+        {"Scene 1 - Hello Friend",
+         "wait 3\n"
+         "expect-spoken \"You helped a lost friend find the way home!\"\n"
+         "press Response2Button\n"
+         "expect-spoken \"That was fun!\"\n"
+         "press Response1Button\n"
+         "expect-spoken \"I did it!\"\n"
+         "wait 1\n"
+         "expect-text \"That was fun!\"\n"
+         "press Response1Button\n"
+         "wait 2.5\n"
+         "expect-spoken \"Yes! And there are more friends to help. Let's go!\"\n"
+         "press Response2Button\n"
+         "expect-spoken \"Yay!\"\n"
+         "press HappyBubbleSpeakerButton\n"
+         "expect-spoken \"Yes! And there are more friends to help. Let's go!\"\n"},
+    };
+    for (const auto& c : cases) {
+        const auto result = Play(c.level, c.script);
+        EXPECT_TRUE(result.passed()) << c.level << ": " << result.message;
+    }
+}
+
+// The account banner greets the player once, on the first scene of the run.
+TEST_F(ReadAloudScenes, TheGreetingBannerIsRead) {
+    const auto result = Play("", "wait 4\nexpect-spoken \"Hello! Want to sign in?\"\n");
+    EXPECT_TRUE(result.passed()) << result.message;
+}
+
+TEST_F(ReadAloudScenes, TheWinPanelReadsItsWords) {
+    EXPECT_EQ(WinPanel::SpokenWords(false, false, false, false, false), "Well done!");
+    EXPECT_EQ(WinPanel::SpokenWords(true, false, true, false, true),
+              "Well done! Problem solving. Logic. Building solutions.");
+    const auto result = Play("Two Friends", "wait 3.5\npress PlayButton\nkey W\nwait 2.5\n"
+                                            "expect-spoken \"Well done! Problem solving. Algorithms.\"\n");
+    EXPECT_TRUE(result.passed()) << result.message;
+}
+
+// The title screen's switch: off keeps texts unread and makes an answer a single tap again; the speaker
+// buttons stay.
+TEST_F(ReadAloudScenes, TheTitleSwitchTurnsReadingOffAndOn) {
+    auto result = Play("", "wait 1.5\npress ReadAloudButton\nexpect-pref ReadAloud 0\n");
+    ASSERT_TRUE(result.passed()) << result.message;
+    auto* look = engine::GameObject::Find("ReadAloudButton")->GetComponent<engine::Image>();
+    EXPECT_EQ(look->sprite->name, "UI/Speak/Off");
+
+    result = Play("Scene 1 - Hello Friend",
+                  "wait 3\n"
+                  "press Response1Button\n"
+                  "wait 2.5\n"
+                  "expect-text \"Yay!\"\n");
+    EXPECT_TRUE(result.passed()) << result.message;
+    const auto* narrator = engine::speech::Narrator::Existing();
+    // At most the title screen's greeting, read before the switch went off.
+    EXPECT_TRUE(narrator == nullptr || narrator->lastSpoken() != "You helped a lost friend find the way home!");
+
+    result = Play("", "wait 1.5\npress ReadAloudButton\nexpect-pref ReadAloud 1\n");
+    EXPECT_TRUE(result.passed()) << result.message;
+    look = engine::GameObject::Find("ReadAloudButton")->GetComponent<engine::Image>();
+    EXPECT_EQ(look->sprite->name, "UI/Speak/On");
+}
+
+}  // namespace
+}  // namespace menus
