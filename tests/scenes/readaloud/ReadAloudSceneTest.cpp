@@ -82,6 +82,8 @@ TEST_F(ReadAloudScenes, EachTextIsReadAsItAppears) {
          "expect-spoken \"Yay!\"\n"
          "press HappyBubbleSpeakerButton\n"
          "expect-spoken \"Yes! And there are more friends to help. Let's go!\"\n"},
+        // The animated split introduction: one caption for all its frames.
+        {"Two Ways", "wait 5\nexpect-spoken \"A split path goes two ways!\"\n"},
     };
     for (const auto& c : cases) {
         const auto result = Play(c.level, c.script);
