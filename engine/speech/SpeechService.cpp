@@ -178,12 +178,14 @@ bool SpeechService::Open() {
     espeak_ng_InitializePath(dataPath_.empty() ? nullptr : dataPath_.c_str());
     espeak_ng_ERROR_CONTEXT context = nullptr;
     espeak_ng_STATUS status = espeak_ng_Initialize(&context);
+    const bool initialized = status == ENS_OK;
     if (status == ENS_OK) status = espeak_ng_InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, 0, nullptr);
     if (status == ENS_OK) status = espeak_ng_SetVoiceByName(VoiceName(SpeechLanguage::English));
     if (status != ENS_OK) {
         char message[256] = {};
         espeak_ng_GetStatusCodeMessage(status, message, sizeof message);
         espeak_ng_ClearErrorContext(&context);
+        if (initialized) espeak_ng_Terminate();
         std::lock_guard lock(mutex_);
         missingReason_ = message;
         return false;

@@ -1,4 +1,7 @@
+#include <chrono>
+#include <functional>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -11,8 +14,10 @@
 #include "engine/speech/SpeechService.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Image.h"
+#include "menus/frame/MusicCoordinator.h"
 #include "menus/frame/ReadAloud.h"
 #include "menus/frame/WinPanel.h"
+#include "platform/localization/CZTLocalizationManager.h"
 #include "tests/common/GameScenesFixture.h"
 
 namespace menus {
@@ -37,6 +42,15 @@ protected:
             EXPECT_TRUE(Runtime().LoadSceneNow("LevelChooser"));
         }
         return engine::script::RunScript(Runtime(), script, "readaloud");
+    }
+
+    // The speech worker keeps the real clock: each frame gives it a moment.
+    bool RunUntil(const std::function<bool()>& condition) {
+        for (int i = 0; i < 3000 && !condition(); ++i) {
+            RunFrames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return condition();
     }
 };
 
@@ -89,6 +103,30 @@ TEST_F(ReadAloudScenes, EachTextIsReadAsItAppears) {
         const auto result = Play(c.level, c.script);
         EXPECT_TRUE(result.passed()) << c.level << ": " << result.message;
     }
+}
+
+// The music gives way to the voice while a hint is read, and comes back once it has been read.
+TEST_F(ReadAloudScenes, TheMusicDucksWhileATextIsRead) {
+    ASSERT_TRUE(Play("Two Friends", "wait 4\npress HintButton\n").passed());
+    MusicCoordinator* music = MusicCoordinator::Existing();
+    ASSERT_TRUE(music && music->source);
+    const float volume = music->source->volume;
+    EXPECT_TRUE(RunUntil([&] { return music->source->gainScale <= 0.5f; }));
+    EXPECT_TRUE(RunUntil([&] { return music->source->gainScale == 1.0f; }));
+    EXPECT_FALSE(engine::speech::Narrator::Existing()->speaking());
+    EXPECT_FLOAT_EQ(music->source->volume, volume);
+}
+
+// Texts are read in the language the game shows them in.
+TEST_F(ReadAloudScenes, SpanishTextsAreReadWithTheSpanishVoice) {
+    ASSERT_TRUE(Play("Two Friends", "frames 2\n").passed());
+    EXPECT_EQ(engine::speech::Narrator::Existing()->lastLanguage(), engine::speech::SpeechLanguage::English);
+    auto* shown = Corvane::Zentrio::CZTLocalizationManager::instance.get();
+    ASSERT_NE(shown, nullptr);
+    shown->SetGameLanguage(1);
+    ASSERT_TRUE(engine::script::RunScript(Runtime(), "wait 4\npress HintButton\n", "readaloud").passed());
+    EXPECT_EQ(engine::speech::Narrator::Existing()->lastLanguage(), engine::speech::SpeechLanguage::Spanish);
+    shown->SetGameLanguage(0);
 }
 
 // The account banner greets the player once, on the first scene of the run.
