@@ -72,15 +72,16 @@ struct Stage {
     }
 };
 
-void Setup() {
+// Quiet logs, the mixer's null device and two cores; answers how many cores the process runs on.
+int Prepare() {
     setenv("ALSOFT_DRIVERS", "null", 0);
     engine::Log::SetMinimumLevel(engine::LogLevel::Error);
+    return PinToTwoCores();
 }
 
 // First: nothing else in the process has touched the synthesizer yet.
 void BM_NarrationResidentMemory(benchmark::State& state) {
-    Setup();
-    const int cores = PinToTwoCores();
+    const int cores = Prepare();
     for (auto _ : state) {
         engine::Runtime runtime;
         engine::HeadlessBackend backend{runtime};
@@ -91,9 +92,10 @@ void BM_NarrationResidentMemory(benchmark::State& state) {
         engine::speech::SpeechService::Shared().WaitStarted();
         Clock::time_point next = Clock::now();
         for (SpeechLanguage language : {SpeechLanguage::English, SpeechLanguage::Spanish}) {
-            narrator->Speak(language == SpeechLanguage::English ? kLongText
-                                                                : "Deja caer agua sobre el fuego para apagarlo. "
-                                                                  "Lleva a cada amigo perdido al portal.",
+            narrator->Speak(language == SpeechLanguage::English
+                                ? kLongText
+                                : "Deja caer agua sobre el fuego para apagarlo. "
+                                  "Lleva a cada amigo perdido al portal.",
                             language);
             while (narrator->speaking()) {
                 runtime.RunFrame();
@@ -112,8 +114,7 @@ BENCHMARK(BM_NarrationResidentMemory)->Iterations(1)->Unit(benchmark::kMilliseco
 // From the tap on a speaker button (Speak) to the first sentence's clip handed to the mixer, with the game
 // running its frames at 60 per second meanwhile.
 void BM_TapToFirstBuffer(benchmark::State& state) {
-    Setup();
-    const int cores = PinToTwoCores();
+    const int cores = Prepare();
     Stage stage;
     double worst = 0.0;
     for (auto _ : state) {
@@ -135,8 +136,7 @@ BENCHMARK(BM_TapToFirstBuffer)->UseManualTime()->Iterations(40)->Unit(benchmark:
 
 // The main thread's frames while a long text is synthesized and read through to its end.
 void BM_FramesWhileSpeaking(benchmark::State& state) {
-    Setup();
-    const int cores = PinToTwoCores();
+    const int cores = Prepare();
     Stage stage;
     double worst = 0.0;
     for (auto _ : state) {

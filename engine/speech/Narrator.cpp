@@ -101,9 +101,12 @@ void Narrator::PlayNext() {
 
 void Narrator::Duck() {
     const float target = speaking() ? duckGain : 1.0f;
-    const float step = duckSeconds > 0.0f ? Time::unscaledDeltaTime() * (1.0f - duckGain) / duckSeconds : 1.0f;
-    if (duckLevel_ < target) duckLevel_ = std::min(target, duckLevel_ + step);
-    else duckLevel_ = std::max(target, duckLevel_ - step);
+    const float step =
+        duckSeconds > 0.0f ? Time::unscaledDeltaTime() * (1.0f - duckGain) / duckSeconds : 1.0f;
+    if (duckLevel_ < target)
+        duckLevel_ = std::min(target, duckLevel_ + step);
+    else
+        duckLevel_ = std::max(target, duckLevel_ - step);
     if (AudioSource* music = ducked.get()) music->gainScale = duckLevel_;
 }
 

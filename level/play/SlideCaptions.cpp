@@ -21,7 +21,8 @@ std::string Lookup(std::string_view table, std::string_view path) {
         if (end == std::string_view::npos) end = table.size();
         const std::string_view line = table.substr(at, end - at);
         const std::size_t tab = line.find('\t');
-        if (tab != std::string_view::npos && line.substr(0, tab) == path) return std::string(line.substr(tab + 1));
+        if (tab != std::string_view::npos && line.substr(0, tab) == path)
+            return std::string(line.substr(tab + 1));
         at = end + 1;
     }
     return {};

@@ -6,8 +6,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/speech/SpeechService.h"
 #include "engine/render/Sprite.h"
+#include "engine/speech/SpeechService.h"
 #include "engine/ui/Button.h"
 
 namespace menus {

@@ -20,12 +20,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScaleTween.h"
 #include "menus/frame/AffirmationUI.h"
-#include "menus/frame/ReadAloud.h"
 #include "menus/frame/AudioManager.h"
 #include "menus/frame/FaderPanel.h"
 #include "menus/frame/MusicButton.h"
 #include "menus/frame/MusicCoordinator.h"
 #include "menus/frame/Playlist.h"
+#include "menus/frame/ReadAloud.h"
 #include "menus/frame/WinPanel.h"
 #include "scenes/chooser/MenuUi.h"
 
@@ -227,7 +227,8 @@ WinPanelParts BuildWinPanel(engine::Transform& canvas) {
 menus::SpeakerButton* BuildSpeakerButton(engine::Transform& parent, const std::string& name,
                                          const menu_ui::Place& place, std::function<std::string()> text) {
     GameObject* holder = menu_ui::Element(parent, name, place);
-    engine::Button* button = menu_ui::MakeButton(holder->transform(), name + "Button", "UI/Speak/Button", Fill());
+    engine::Button* button =
+        menu_ui::MakeButton(holder->transform(), name + "Button", "UI/Speak/Button", Fill());
     // Hidden until the voices are known to be there.
     button->gameObject().SetActive(false);
     return holder->AddComponent<menus::SpeakerButton>([&](menus::SpeakerButton& speaker) {
@@ -311,9 +312,11 @@ menus::AffirmationUI* BuildAffirmationUI(engine::Transform& canvas, const std::s
     const engine::Ref<menus::AffirmationUI> self = dialogue;
     // With read-aloud, the first tap on an answer reads it and the second chooses it.
     auto* answers = root->AddComponent<menus::AnswerReader>();
-    answers->answers[0] = {first, [text = dialogue->button1Text] { return text ? text->text : std::string(); },
+    answers->answers[0] = {first,
+                           [text = dialogue->button1Text] { return text ? text->text : std::string(); },
                            [self] { self->NormalButtonPress_Response1(); }};
-    answers->answers[1] = {second, [text = dialogue->button2Text] { return text ? text->text : std::string(); },
+    answers->answers[1] = {second,
+                           [text = dialogue->button2Text] { return text ? text->text : std::string(); },
                            [self] { self->NormalButtonPress_Response2(); }};
     const engine::Ref<menus::AnswerReader> reader = answers;
     first->onClick.AddListener(dialogue, [reader] { reader->Tap(0); });

@@ -68,7 +68,8 @@ TEST(SpeechService, SpeechIsHeardAndLastsLongerForMoreWords) {
         {SpeechLanguage::English, "Level three.",
          "Draw a path for the happy Wumpet. Then press Play and watch it bring the lost soul home."},
         {SpeechLanguage::Spanish, "Nivel tres.",
-         "Dibuja un camino para el Wumpet feliz. Luego pulsa jugar y mira cómo lleva el alma perdida a casa."},
+         "Dibuja un camino para el Wumpet feliz. Luego pulsa jugar y mira cómo lleva el alma perdida a "
+         "casa."},
     };
     for (const auto& c : cases) {
         speech.Speak(c.shortText, c.language);

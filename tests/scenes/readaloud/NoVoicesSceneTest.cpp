@@ -42,8 +42,8 @@ TEST_F(NoVoices, SpeakerButtonsHideAndAnswersTakeOneTap) {
 
     ASSERT_TRUE(app::game::ChooseLevel("Scene 1 - Hello Friend"));
     ASSERT_TRUE(Runtime().LoadSceneNow("PlayLevel"));
-    result = engine::script::RunScript(Runtime(), "wait 3\npress Response1Button\nwait 2.5\nexpect-text \"Yay!\"\n",
-                                       "novoices");
+    result = engine::script::RunScript(
+        Runtime(), "wait 3\npress Response1Button\nwait 2.5\nexpect-text \"Yay!\"\n", "novoices");
     EXPECT_TRUE(result.passed()) << result.message;
     EXPECT_EQ(engine::GameObject::Find("NormalBubbleSpeakerButton"), nullptr);
 

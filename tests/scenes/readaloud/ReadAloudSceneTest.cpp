@@ -77,7 +77,8 @@ TEST_F(ReadAloudScenes, EachTextIsReadAsItAppears) {
          "wait 4\n"
          "expect-spoken \"Level 3: Two Friends\"\n"
          "press HintButton\n"
-         "expect-spoken \"Visit both lost friends. They will walk with your Wumpet all the way to the portal.\"\n"
+         "expect-spoken \"Visit both lost friends. They will walk with your Wumpet all the way to the "
+         "portal.\"\n"
          "expect-active HintSpeakerButton\n"},
         // The dialogue: each line as its bubble pops; an answer's first tap reads it, the second chooses.
         {"Scene 1 - Hello Friend",
@@ -129,6 +130,18 @@ TEST_F(ReadAloudScenes, SpanishTextsAreReadWithTheSpanishVoice) {
     shown->SetGameLanguage(0);
 }
 
+// The certificate reads its title and its words, with the level reached.
+TEST_F(ReadAloudScenes, TheCertificateIsRead) {
+    engine::PlayerPrefs::SetInt("HighestLevel", 15);
+    ASSERT_TRUE(Runtime().LoadSceneNow("Certificate"));
+    const auto result = engine::script::RunScript(Runtime(),
+                                                  "frames 2\nexpect-spoken \"Certificate. You helped the "
+                                                  "Wumpets bring every lost soul home, all the way to "
+                                                  "level 15!\"\n",
+                                                  "certificate");
+    EXPECT_TRUE(result.passed()) << result.message;
+}
+
 // The account banner greets the player once, on the first scene of the run.
 TEST_F(ReadAloudScenes, TheGreetingBannerIsRead) {
     const auto result = Play("", "wait 4\nexpect-spoken \"Hello! Want to sign in?\"\n");
@@ -139,8 +152,9 @@ TEST_F(ReadAloudScenes, TheWinPanelReadsItsWords) {
     EXPECT_EQ(WinPanel::SpokenWords(false, false, false, false, false), "Well done!");
     EXPECT_EQ(WinPanel::SpokenWords(true, false, true, false, true),
               "Well done! Problem solving. Logic. Building solutions.");
-    const auto result = Play("Two Friends", "wait 3.5\npress PlayButton\nkey W\nwait 2.5\n"
-                                            "expect-spoken \"Well done! Problem solving. Algorithms.\"\n");
+    const auto result = Play("Two Friends",
+                             "wait 3.5\npress PlayButton\nkey W\nwait 2.5\n"
+                             "expect-spoken \"Well done! Problem solving. Algorithms.\"\n");
     EXPECT_TRUE(result.passed()) << result.message;
 }
 
@@ -160,7 +174,8 @@ TEST_F(ReadAloudScenes, TheTitleSwitchTurnsReadingOffAndOn) {
     EXPECT_TRUE(result.passed()) << result.message;
     const auto* narrator = engine::speech::Narrator::Existing();
     // At most the title screen's greeting, read before the switch went off.
-    EXPECT_TRUE(narrator == nullptr || narrator->lastSpoken() != "You helped a lost friend find the way home!");
+    EXPECT_TRUE(narrator == nullptr ||
+                narrator->lastSpoken() != "You helped a lost friend find the way home!");
 
     result = Play("", "wait 1.5\npress ReadAloudButton\nexpect-pref ReadAloud 1\n");
     EXPECT_TRUE(result.passed()) << result.message;
