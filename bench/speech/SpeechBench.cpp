@@ -61,14 +61,16 @@ struct Stage {
     }
     ~Stage() { runtime.Clear(); }
 
-    // One frame, then sleeps out the rest of a sixtieth of a second; answers the frame's own time.
-    double Frame(Clock::time_point& next) {
+    // One frame, then sleeps out the rest of a sixtieth of a second; answers the frame's own time and
+    // when it ended.
+    double Frame(Clock::time_point& next, Clock::time_point* ended = nullptr) {
         const auto start = Clock::now();
         runtime.RunFrame();
-        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        const auto end = Clock::now();
+        if (ended) *ended = end;
         next += kFrame;
         std::this_thread::sleep_until(next);
-        return ms;
+        return std::chrono::duration<double, std::milli>(end - start).count();
     }
 };
 
@@ -122,8 +124,10 @@ void BM_TapToFirstBuffer(benchmark::State& state) {
         const int played = stage.narrator->piecesPlayed();
         const auto tap = Clock::now();
         stage.narrator->Speak(kHint, SpeechLanguage::English);
-        while (stage.narrator->piecesPlayed() == played) stage.Frame(next);
-        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - tap).count();
+        // The tap comes in a frame's update; the rest of that frame and the following ones count.
+        Clock::time_point queued = tap;
+        while (stage.narrator->piecesPlayed() == played) stage.Frame(next, &queued);
+        const double ms = std::chrono::duration<double, std::milli>(queued - tap).count();
         worst = std::max(worst, ms);
         state.SetIterationTime(ms / 1000.0);
         stage.narrator->Stop();
@@ -133,6 +137,27 @@ void BM_TapToFirstBuffer(benchmark::State& state) {
     state.counters["cores"] = cores;
 }
 BENCHMARK(BM_TapToFirstBuffer)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
+
+// The worker alone: from the request to the hint's first sentence synthesized, ready for the next frame.
+void BM_FirstSentenceSynthesized(benchmark::State& state) {
+    const int cores = Prepare();
+    engine::speech::SpeechService& speech = engine::speech::SpeechService::Shared();
+    speech.WaitStarted();
+    double seconds = 0.0;
+    for (auto _ : state) {
+        speech.Speak(kHint, SpeechLanguage::English);
+        auto piece = speech.WaitPiece(std::chrono::seconds(5));
+        if (!piece || piece->samples.empty()) {
+            state.SkipWithError("no speech came");
+            break;
+        }
+        seconds = static_cast<double>(piece->samples.size()) / piece->frequency;
+        speech.Cancel();
+    }
+    state.counters["speech_s"] = seconds;
+    state.counters["cores"] = cores;
+}
+BENCHMARK(BM_FirstSentenceSynthesized)->Unit(benchmark::kMillisecond);
 
 // The main thread's frames while a long text is synthesized and read through to its end.
 void BM_FramesWhileSpeaking(benchmark::State& state) {
