@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Time.h"
 
@@ -25,6 +26,8 @@ void Narrator::Awake() {
     if (!KeepSingleInstance(*this)) return;
     voice_ = GetComponent<AudioSource>();
     if (!voice_) voice_ = gameObject().AddComponent<AudioSource>();
+    // What was on the screen is gone with its scene; the new scene's texts are read from its Start on.
+    SceneManager::sceneLoaded().AddListener(this, [this](Scene&) { Stop(); });
     // Opening the voices takes a moment; start now so the first text does not wait for it.
     SpeechService::Shared();
 }

@@ -14,7 +14,8 @@ namespace engine::speech {
 
 // Reads texts aloud on a voice of the mixer: the speech service synthesizes on its worker, this side plays
 // each finished sentence as a clip on its own audio source, the next one as soon as the one before ends,
-// and lowers a ducked source (the music) while speech sounds. One narrator lives for the whole run. On the
+// and lowers a ducked source (the music) while speech sounds; a scene change stops it. One narrator lives
+// for the whole run. On the
 // headless backend the clips are synthesized and "played" by the source's clock, unheard.
 class Narrator : public Component {
 public:

@@ -118,6 +118,15 @@ TEST_F(ReadAloudScenes, TheMusicDucksWhileATextIsRead) {
     EXPECT_FLOAT_EQ(music->source->volume, volume);
 }
 
+// Leaving a level stops what is read there; the menu has nothing to say of it.
+TEST_F(ReadAloudScenes, LeavingTheSceneStopsTheReading) {
+    ASSERT_TRUE(Play("Two Friends", "wait 4\npress HintButton\n").passed());
+    auto* narrator = engine::speech::Narrator::Existing();
+    ASSERT_TRUE(RunUntil([&] { return narrator->voice()->isPlaying(); }));
+    ASSERT_TRUE(Runtime().LoadSceneNow("LevelChooser"));
+    EXPECT_FALSE(narrator->speaking());
+}
+
 // Texts are read in the language the game shows them in.
 TEST_F(ReadAloudScenes, SpanishTextsAreReadWithTheSpanishVoice) {
     ASSERT_TRUE(Play("Two Friends", "frames 2\n").passed());
