@@ -64,7 +64,7 @@ bool ReadAloud::Available() {
     return narrator && narrator->voicesReady();
 }
 
-bool ReadAloud::AnswersReadFirst() {
+bool ReadAloud::ReadsAsShown() {
     return IsOn() && Available();
 }
 
@@ -111,7 +111,7 @@ void ReadAloudToggle::Start() {
 void AnswerReader::Tap(int index) {
     if (index < 0 || index > 1) return;
     Answer& answer = answers[index];
-    if (!ReadAloud::AnswersReadFirst() || marked_ == index) {
+    if (!ReadAloud::ReadsAsShown() || marked_ == index) {
         Mark(-1);
         if (answer.choose) answer.choose();
         return;

@@ -34,8 +34,9 @@ public:
     static void Quiet();
     // The voices are there: speaker buttons show, answers take two taps.
     static bool Available();
-    // Read-aloud is on and the voices are there: an answer's first tap reads it, the second chooses it.
-    static bool AnswersReadFirst();
+    // Read-aloud is on and the voices are there: texts are read as they appear, and an answer's first tap
+    // reads it while the second chooses it.
+    static bool ReadsAsShown();
 };
 
 // A speaker button: shown only while there are voices to read with; a press reads `text()` again.

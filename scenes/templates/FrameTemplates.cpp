@@ -335,12 +335,13 @@ menus::AffirmationUI* BuildAffirmationUI(engine::Transform& canvas, const std::s
         closeBox();
         self->ResetButtonPressable();
     });
-    // The voice babbles whenever a Wumpet starts to talk, and the line is read aloud.
+    // Whenever a Wumpet starts to talk its line is read aloud, or, with read-aloud off, its voice babbles
+    // (the babble over the words would blur them).
     for (engine::ScaleTween* talk :
          {dialogue->normalWumpetTalkTween.get(), dialogue->happyWumpetTalkTween.get()})
         talk->AddOnFinished([self, popped = engine::Ref<engine::ScaleTween>(talk)] {
             if (!popped || !popped->isForward()) return;
-            if (self->audio) self->audio->Play();
+            if (self->audio && !menus::ReadAloud::ReadsAsShown()) self->audio->Play();
             const bool normal = popped.get() == self->normalWumpetTalkTween.get();
             if (engine::Text* line = (normal ? self->normalWumpetText : self->happyWumpetText).get())
                 menus::ReadAloud::Shown(line->text);

@@ -14,6 +14,7 @@
 #include "engine/speech/SpeechService.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Image.h"
+#include "menus/frame/AffirmationUI.h"
 #include "menus/frame/MusicCoordinator.h"
 #include "menus/frame/ReadAloud.h"
 #include "menus/frame/WinPanel.h"
@@ -42,6 +43,10 @@ protected:
             EXPECT_TRUE(Runtime().LoadSceneNow("LevelChooser"));
         }
         return engine::script::RunScript(Runtime(), script, "readaloud");
+    }
+
+    static AffirmationUI& Dialogue() {
+        return *engine::GameObject::Find("AffirmationUI")->GetComponent<AffirmationUI>();
     }
 
     // The speech worker keeps the real clock: each frame gives it a moment.
@@ -104,6 +109,14 @@ TEST_F(ReadAloudScenes, EachTextIsReadAsItAppears) {
         const auto result = Play(c.level, c.script);
         EXPECT_TRUE(result.passed()) << c.level << ": " << result.message;
     }
+}
+
+// A line read aloud is not babbled over.
+TEST_F(ReadAloudScenes, ALineReadAloudHasNoBabbleOverIt) {
+    ASSERT_TRUE(Play("Scene 1 - Hello Friend",
+                     "wait 3\nexpect-spoken \"You helped a lost friend find the way home!\"\n")
+                    .passed());
+    EXPECT_EQ(Dialogue().audio->playCount(), 0);
 }
 
 // The music gives way to the voice while a hint is read, and comes back once it has been read.
@@ -181,6 +194,8 @@ TEST_F(ReadAloudScenes, TheTitleSwitchTurnsReadingOffAndOn) {
                   "wait 2.5\n"
                   "expect-text \"Yay!\"\n");
     EXPECT_TRUE(result.passed()) << result.message;
+    // Unread, the line gets the Wumpet's babble instead.
+    EXPECT_GT(Dialogue().audio->playCount(), 0);
     const auto* narrator = engine::speech::Narrator::Existing();
     // At most the title screen's greeting, read before the switch went off.
     EXPECT_TRUE(narrator == nullptr ||
