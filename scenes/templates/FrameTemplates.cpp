@@ -351,9 +351,10 @@ menus::AffirmationUI* BuildAffirmationUI(engine::Transform& canvas, const std::s
 }
 
 menus::ReadAloudToggle* BuildReadAloudToggle(engine::Transform& canvas) {
-    // Left of the music button, at the same size: the two sound switches side by side.
+    // Under the music button, at the same size: the two sound switches together in the corner, clear of
+    // the account banner on a narrow screen too.
     engine::Button* button = menu_ui::MakeButton(canvas, "ReadAloudButton", "UI/Speak/On",
-                                                 At({1.0f, 1.0f}, {-260, -90}, {140, 140}));
+                                                 At({1.0f, 1.0f}, {-90, -250}, {140, 140}));
     return button->gameObject().AddComponent<menus::ReadAloudToggle>([](menus::ReadAloudToggle& toggle) {
         toggle.onLook = engine::Resources::Load<engine::Sprite>("UI/Speak/On");
         toggle.offLook = engine::Resources::Load<engine::Sprite>("UI/Speak/Off");

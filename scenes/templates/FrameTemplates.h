@@ -57,7 +57,7 @@ menus::MusicButton* BuildMusicButton(engine::Transform& canvas);
 // A speaker button at `place` that reads text() aloud when pressed; shown only while there are voices.
 menus::SpeakerButton* BuildSpeakerButton(engine::Transform& parent, const std::string& name,
                                          const menu_ui::Place& place, std::function<std::string()> text);
-// The title screen's read-aloud switch, beside the music button.
+// The title screen's read-aloud switch, under the music button.
 menus::ReadAloudToggle* BuildReadAloudToggle(engine::Transform& canvas);
 
 // Makes sure the sound-effect player exists (one for the whole run) and answers it.

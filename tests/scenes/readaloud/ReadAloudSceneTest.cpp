@@ -14,6 +14,7 @@
 #include "engine/speech/SpeechService.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Image.h"
+#include "level/data/GlobalData.h"
 #include "menus/frame/AffirmationUI.h"
 #include "menus/frame/MusicCoordinator.h"
 #include "menus/frame/ReadAloud.h"
@@ -174,9 +175,12 @@ TEST_F(ReadAloudScenes, TheWinPanelReadsItsWords) {
     EXPECT_EQ(WinPanel::SpokenWords(false, false, false, false, false), "Well done!");
     EXPECT_EQ(WinPanel::SpokenWords(true, false, true, false, true),
               "Well done! Problem solving. Logic. Building solutions.");
+    // The W key wins at once, as a developer key.
+    level::GlobalData::devKeys = true;
     const auto result = Play("Two Friends",
                              "wait 3.5\npress PlayButton\nkey W\nwait 2.5\n"
                              "expect-spoken \"Well done! Problem solving. Algorithms.\"\n");
+    level::GlobalData::devKeys = false;
     EXPECT_TRUE(result.passed()) << result.message;
 }
 
