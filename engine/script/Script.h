@@ -31,6 +31,7 @@ namespace engine::script {
 //   expect-pref KEY VALUE  the stored setting equals VALUE (compared as an integer when VALUE is one)
 //   expect-text TEXT     some visible UI text contains TEXT
 //   expect-active NAME   an active object named NAME (or path "A/B") exists
+//   expect-spoken TEXT   TEXT, exactly, is the last text handed to the narrator to read aloud
 //
 // Touches go through the engine's input queue, the path the real backend's events take, so the game
 // cannot tell a script from a player. Each gesture ends a frame or two after its last event so that what

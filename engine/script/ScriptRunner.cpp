@@ -14,6 +14,7 @@
 #include "engine/os/ScreenCapture.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/speech/Narrator.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasSpace.h"
@@ -521,6 +522,15 @@ std::unique_ptr<Action> ScriptRunner::State::Make(const Command& command) {
             if (texts.size() > 8) seen += ", ...";
             return Step::Failed("no visible text contains " + Quoted(wanted) +
                                 (texts.empty() ? " (no text is visible)" : " (visible: " + seen + ")"));
+        });
+    }
+    if (verb == "expect-spoken") {
+        const std::string wanted = args[0];
+        return std::make_unique<Instant>([wanted] {
+            const speech::Narrator* narrator = speech::Narrator::Existing();
+            if (!narrator || narrator->lastSpoken().empty()) return Step::Failed("nothing was read aloud");
+            if (narrator->lastSpoken() == wanted) return Step::Done();
+            return Step::Failed("the last text read aloud is " + Quoted(narrator->lastSpoken()));
         });
     }
     // expect-active: the parser lets no other verb through.

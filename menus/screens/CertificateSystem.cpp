@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -17,6 +18,7 @@
 #include "engine/ui/PositionTween.h"
 #include "engine/ui/Text.h"
 #include "level/data/GlobalData.h"
+#include "menus/frame/ReadAloud.h"
 #include "menus/screens/MenuHooks.h"
 #include "world/task/Task.h"
 
@@ -59,6 +61,13 @@ std::string CertificateSystem::FillBody(const std::string& format, int level) {
     return body;
 }
 
+std::string CertificateSystem::SpokenCertificate(const std::string& body) {
+    // The body goes on from the name line above it ("Sam / helped the Wumpets ..."); before a name is
+    // typed it is read to the child as "You helped ...".
+    const bool continuesName = !body.empty() && std::islower(static_cast<unsigned char>(body[0])) != 0;
+    return "Certificate. " + std::string(continuesName ? "You " : "") + body;
+}
+
 void CertificateSystem::Start() {
     FadeSetToBlack(fader);
     FadeIn(fader, 1.0f);
@@ -66,7 +75,10 @@ void CertificateSystem::Start() {
     // A stored value no level can have (a damaged store) shows the nearest one that can.
     highest = std::max(highest, 0);
     if (highestShown > 0) highest = std::min(highest, highestShown);
-    if (engine::Text* body = cert_bodyLabel.get()) body->text = FillBody(body->text, highest);
+    if (engine::Text* body = cert_bodyLabel.get()) {
+        body->text = FillBody(body->text, highest);
+        ReadAloud::Shown(SpokenCertificate(body->text));
+    }
     if (engine::Text* date = cert_DateLabel.get())
         date->text = CertificateDate(engine::os::WallClock::LocalNow());
 }

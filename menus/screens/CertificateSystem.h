@@ -62,6 +62,8 @@ public:
     static std::string CertificateDate(const engine::os::CivilTime& localTime);
     // The body format with every "{0}" replaced by the level.
     static std::string FillBody(const std::string& format, int level);
+    // What is read aloud when the certificate is shown: its title and its body.
+    static std::string SpokenCertificate(const std::string& body);
 
 private:
     engine::Routine SaveScreen();

@@ -65,6 +65,12 @@ void ZTMessageBanner::ShowMessage(const std::string& mainTextKey, const std::str
         if (engine::Text* label = subTextLabel.get()) label->text = subTextKey;
     }
     if (thisPanel) thisPanel->Show();
+    if (onShown) {
+        const engine::Text* top = mainTextLabel.get();
+        const engine::Text* bottom = subTextLabel.get();
+        onShown((top ? top->text : std::string()) + (top && bottom ? " " : "") +
+                (bottom ? bottom->text : std::string()));
+    }
     // A newer message restarts the count, so an older auto-hide cannot cut it short.
     StopCoroutine(autoHide_);
     if (autoHide) autoHide_ = StartCoroutine(HideAfterShowTime());

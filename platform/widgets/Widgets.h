@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -56,6 +57,8 @@ public:
     engine::Ref<CZTLocalizedText> sub;
     // Seconds of game time an auto-hiding message stays.
     float showTime = 3.0f;
+    // Told the banner's words each time a message is shown (the scene builder binds reading them aloud).
+    std::function<void(const std::string&)> onShown;
 
     void ShowMessage(const std::string& mainTextKey, const std::string& subTextKey, bool autoHide,
                      bool useKeyForSub);

@@ -17,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScaleTween.h"
 #include "engine/ui/Text.h"
+#include "menus/frame/ReadAloud.h"
 #include "platform/ads/DynamicAdManager.h"
 #include "platform/localization/CZTLocalizationManager.h"
 #include "platform/localization/CZTLocalizedText.h"
@@ -490,6 +491,7 @@ void BuildBanner(const Parts& p) {
         b.main = mainLine->GetComponent<CZTLocalizedText>()->ref<CZTLocalizedText>();
         b.sub = subLine->GetComponent<CZTLocalizedText>()->ref<CZTLocalizedText>();
         b.showTime = 3.0f;
+        b.onShown = [](const std::string& words) { menus::ReadAloud::Shown(words); };
     });
     p.overlay->messageBanner = banner->ref<ZTMessageBanner>();
 }

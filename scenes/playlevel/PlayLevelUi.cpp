@@ -11,6 +11,7 @@
 #include "level/play/Hints.h"
 #include "scenes/chooser/MenuUi.h"
 #include "scenes/playlevel/ShowHide.h"
+#include "scenes/templates/FrameTemplates.h"
 #include "world/anim/TextureAnimator.h"
 
 namespace scenes::playlevel {
@@ -186,7 +187,7 @@ level::TutorialPanel* BuildHintPanel(Transform& canvas, engine::Ref<engine::Butt
     };
     closeButton = menu_ui::MakeButton(b, "HintCloseButton", "UI/Hint/Close",
                                       At({1.0f, 1.0f}, {30.0f, 30.0f}, {130.0f, 130.0f}));
-    return panel.root->AddComponent<level::TutorialPanel>([&](level::TutorialPanel& hint) {
+    auto* hintPanel = panel.root->AddComponent<level::TutorialPanel>([&](level::TutorialPanel& hint) {
         hint.uiText = text;
         hint.extraImage = picture(*first);
         hint.extraImage2 = picture(*second);
@@ -195,6 +196,11 @@ level::TutorialPanel* BuildHintPanel(Transform& canvas, engine::Ref<engine::Butt
         hint.imageTween = Pop(*pictures, 0.3f);
         hint.animator = panel.animator;
     });
+    // Beside the words, at the board's left edge, far from the close button.
+    const engine::Ref<level::TutorialPanel> spoken = hintPanel;
+    templates::BuildSpeakerButton(b, "HintSpeaker", At({0.0f, 1.0f}, {-40.0f, -260.0f}, {130.0f, 130.0f}),
+                                  [spoken] { return spoken ? spoken->SpokenText() : std::string(); });
+    return hintPanel;
 }
 
 level::HowToPlayUI* BuildHowToViewer(Transform& canvas, const std::string& name, int slides,
@@ -235,6 +241,9 @@ level::HowToPlayUI* BuildHowToViewer(Transform& canvas, const std::string& name,
     next->onClick.AddListener([target] {
         if (target) target->NextButton();
     });
+    templates::BuildSpeakerButton(frame->transform(), "HowToSpeaker",
+                                  At({0.0f, 0.0f}, {-40.0f, -40.0f}, {160.0f, 160.0f}),
+                                  [target] { return target ? target->CurrentCaption() : std::string(); });
     panel.animator->AddCallbackState(
         "Show", [blockerFade = engine::Ref<engine::AlphaTween>(blockerFade),
                  fade = engine::Ref<ShowHide>(panel.root->GetComponent<ShowHide>())](engine::Animator&) {

@@ -223,7 +223,8 @@ private:
     }
 
     void Apply(Voice& v, const AudioSource& owner) {
-        const float gain = owner.mute ? 0.0f : std::clamp(owner.volume * v.volumeScale, 0.0f, 1.0f);
+        const float gain =
+            owner.mute ? 0.0f : std::clamp(owner.volume * owner.gainScale * v.volumeScale, 0.0f, 1.0f);
         alSourcef(v.source, AL_GAIN, gain);
         alSourcef(v.source, AL_PITCH, std::clamp(owner.pitch, 0.5f, 4.0f));
         // A stream loops by reading its clip again from the start; the mixer must not repeat one piece.

@@ -247,6 +247,8 @@ TEST_F(ScriptRunnerTest, EachVerbDoesWhatItSays) {
          "exists "
          "but is inactive)",
          kNothingMore},
+        {"expect-spoken fails when nothing was read aloud", "expect-spoken \"Level 1\"",
+         "fixture.script:1: expect-spoken \"Level 1\": nothing was read aloud", kNothingMore},
         {"press fails on a control that is not interactable", "press Locked",
          "fixture.script:1: press Locked: the UI element \"Locked\" is not interactable (waited 2 s)",
          [](double seconds, std::int64_t) { EXPECT_GE(seconds, 2.0); }},

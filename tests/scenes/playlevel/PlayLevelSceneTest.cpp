@@ -508,14 +508,17 @@ TEST_F(PlayLevelTest, AScriptWinsALevelWhoseStoredProgramsWinIt) {
     EXPECT_TRUE(result.passed()) << result.message;
 }
 
+// An answer is heard on its first tap and chosen on its second.
 TEST_F(PlayLevelTest, AScriptAnswersBothTurnsOfADialogue) {
     Start(Dialogue("Scene 8 - Scripted Talk"));
     const auto result = engine::script::RunScript(Runtime(),
                                                   "wait 2\n"
                                                   "expect-text Hello!\n"
                                                   "press Response2Button\n"
+                                                  "press Response2Button\n"
                                                   "wait 1.5\n"
                                                   "expect-text Oh\n"
+                                                  "press Response2Button\n"
                                                   "press Response2Button\n"
                                                   "wait 1.5\n"
                                                   "expect-scene LevelChooser\n",
