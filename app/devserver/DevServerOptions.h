@@ -15,6 +15,8 @@ struct DevServerOptions {
     std::string accountsFile;
     std::string platformKey;
     int tokenTtlSeconds = 3600;
+    // Ends when the process that started it ends (tests); otherwise it stays up like any server.
+    bool exitWithParent = false;
 };
 
 // Reads the command line (without the program name). On a bad or unknown argument answers nothing and

@@ -121,7 +121,7 @@ void ZentrioLayerAd::OnTap() {
         engine::Log::Warning("Ad: the sponsor link is not an http or https address");
         return;
     }
-    engine::os::OpenUrl(loadedSponsorURL);
+    OpenAfterParentGate(loadedSponsorURL);
 }
 
 SimplePanel* DynamicPopupAd::Panel() const {

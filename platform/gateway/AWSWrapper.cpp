@@ -101,6 +101,11 @@ std::string AWSWrapper::ApiCall(AWSRequestModel request) {
 
 engine::Routine AWSWrapper::Transfer(AWSRequestModel& request, const std::string& url, bool basicGetLine,
                                      Outcome& outcome) {
+    // Header names are not case-sensitive on the wire: a caller's "content-type" beside ours would be sent
+    // as a second Content-Type line, which strict gateways refuse.
+    std::erase_if(request.apiHeader.dict, [&](const auto& entry) {
+        return entry.first != contentTypeAlias && SameNameIgnoringCase(entry.first, contentTypeAlias);
+    });
     request.apiHeader.Set(contentTypeAlias, contentType);
     if (isUseApiKey && !request.apiHeader.Contains(apiKeyAlias)) request.apiHeader.Set(apiKeyAlias, apiKey);
     if (request.apiPayload.empty()) request.apiPayload = "{}";

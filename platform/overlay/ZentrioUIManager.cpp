@@ -12,6 +12,7 @@
 #include "platform/gateway/APIErrorMessages.h"
 #include "platform/localization/CZTLocalizedText.h"
 #include "platform/user/CurrentZentrian.h"
+#include "platform/widgets/ParentGate.h"
 
 namespace Corvane::Zentrio {
 
@@ -65,6 +66,9 @@ void ZentrioUIManager::Start() {
         }
     }
     if (!signingIn) StartInitialSceneLoad();
+    const bool online = WebComms::IsOnline();
+    if (engine::GameObject* form = signInForm.get()) form->SetActive(online);
+    if (engine::GameObject* note = accountsOfflineNote.get()) note->SetActive(!online);
 
     if (engine::InputField* field = emailField.get())
         field->SetTextWithoutNotify(engine::PlayerPrefs::GetString(kEmailKey, ""));
@@ -174,6 +178,8 @@ void ZentrioUIManager::WindowDarkener_OnTap() {
 }
 
 void ZentrioUIManager::LoginButton_OnTap() {
+    // Offline the form is not shown; a sign-in could only fail.
+    if (!WebComms::IsOnline()) return;
     loginLoading = true;
     autoLoginActive = false;
     if (LoadingPanel* cover = signInLoadingPanel.get()) cover->Show();
@@ -204,7 +210,10 @@ void ZentrioUIManager::HandleLoginRequestResponse(bool responseTimeout, int stat
 
 void ZentrioUIManager::HandleGetProfileResponse(bool responseTimeout, int statusCode, int responseCode) {
     if (responseTimeout) {
+        // Without this the "Signing in…" cover would stay over the form and the overlay would go on
+        // thinking it is signing in.
         Log::Info("Timeout on GetProfile()");
+        UnsuccessfulLogin("Couldn't get Profile. (Error code: -1)");
         return;
     }
     if (statusCode != 200) {
@@ -309,16 +318,28 @@ void ZentrioUIManager::HideLockedWarningPrompt() {
     HidePanel(gameLockedWarningPopup);
 }
 
-void ZentrioUIManager::SignInPrompt_CreateAccountButton_OnTap() {
+void ZentrioUIManager::OpenSignInPanel() {
     HidePanel(signInPromptPopup);
     HidePanel(gameLockedWarningPopup);
     ShowPanel(signInPanel);
     if (ZentrioButton* button = zentrioButton.get()) button->PlayAppearAnimation();
 }
 
+void ZentrioUIManager::SignInPrompt_CreateAccountButton_OnTap() {
+    const engine::Ref<ZentrioUIManager> self = this;
+    ParentGate::Ask([self] {
+        if (ZentrioUIManager* overlay = self.get()) overlay->OpenSignInPanel();
+    });
+}
+
 void ZentrioUIManager::SignInPrompt_SignInButton_OnTap() {
-    SignInPrompt_CreateAccountButton_OnTap();
-    Banner(helloKey, signInKey, true);
+    const engine::Ref<ZentrioUIManager> self = this;
+    ParentGate::Ask([self] {
+        if (ZentrioUIManager* overlay = self.get()) {
+            overlay->OpenSignInPanel();
+            overlay->Banner(helloKey, signInKey, true);
+        }
+    });
 }
 
 void ZentrioUIManager::CheckForBadges() {
@@ -391,15 +412,21 @@ void ZentrioUIManager::SetEmail() {
 }
 
 void ZentrioUIManager::SendEmailCertificateButton_OnClick() {
-    WebComms::SendCertificateEmail(CurrentZentrian::emailAddr, CurrentZentrian::firstName,
-                                   CurrentZentrian::zid);
-    HidePanel(emailCertificateChickenbox);
+    const engine::Ref<ZentrioUIManager> self = this;
+    ParentGate::Ask([self] {
+        WebComms::SendCertificateEmail(CurrentZentrian::emailAddr, CurrentZentrian::firstName,
+                                       CurrentZentrian::zid);
+        if (ZentrioUIManager* overlay = self.get()) HidePanel(overlay->emailCertificateChickenbox);
+    });
 }
 
 void ZentrioUIManager::SendEmailCertificateButtonAll_OnClick() {
-    WebComms::SendCertificateEmailAll(CurrentZentrian::emailAddr, CurrentZentrian::firstName,
-                                      CurrentZentrian::zid);
-    HidePanel(emailCertificateChickenbox);
+    const engine::Ref<ZentrioUIManager> self = this;
+    ParentGate::Ask([self] {
+        WebComms::SendCertificateEmailAll(CurrentZentrian::emailAddr, CurrentZentrian::firstName,
+                                          CurrentZentrian::zid);
+        if (ZentrioUIManager* overlay = self.get()) HidePanel(overlay->emailCertificateChickenbox);
+    });
 }
 
 void ZentrioUIManager::EmailSentSuccessfully() {

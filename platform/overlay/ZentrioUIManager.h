@@ -59,6 +59,8 @@ public:
     std::string bronzeBadgeTitle, bronzeBadgeDesc, bronzeBadgeTitle_sp, bronzeBadgeDesc_sp;
     std::shared_ptr<engine::Texture2D> bronzeBadgeSprite;
     engine::Ref<engine::Text> zipDebugText;
+    // The sign-in panel's form, and the note that takes its place where there is no platform to sign in to.
+    engine::Ref<engine::GameObject> signInForm, accountsOfflineNote;
     // The signed-in menu's name line (first and last name).
     engine::Ref<engine::Text> playerNameLabel;
     engine::Ref<DynamicAdManager> adManager;
@@ -141,6 +143,7 @@ private:
     static void ShowPanel(const engine::Ref<SimplePanel>& panel);
     static void HidePanel(const engine::Ref<SimplePanel>& panel);
     void StartInitialSceneLoad();
+    void OpenSignInPanel();
     void Banner(const std::string& mainKey, const std::string& sub, bool useKeyForSub);
     std::string FullName() const;
     engine::Routine InitialSceneLoad();

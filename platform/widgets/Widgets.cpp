@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "platform/badges/BadgeController.h"
 #include "platform/localization/CZTLocalizationManager.h"
+#include "platform/widgets/ParentGate.h"
 
 namespace Corvane::Zentrio {
 
@@ -112,7 +113,15 @@ void ZTBadgePopup::Hide() {
 
 bool OpenURL::Launch() {
     raw = true;
-    return engine::os::OpenUrl(URL);
+    return OpenAfterParentGate(URL);
+}
+
+bool OpenAfterParentGate(const std::string& url) {
+    if (!engine::os::IsWebAddress(url)) {
+        engine::os::OpenUrl(url);  // refuses it, with its log line
+        return false;
+    }
+    return ParentGate::Ask([url] { engine::os::OpenUrl(url); });
 }
 
 }  // namespace Corvane::Zentrio

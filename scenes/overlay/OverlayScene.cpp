@@ -23,6 +23,7 @@
 #include "platform/overlay/PanelTouches.h"
 #include "platform/overlay/TextShadow.h"
 #include "platform/overlay/ZentrioUIManager.h"
+#include "platform/widgets/ParentGate.h"
 #include "scenes/chooser/MenuUi.h"
 #include "support/tween/TweenAlpha_ZT.h"
 #include "support/tween/TweenPosition_ZT.h"
@@ -213,9 +214,18 @@ void BuildSignInPanel(const Parts& p) {
     ZentrioUIManager& o = *p.overlay;
     SimplePanel* panel =
         Window(*p.root, "SignInPanel", "Overlay/AccountPanel", At({0.5f, 0.5f}, {0.0f, -110.0f}, {760, 820}));
-    Transform& t = panel->transform();
-    Title(t, "SignIn", 820.0f);
-    On(CloseButton(t), &o, &ZentrioUIManager::CloseOverlay);
+    Transform& window = panel->transform();
+    Title(window, "SignIn", 820.0f);
+    On(CloseButton(window), &o, &ZentrioUIManager::CloseOverlay);
+    // The form fills the window, so its parts sit where they would on the window itself; without a
+    // platform it gives way to a plain note.
+    GameObject* form = Element(window, "SignInForm", Fill());
+    Transform& t = form->transform();
+    engine::Text* offline =
+        Localized(window, "AccountsOfflineNote", "AccountsOffline",
+                  At({0.5f, 0.5f}, {0.0f, -20.0f}, {620, 300}), 50, TextAnchor::MiddleCenter);
+    o.signInForm = form->ref();
+    o.accountsOfflineNote = offline->gameObject().ref();
     Localized(t, "EmailLabel", "EmailLabel", At({0.5f, 1.0f}, {0.0f, -185.0f}, {600, 60}), 40,
               TextAnchor::MiddleLeft);
     engine::InputField* email =
@@ -548,6 +558,40 @@ void BuildMainButton(const Parts& p) {
     o.mainOverlayLoadingPanel = loading->gameObject().AddComponent<LoadingPanel>()->ref<LoadingPanel>();
 }
 
+// Over everything else of the overlay: a dimmed screen that takes every touch, and a card with the sum.
+void BuildParentGate(const Parts& p) {
+    SimplePanel* panel = Window(*p.root, "ParentGate", "Overlay/Darkener", Fill());
+    panel->GetComponent<engine::Image>()->preserveAspect = false;
+    engine::Image* card = Picture(panel->transform(), "ParentGateCard", "Overlay/Window",
+                                  At({0.5f, 0.5f}, {}, {1000, 700}), true);
+    card->preserveAspect = false;
+    Transform& t = card->transform();
+    Title(t, "GateTitle", 700.0f);
+    engine::Text* question = Label(t, "GateQuestion", "", At({0.5f, 1.0f}, {0.0f, -230.0f}, {860, 150}), 50,
+                                   TextAnchor::MiddleCenter);
+    question->supportRichText = false;
+    question->resizeTextForBestFit = true;
+    question->resizeTextMinSize = 24;
+    question->resizeTextMaxSize = 50;
+    engine::InputField* answer = Field(t, "GateAnswer", -345.0f, engine::InputField::ContentType::Standard);
+    answer->characterLimit = 3;
+    engine::Text* wrong = Localized(t, "GateWrong", "GateWrong", At({0.5f, 0.0f}, {0.0f, 200.0f}, {860, 60}),
+                                    40, TextAnchor::MiddleCenter);
+    engine::Button* ok =
+        Pill(t, "GateOkButton", "Overlay/GoButton", "OK", At({0.5f, 0.0f}, {215.0f, 60.0f}, {400, 120}));
+    engine::Button* cancel = Pill(t, "GateCancelButton", "Overlay/CancelButton", "Cancel",
+                                  At({0.5f, 0.0f}, {-215.0f, 60.0f}, {400, 120}));
+    auto* gate = panel->gameObject().AddComponent<ParentGate>([&](ParentGate& g) {
+        g.panel = panel->ref<SimplePanel>();
+        g.questionLabel = question->ref<engine::Text>();
+        g.wrongLabel = wrong->ref<engine::Text>();
+        g.answerField = answer->ref<engine::InputField>();
+    });
+    ok->onClick.AddListener(gate->ref(), [gate] { gate->Answer_OnClick(); });
+    cancel->onClick.AddListener(gate->ref(), [gate] { gate->Cancel_OnClick(); });
+    answer->onSubmit.AddListener(gate->ref(), [gate](const std::string&) { gate->Answer_OnClick(); });
+}
+
 bool AdsMayShow() {
     return engine::SceneManager::GetActiveScene().name() != kPlayLevel;
 }
@@ -595,6 +639,7 @@ GameObject* BuildOverlay() {
     BuildLocationWindows(p);
     BuildBanner(p);
     BuildMainButton(p);
+    BuildParentGate(p);
     overlay->adManager = ads->ref<DynamicAdManager>();
     // Last, so that it finds every localized text of the overlay.
     root->AddComponent<CZTLocalizationManager>(

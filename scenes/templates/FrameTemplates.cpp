@@ -7,7 +7,6 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/os/Desktop.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/TextAsset.h"
 #include "engine/ui/AlphaTween.h"
@@ -26,6 +25,7 @@
 #include "menus/frame/MusicCoordinator.h"
 #include "menus/frame/Playlist.h"
 #include "menus/frame/WinPanel.h"
+#include "platform/widgets/Widgets.h"
 #include "scenes/chooser/MenuUi.h"
 
 namespace scenes::templates {
@@ -285,7 +285,7 @@ menus::AffirmationUI* BuildAffirmationUI(engine::Transform& canvas, const std::s
     voice->clip = engine::Resources::Load<engine::AudioClip>("Audio/Sfx/Voice");
     dialogue->audio = voice;
     dialogue->openLink = [linkAddress] {
-        if (linkAddress.empty() || !engine::os::OpenUrl(linkAddress))
+        if (linkAddress.empty() || !Corvane::Zentrio::OpenAfterParentGate(linkAddress))
             engine::Log::Info("Dialogue: no web page to open");
     };
 
