@@ -77,6 +77,9 @@ void ZentrioLayerAd::StartUp() {
 void ZentrioLayerAd::SetToDefaults() {
     DynamicAd::SetToDefaults();
     Show(image, defaultMainImage);
+    // A tray without a picture would show an empty white frame (after a sign-out, say): it waits hidden
+    // until a picture loads, as it does at start.
+    if (defaultMainImage == nullptr) HideAd();
 }
 
 void ZentrioLayerAd::SetMainTexture(std::shared_ptr<engine::Texture2D> texture) {

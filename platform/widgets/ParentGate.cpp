@@ -15,12 +15,12 @@ namespace Corvane::Zentrio {
 namespace {
 
 constexpr std::array<const char*, 21> kEnglish = {
-    "zero",  "one",    "two",    "three",    "four",     "five",    "six",
-    "seven", "eight",  "nine",   "ten",      "eleven",   "twelve",  "thirteen",
+    "zero",     "one",     "two",     "three",     "four",     "five",     "six",
+    "seven",    "eight",   "nine",    "ten",       "eleven",   "twelve",   "thirteen",
     "fourteen", "fifteen", "sixteen", "seventeen", "eighteen", "nineteen", "twenty"};
 constexpr std::array<const char*, 21> kSpanish = {
-    "cero",  "uno",   "dos",    "tres",   "cuatro",    "cinco",     "seis",
-    "siete", "ocho",  "nueve",  "diez",   "once",      "doce",      "trece",
+    "cero",    "uno",    "dos",       "tres",       "cuatro",    "cinco",      "seis",
+    "siete",   "ocho",   "nueve",     "diez",       "once",      "doce",       "trece",
     "catorce", "quince", "dieciséis", "diecisiete", "dieciocho", "diecinueve", "veinte"};
 
 bool SpanishShown() {
@@ -96,7 +96,8 @@ void ParentGate::Answer_OnClick() {
     const std::string typed = answerField ? Trimmed(answerField->text()) : std::string();
     int value = -1;
     const auto [end, error] = std::from_chars(typed.data(), typed.data() + typed.size(), value);
-    if (typed.empty() || error != std::errc() || end != typed.data() + typed.size() || value != expectedAnswer) {
+    if (typed.empty() || error != std::errc() || end != typed.data() + typed.size() ||
+        value != expectedAnswer) {
         if (engine::Text* wrong = wrongLabel.get()) wrong->gameObject().SetActive(true);
         NewQuestion();
         return;

@@ -83,9 +83,10 @@ void ZTMessageBanner::Hide() {
 void ZTBadgePopup::ShowBadge(std::shared_ptr<Badge> newBadge, bool offline) {
     currentBadge = std::move(newBadge);
     if (engine::Image* image = badgeImage.get()) {
-        image->sprite = currentBadge != nullptr && currentBadge->image != nullptr
-                            ? engine::Sprite::FromTexture(currentBadge->image)
-                            : nullptr;
+        const bool pictured = currentBadge != nullptr && currentBadge->image != nullptr;
+        image->sprite = pictured ? engine::Sprite::FromTexture(currentBadge->image) : nullptr;
+        // An image without a sprite draws a plain white square; no picture shows nothing.
+        image->SetEnabled(pictured);
     }
     const CZTLocalizationManager* localization = CZTLocalizationManager::instance.get();
     const bool spanish = localization != nullptr && localization->GameLanguage() == Language::SPANISH;

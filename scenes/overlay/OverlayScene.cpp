@@ -400,9 +400,8 @@ void BuildAds(const Parts& p, DynamicAdManager& ads) {
     visit->onClick.AddListener(full->ref(), [full] { full->Visit_OnClick(); });
 
     ads.adWindow = zoom->ref<ZTAdPopup>();
+    // Only the window is known; its slot is asked for when something first shows it.
     ads.fullscreenWindows.push_back(full->ref<DynamicPopupAd>());
-    ads.ads.push_back(full->ref<DynamicAd>());
-    ads.adIds.push_back(kFullscreenSlot);
     o.dynamicAdPopup = zoom->ref<ZTAdPopup>();
 }
 

@@ -181,6 +181,7 @@ TEST_F(WidgetsTest, TheBadgePopupShowsTheBadgeAndConfirmsOnlyWhatCameFromThePlat
 
     popup->ShowBadge(std::make_shared<Badge>("Plain", "", "", "", nullptr), false);
     EXPECT_EQ(popup->badgeImage->sprite, nullptr);
+    EXPECT_FALSE(popup->badgeImage->enabled()) << "no picture draws nothing, not a white square";
 }
 
 TEST_F(WidgetsTest, TheDarkenerCatchesTapsOnlyWhileDarkAndCoversBlockWhileShown) {
