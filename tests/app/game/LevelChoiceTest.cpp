@@ -27,7 +27,8 @@ protected:
             data->mapName = name;
             Resources::Register<level::LevelData>("MapFiles/" + asset, data);
         }
-        Resources::Register("MapFiles/LevelOrder", std::make_shared<engine::TextAsset>("LevelOrder", "One\nTwo\n"));
+        Resources::Register("MapFiles/LevelOrder",
+                            std::make_shared<engine::TextAsset>("LevelOrder", "One\nTwo\n"));
     }
     void TearDown() override {
         Resources::UnloadAll();
@@ -55,9 +56,9 @@ TEST_F(LevelChoiceTest, AnyLevelFileIsPlayedByItsNameOrItsFileAndALeftOutOneIsNa
         EXPECT_EQ(level::GlobalData::mapSelectedInMenu, c.chosen);
         EXPECT_EQ(level::GlobalData::nextMap, c.next);
         EXPECT_EQ(Resources::Load<level::LevelData>(std::string("MapFiles/") +
-                                                     (std::string(c.chosen) == "One"     ? "L01_One"
-                                                      : std::string(c.chosen) == "Two" ? "L02_Two"
-                                                                                       : "L09_Draft"))
+                                                    (std::string(c.chosen) == "One"   ? "L01_One"
+                                                     : std::string(c.chosen) == "Two" ? "L02_Two"
+                                                                                      : "L09_Draft"))
                       ->mapNumber,
                   c.number);
     }
