@@ -1,10 +1,18 @@
 #include "platform/overlay/ZentrioUIManager.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SingleInstance.h"
+#include "engine/render/Screen.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasSpace.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "platform/badges/BadgeController.h"
 #include "platform/client/EventManagerBase.h"
@@ -13,6 +21,7 @@
 #include "platform/localization/CZTLocalizedText.h"
 #include "platform/user/CurrentZentrian.h"
 #include "platform/widgets/ParentGate.h"
+#include "support/tween/TweenPosition_ZT.h"
 
 namespace Corvane::Zentrio {
 
@@ -20,7 +29,95 @@ using engine::Log;
 
 namespace {
 constexpr const char* kEmailKey = "ZT_Email";
+
+struct Cover {
+    engine::Ref<engine::GameObject> owner;
+    std::function<bool()> covering;
+};
+std::vector<Cover>& Covers() {
+    static std::vector<Cover> covers;
+    return covers;
+}
 }  // namespace
+
+void ZentrioUIManager::HideMainButtonWhile(engine::Ref<engine::GameObject> owner,
+                                           std::function<bool()> covering) {
+    Covers().push_back({std::move(owner), std::move(covering)});
+}
+
+bool ZentrioUIManager::BannerOverGame() const {
+    const ZTMessageBanner* banner = messageBanner.get();
+    auto* rect = banner != nullptr ? dynamic_cast<engine::RectTransform*>(&banner->transform()) : nullptr;
+    engine::Canvas* mine = engine::RootCanvasOf(transform());
+    if (rect == nullptr || mine == nullptr) return false;
+    const int width = engine::Screen::width(), height = engine::Screen::height();
+    engine::LayoutCanvases(width, height);
+    // Where it comes to rest, not where its slide has got to.
+    engine::Rect place = engine::ScreenBounds(*rect, *mine);
+    if (const auto* slide =
+            dynamic_cast<const support::TweenPosition_ZT*>(banner->thisPanel->showTween.get())) {
+        const engine::Vector2 at = rect->anchoredPosition();
+        place.x += (slide->to.x - at.x) * mine->scaleFactor;
+        place.y += (slide->to.y - at.y) * mine->scaleFactor;
+    }
+    const float screen = static_cast<float>(width) * static_cast<float>(height);
+    for (engine::Canvas* canvas : engine::RootCanvases()) {
+        const std::string& canvasName = canvas->gameObject().name;
+        if (canvas == mine ||
+            std::find(ownCanvases.begin(), ownCanvases.end(), canvasName) != ownCanvases.end())
+            continue;
+        for (const engine::CanvasElement& element : engine::CollectElements(*canvas)) {
+            if (element.groupAlpha * element.graphic->color.a <= 0.02f) continue;
+            if (const auto* text = dynamic_cast<const engine::Text*>(element.graphic);
+                text && text->text.empty())
+                continue;
+            const engine::Rect bounds = engine::ScreenBounds(*element.rect, *canvas);
+            if (bounds.width * bounds.height >= 0.85f * screen) continue;
+            if (place.x < bounds.x + bounds.width && bounds.x < place.x + place.width &&
+                place.y < bounds.y + bounds.height && bounds.y < place.y + place.height)
+                return true;
+        }
+    }
+    return false;
+}
+
+void ZentrioUIManager::LateUpdate() {
+    if (!survivor_) return;
+    KeepClearOfCovers();
+}
+
+void ZentrioUIManager::KeepClearOfCovers() {
+    std::erase_if(Covers(), [](const Cover& cover) { return !cover.owner; });
+    bool covered = false;
+    for (const Cover& cover : Covers()) covered = covered || (cover.covering && cover.covering());
+    ZentrioButton* button = zentrioButton.get();
+    if (button == nullptr) return;
+    if (covered) {
+        if (button->visible) {
+            restoreAfterCover_ = true;
+            button->PlayDisappearAnimation();
+        }
+        // A banner over the game while no panel of the overlay is open would cover the same screen.
+        if (!AccountPanelShowing()) {
+            if (ZTMessageBanner* banner = messageBanner.get();
+                banner != nullptr && Showing(banner->thisPanel))
+                banner->Hide();
+        }
+        return;
+    }
+    // Without a panel of its own open the banner is a passing word, and may not cover the game.
+    if (ZTMessageBanner* banner = messageBanner.get();
+        banner != nullptr && Showing(banner->thisPanel) && !AccountPanelShowing() && BannerOverGame())
+        banner->Hide();
+    if (!restoreAfterCover_) return;
+    restoreAfterCover_ = false;
+    if (suppressMainButton) return;
+    button->PlayAppearAnimation();
+    if (WebComms::LoggedIn()) {
+        button->SetInitialsText(CurrentZentrian::GetInitials());
+        button->ShowInitials();
+    }
+}
 
 void ZentrioUIManager::ShowPanel(const engine::Ref<SimplePanel>& panel) {
     if (SimplePanel* p = panel.get()) p->Show();

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -64,6 +66,8 @@ public:
     // The signed-in menu's name line (first and last name).
     engine::Ref<engine::Text> playerNameLabel;
     engine::Ref<DynamicAdManager> adManager;
+    // Root canvases (by name) that belong with the overlay, such as its ads': not the game's screen.
+    std::vector<std::string> ownCanvases;
     engine::Event<> onLoginEvent, onLogoutEvent;
 
     // Run-time state.
@@ -78,6 +82,10 @@ public:
     // What a host scene's e-mail button calls: the confirmation box when signed in, the sign-up prompt
     // when not. Nothing without an overlay.
     static void EmailCertificate();
+    // A host scene's screen that the main button must not sit on (a title card, a how-to slide, the win
+    // panel, the end scene): while `covering` answers true the button and a banner of its own are put
+    // away, and the button comes back afterwards. Forgotten once `owner` is gone.
+    static void HideMainButtonWhile(engine::Ref<engine::GameObject> owner, std::function<bool()> covering);
 
     void MainButton_OnTap();
     void LoginButton_OnTap();
@@ -136,6 +144,7 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void LateUpdate() override;
     void OnDestroy() override;
 
 private:
@@ -150,8 +159,15 @@ private:
     engine::Routine WaitAndShowBadge();
     engine::Routine ShowMainButtonRoutine();
 
+    // After the routines of the frame, so a button that one of them brings on never shows over a cover.
+    void KeepClearOfCovers();
+    // Whether the banner, where it shows, lies over anything the game's canvases draw (leaving out what
+    // fills the screen: backdrops, faders, darkeners).
+    bool BannerOverGame() const;
+
     engine::RoutineHandle initialSceneLoad_;
     bool survivor_ = false;
+    bool restoreAfterCover_ = false;
 };
 
 }  // namespace Corvane::Zentrio

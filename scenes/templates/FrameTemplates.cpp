@@ -27,6 +27,7 @@
 #include "menus/frame/WinPanel.h"
 #include "platform/widgets/Widgets.h"
 #include "scenes/chooser/MenuUi.h"
+#include "scenes/overlay/OverlayScene.h"
 
 namespace scenes::templates {
 
@@ -135,6 +136,7 @@ menus::FaderPanel* BuildFaderPanel(bool titleCard) {
     });
     auto* fade = AddFade(*object, 0.0f, 1.0f, 0.5f);
     fade->SetValue(1.0f);
+    scenes::overlay::KeepMainButtonOff(*image);
     return object->AddComponent<menus::FaderPanel>([&](menus::FaderPanel& fader) {
         fader.faderImage = image;
         fader.tweenAlpha = fade;
@@ -157,6 +159,7 @@ menus::FaderPanel* BuildFaderPanel(bool titleCard) {
 WinPanelParts BuildWinPanel(engine::Transform& canvas) {
     WinPanelParts parts;
     engine::Image* background = Shade(canvas, "WinPanel", {0.16f, 0.08f, 0.03f, 0.0f});
+    scenes::overlay::KeepMainButtonOff(*background);
     GameObject& object = background->gameObject();
     auto* dim = AddFade(object, 0.0f, 0.6f, 0.4f);
     object.AddComponent<engine::AudioSource>()->clip =

@@ -18,6 +18,7 @@
 #include "menus/screens/WinSceneController.h"
 #include "scenes/chooser/MenuUi.h"
 #include "scenes/chooser/TitleLook.h"
+#include "scenes/overlay/OverlayScene.h"
 
 namespace scenes::winscreen {
 
@@ -73,6 +74,8 @@ engine::Transform& Paper(engine::Transform& parent, const std::string& name, Vec
 void BuildWinScreen() {
     chooser::BuildBackdrop("EndScene/Background");
     engine::GameObject* canvas = MakeCanvas("Canvas", 0);
+    // The closing scene is the game's own from edge to edge.
+    scenes::overlay::KeepMainButtonOff(*canvas);
     engine::Transform& root = canvas->transform();
 
     engine::Image* theEnd =

@@ -165,7 +165,7 @@ TEST_F(OverlayEndToEndTest, SignInBadgeAdCertificateSignOutThenTheNextRunSignsIn
     const Rgb badge = PixelAt(Shot("badge.png"), 640, 370);
     EXPECT_TRUE(badge.g > 200 && badge.r < 120) << Show(badge);
     // The signed-in menu: the initials on the pink disc of the main button, the red sign-out button.
-    const Rgb disc = PixelAt(Shot("menu.png"), 223, 142);
+    const Rgb disc = PixelAt(Shot("menu.png"), 207, 50);
     EXPECT_TRUE(disc.r > 200 && disc.g < 170 && disc.b > 150) << Show(disc);
     const Rgb signOut = PixelAt(Shot("menu.png"), 730, 488);
     EXPECT_TRUE(signOut.r > signOut.g + 60) << Show(signOut);
@@ -184,7 +184,7 @@ TEST_F(OverlayEndToEndTest, SignInBadgeAdCertificateSignOutThenTheNextRunSignsIn
     ASSERT_EQ(second.exitCode, 0) << second.err;
     EXPECT_EQ(Calls("/zentrians/login"), 2) << "no password this time";
     EXPECT_EQ(Calls("/zentrians/refreshtoken"), 1);
-    const Rgb again = PixelAt(Shot("again.png"), 223, 142);
+    const Rgb again = PixelAt(Shot("again.png"), 207, 50);
     EXPECT_TRUE(again.r > 200 && again.g < 170 && again.b > 150) << Show(again);
 }
 
