@@ -57,7 +57,8 @@ protected:
 
     // What the overlay shows now (its button when visible, its banner when out) against every visible
     // picture and text of the scene's canvases, except those that fill most of the screen (backdrops,
-    // faders, darkeners). The banner is checked where it is out; it may also have gone where it found no room.
+    // faders, darkeners). The banner is checked where it is out; it may also have gone where it found no
+    // room.
     void ExpectClear(const std::string& where, bool withBanner) {
         SCOPED_TRACE(where);
         ZentrioUIManager* overlay = Overlay();
@@ -90,9 +91,8 @@ protected:
                 ++checked;
                 for (const auto& [what, rect] : mine) {
                     EXPECT_FALSE(Overlaps(rect, bounds))
-                        << what << " " << Describe(rect) << " covers "
-                        << element.graphic->gameObject().name << " " << Describe(bounds) << " at " << width
-                        << "x" << height;
+                        << what << " " << Describe(rect) << " covers " << element.graphic->gameObject().name
+                        << " " << Describe(bounds) << " at " << width << "x" << height;
                 }
             }
         }
