@@ -1,6 +1,8 @@
 // The account overlay as the game builds it: its answers to the platform client, sign-in from stored
 // tokens, the sign-up prompt, the badge queue and the two darkeners.
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -12,6 +14,7 @@
 #include "platform/badges/BadgeController.h"
 #include "platform/client/EventManagerBase.h"
 #include "platform/client/StoredTokens.h"
+#include "platform/gateway/AWSWrapper.h"
 #include "platform/localization/CZTLocalizationManager.h"
 #include "platform/user/CurrentZentrian.h"
 #include "tests/common/DevServer.h"
@@ -110,6 +113,28 @@ TEST_F(OverlayTest, AProfileRequestThatTimesOutLowersTheCoverAndEndsTheSignIn) {
     EXPECT_TRUE(ErrorShowing());
     EXPECT_FALSE(ui()->signInLoadingPanel->canvasGroup->blocksRaycasts);
     EXPECT_FALSE(WebComms::loggingIn);
+}
+
+// A server that signs in at once and then never answers the profile in time.
+TEST_F(OverlayTest, AProfileThatNeverComesEndsTheSignInWithAnError) {
+    engine::net::testing::LocalHttpServer server;
+    server.routes().Post(R"(/.*)", [](const httplib::Request& request, httplib::Response& response) {
+        if (request.path == "/zentrians/getprofile")
+            std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        response.set_content(R"({"code":10500,"data":{"accessToken":"a","refreshToken":"r"}})",
+                             "application/json");
+    });
+    server.Start();
+    WebComms::Configure({"http://127.0.0.1:" + std::to_string(server.port()), "k", "", ""});
+    AWSWrapper::timeOut = 0.3f;
+    Open();
+    ui()->MainButton_OnTap();
+    ui()->LoginButton_OnTap();
+    ASSERT_TRUE(RunUntil([] { return ErrorShowing(); }));
+    EXPECT_EQ(ErrorText(), "Couldn't get Profile. (Error code: -1)");
+    EXPECT_FALSE(ui()->signInLoadingPanel->canvasGroup->blocksRaycasts) << "no cover left over the form";
+    EXPECT_FALSE(WebComms::loggingIn);
+    EXPECT_FALSE(WebComms::LoggedIn());
 }
 
 TEST_F(OverlayTest, WithoutAPlatformTheSignInPanelSaysAccountsAreNotAvailableInBothLanguages) {
