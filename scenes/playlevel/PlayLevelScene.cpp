@@ -21,6 +21,7 @@
 #include "scenes/playlevel/LevelFraming.h"
 #include "scenes/playlevel/LevelTemplates.h"
 #include "scenes/playlevel/PlayLevelUi.h"
+#include "scenes/playlevel/RewindUi.h"
 #include "scenes/templates/FrameTemplates.h"
 #include "scenes/templates/WorldTemplates.h"
 #include "world/view/FakeConjourer.h"
@@ -201,6 +202,9 @@ PlayLevelParts BuildPlayLevel() {
                                hud.speed.get() ? &hud.speed->gameObject() : nullptr,
                                hud.hint.get() ? &hud.hint->gameObject() : nullptr, hud.titlePlate};
     BindHud(hud, *manager, *tutorial, hintClose);
+    const RewindControls rewind = BuildRewindControls(hud.root->transform(), *manager);
+    manager->puzzleControls.push_back(rewind.stepBack.get() ? &rewind.stepBack->gameObject() : nullptr);
+    manager->puzzleControls.push_back(rewind.timeline);
 
     managerObject->AddComponent<LevelFraming>([&](LevelFraming& framing) {
         framing.gameManager = manager;
@@ -210,6 +214,7 @@ PlayLevelParts BuildPlayLevel() {
 #if defined(WUMPETS_HAVE_EDITING)
     manager->inputManager = AddEditing(parts);
 #endif
+    BuildEditingLock(hud.root->transform(), *manager);
     return parts;
 }
 
