@@ -19,7 +19,8 @@ namespace engine::script {
 //   hold-tile X Y S      a touch held on the tile for S seconds of real time
 //   tap X Y              a tap at screen pixels X, Y, counted from the bottom-left corner
 //   press NAME           a tap at the centre of the active, interactable UI element named NAME; waits up to
-//                        2 s of real time for one to appear
+//                        2 s of real time for one to appear and to be uncovered ("NAME is covered by
+//                        OTHER" when something else would take the tap)
 //   type NAME TEXT       taps the input field NAME to focus it (waiting like press), then types TEXT
 //   key K                K pressed and released (key names as KeyCodeFromName reads them: W, Return,
 //                        Escape, Space, UpArrow, F11, ...)

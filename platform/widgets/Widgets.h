@@ -94,8 +94,12 @@ public:
     void Hide();
 };
 
-// Opens its URL in the system browser. pageTitle and zipCodeRedirect are carried for callers and do not
-// change the address.
+// Opens the address in the system browser once a grown-up has passed the parent gate. Anything but an
+// http(s) address is refused with a log line. Answers whether the gate was asked.
+bool OpenAfterParentGate(const std::string& url);
+
+// Opens its URL in the system browser, through the parent gate. pageTitle and zipCodeRedirect are carried
+// for callers and do not change the address.
 class OpenURL : public engine::Component {
 public:
     std::string URL;
@@ -103,7 +107,7 @@ public:
     bool zipCodeRedirect = false;
     bool raw = false;
 
-    // Answers whether the browser was started; anything but an http(s) address is refused with a log line.
+    // Answers whether the parent gate was asked (see OpenAfterParentGate).
     bool Launch();
 };
 

@@ -10,6 +10,7 @@
 #include "engine/ui/ScaleTween.h"
 #include "level/play/Hints.h"
 #include "scenes/chooser/MenuUi.h"
+#include "scenes/overlay/OverlayScene.h"
 #include "scenes/playlevel/ShowHide.h"
 #include "scenes/templates/FrameTemplates.h"
 #include "world/anim/TextureAnimator.h"
@@ -207,6 +208,7 @@ level::HowToPlayUI* BuildHowToViewer(Transform& canvas, const std::string& name,
                                      bool splitIntroduction) {
     Panel panel = MakePanel(canvas, name);
     engine::Image* blocker = Backdrop(*panel.content, "Blocker", kDim, false);
+    scenes::overlay::KeepMainButtonOff(*blocker);
     engine::AlphaTween* blockerFade = Fade(blocker->gameObject(), 0.0f, kDim.a, 0.3f);
     engine::Image* frame = menu_ui::Picture(*panel.content, "Frame", "UI/HowTo/Frame",
                                             At({0.5f, 0.5f}, {0.0f, 20.0f}, {1300.0f, 940.0f}));

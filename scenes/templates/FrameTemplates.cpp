@@ -7,7 +7,6 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/os/Desktop.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/TextAsset.h"
 #include "engine/ui/AlphaTween.h"
@@ -27,7 +26,9 @@
 #include "menus/frame/Playlist.h"
 #include "menus/frame/ReadAloud.h"
 #include "menus/frame/WinPanel.h"
+#include "platform/widgets/Widgets.h"
 #include "scenes/chooser/MenuUi.h"
+#include "scenes/overlay/OverlayScene.h"
 
 namespace scenes::templates {
 
@@ -136,6 +137,7 @@ menus::FaderPanel* BuildFaderPanel(bool titleCard) {
     });
     auto* fade = AddFade(*object, 0.0f, 1.0f, 0.5f);
     fade->SetValue(1.0f);
+    scenes::overlay::KeepMainButtonOff(*image);
     return object->AddComponent<menus::FaderPanel>([&](menus::FaderPanel& fader) {
         fader.faderImage = image;
         fader.tweenAlpha = fade;
@@ -158,6 +160,7 @@ menus::FaderPanel* BuildFaderPanel(bool titleCard) {
 WinPanelParts BuildWinPanel(engine::Transform& canvas) {
     WinPanelParts parts;
     engine::Image* background = Shade(canvas, "WinPanel", {0.16f, 0.08f, 0.03f, 0.0f});
+    scenes::overlay::KeepMainButtonOff(*background);
     GameObject& object = background->gameObject();
     auto* dim = AddFade(object, 0.0f, 0.6f, 0.4f);
     object.AddComponent<engine::AudioSource>()->clip =
@@ -305,7 +308,7 @@ menus::AffirmationUI* BuildAffirmationUI(engine::Transform& canvas, const std::s
     voice->clip = engine::Resources::Load<engine::AudioClip>("Audio/Sfx/Voice");
     dialogue->audio = voice;
     dialogue->openLink = [linkAddress] {
-        if (linkAddress.empty() || !engine::os::OpenUrl(linkAddress))
+        if (linkAddress.empty() || !Corvane::Zentrio::OpenAfterParentGate(linkAddress))
             engine::Log::Info("Dialogue: no web page to open");
     };
 

@@ -2,6 +2,9 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <alsa/asoundlib.h>
+
+#include <cstdlib>
 
 #include <algorithm>
 #include <array>
@@ -15,6 +18,18 @@
 namespace engine::audio::openal {
 
 namespace {
+
+void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+// Without a sound device both OpenAL Soft and the ALSA library it tries would each write their own lines
+// to standard error; the game says it once, in its log. A log level the user set stays theirs.
+ALCdevice* OpenDeviceQuietly(const char* deviceName) {
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+    snd_lib_error_set_handler(&QuietAlsa);
+    ALCdevice* device = alcOpenDevice(deviceName);
+    snd_lib_error_set_handler(nullptr);
+    return device;
+}
 
 // Sounding at once: enough for music plus a busy moment of effects; the oldest one-shot gives way.
 constexpr std::size_t kMaxVoices = 32;
@@ -401,7 +416,7 @@ private:
 };
 
 AudioDevice::AudioDevice(Runtime* runtime, const char* deviceName) : runtime_(runtime) {
-    ALCdevice* device = alcOpenDevice(deviceName);
+    ALCdevice* device = OpenDeviceQuietly(deviceName);
     ALCcontext* context = device ? alcCreateContext(device, nullptr) : nullptr;
     if (!context || alcMakeContextCurrent(context) != ALC_TRUE) {
         if (context) alcDestroyContext(context);
