@@ -7,6 +7,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Time.h"
+#include "engine/i18n/LocalizedText.h"
+#include "engine/i18n/Translation.h"
 #include "engine/resources/Resources.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/AlphaTween.h"
@@ -17,6 +19,11 @@ namespace {
 float SmoothStep(float from, float to, float x) {
     const float t = engine::Mathf::Clamp01(x);
     return from + (to - from) * (3.0f * t * t - 2.0f * t * t * t);
+}
+
+// A playlist's key is its name and stays as it is.
+std::function<std::string()> PlaylistWords(const std::string& key) {
+    return [key] { return engine::i18n::FormatText(engine::i18n::Tr("Now playing: {0} Playlist"), {key}); };
 }
 }  // namespace
 
@@ -74,14 +81,14 @@ void MusicCoordinator::RandomPlaylist(bool play) {
     plIndex = open[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(open.size())))];
     Playlist& chosen = playlists[static_cast<size_t>(plIndex)];
     if (Song* song = chosen.CurrentSong()) Setup(*song, play);
-    SetLabel("Now playing: " + chosen.key + " Playlist", false);
+    SetLabel(PlaylistWords(chosen.key), false);
     playingSpecificPlaylist = false;
 }
 
 void MusicCoordinator::SetupSpecificPlaylist(const std::string& key, bool play) {
     MusicCoordinator* player = Instance();
     if (player == nullptr) return;
-    player->SetLabel("Now playing: " + key + " Playlist", false);
+    player->SetLabel(PlaylistWords(key), false);
     auto& lists = player->playlists;
     const auto found =
         std::find_if(lists.begin(), lists.end(), [&](const Playlist& p) { return p.key == key; });
@@ -103,7 +110,8 @@ void MusicCoordinator::Setup(Song& song, bool play) {
     if (play) Play();
     const std::string title =
         !song.title.empty() ? song.title : (song.clip ? song.clip->name : std::string());
-    SetLabel("Now Playing: " + title, true);
+    SetLabel([title] { return engine::i18n::FormatText(engine::i18n::Tr("Now Playing: {0}"), {title}); },
+             true);
 }
 
 engine::Routine MusicCoordinator::SongSwitch(Song song) {
@@ -164,7 +172,7 @@ void MusicCoordinator::Stop() {
 void MusicCoordinator::Mute() {
     MusicCoordinator* player = Instance();
     if (player == nullptr) return;
-    player->SetLabel("Music Off", false);
+    player->SetLabel([] { return engine::i18n::Tr("Music Off"); }, false);
     if (auto* out = player->source.get()) out->mute = true;
 }
 
@@ -260,10 +268,10 @@ bool MusicCoordinator::IsPlayingSpecificPlaylist() {
     return player != nullptr && player->playingSpecificPlaylist;
 }
 
-void MusicCoordinator::SetLabel(const std::string& text, bool flash) {
+void MusicCoordinator::SetLabel(std::function<std::string()> words, bool flash) {
     engine::Text* label = nowPlayingLabel.get();
     if (label == nullptr) return;
-    label->text = text;
+    engine::i18n::Localize(*label, std::move(words));
     if (!flash) return;
     // The fade sits on the label or, when the label lies on a backing, on the backing that holds both.
     auto* tween = label->GetComponent<engine::AlphaTween>();

@@ -1,6 +1,9 @@
 #include "scenes/chooser/MenuUi.h"
 
+#include <algorithm>
+
 #include "engine/core/Component.h"
+#include "engine/i18n/LocalizedText.h"
 #include "engine/render/Sprite.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
@@ -9,11 +12,16 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "platform/overlay/TextShadow.h"
 
 namespace scenes::menu_ui {
 
 Place Fill(float margin) {
     return {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {-2.0f * margin, -2.0f * margin}};
+}
+
+Place Band(engine::Vector2 min, engine::Vector2 max) {
+    return {min, max, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f}};
 }
 
 Place At(engine::Vector2 anchor, engine::Vector2 position, engine::Vector2 size) {
@@ -67,6 +75,36 @@ engine::Text* Label(engine::Transform& parent, const std::string& name, const st
         label.color = kInk;
         label.raycastTarget = false;
     });
+}
+
+engine::Text* Words(engine::Transform& parent, const std::string& name, std::string_view msgid,
+                    const Place& place, int fontSize, engine::TextAnchor alignment) {
+    engine::Text* label = Label(parent, name, "", place, fontSize, alignment);
+    label->resizeTextForBestFit = true;
+    label->resizeTextMinSize = std::min(fontSize, 16);
+    label->resizeTextMaxSize = fontSize;
+    engine::i18n::Localize(*label, std::string(msgid));
+    return label;
+}
+
+engine::Text* Lettering(engine::Transform& parent, const std::string& name, std::string_view msgid,
+                        const Place& place, int fontSize, engine::Color color) {
+    // The shadow is made first so it draws under the words.
+    engine::Text* shadow =
+        Label(parent, name + "Shadow", "", place, fontSize, engine::TextAnchor::MiddleCenter);
+    RectOf(shadow->gameObject()).SetAnchoredPosition(place.position + engine::Vector2{4.0f, -6.0f});
+    engine::Text* words = Words(parent, name, msgid, place, fontSize, engine::TextAnchor::MiddleCenter);
+    words->fontStyle = engine::FontStyle::Bold;
+    words->color = color;
+    words->supportRichText = false;
+    shadow->fontStyle = engine::FontStyle::Bold;
+    shadow->supportRichText = false;
+    shadow->resizeTextForBestFit = true;
+    shadow->resizeTextMinSize = words->resizeTextMinSize;
+    shadow->resizeTextMaxSize = fontSize;
+    shadow->gameObject().AddComponent<Corvane::Zentrio::TextShadow>(
+        [&](Corvane::Zentrio::TextShadow& copy) { copy.source = words->ref<engine::Text>(); });
+    return words;
 }
 
 engine::Button* MakeButton(engine::Transform& parent, const std::string& name, std::string_view sprite,
