@@ -31,8 +31,9 @@ public:
     bool Word(std::size_t at, std::uint32_t& out) const {
         if (at > bytes_.size() || bytes_.size() - at < 4) return false;
         const auto* p = reinterpret_cast<const unsigned char*>(bytes_.data() + at);
-        out = swapped_ ? (std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3])
-                       : (std::uint32_t{p[3]} << 24 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[1]} << 8 | p[0]);
+        out = swapped_
+                  ? (std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3])
+                  : (std::uint32_t{p[3]} << 24 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[1]} << 8 | p[0]);
         return true;
     }
 
@@ -71,7 +72,8 @@ std::optional<Catalog> Catalog::Parse(std::string_view bytes, std::string& why) 
     std::uint32_t count = 0;
     std::uint32_t originals = 0;
     std::uint32_t translations = 0;
-    if (!in.Word(4, revision) || !in.Word(8, count) || !in.Word(12, originals) || !in.Word(16, translations)) {
+    if (!in.Word(4, revision) || !in.Word(8, count) || !in.Word(12, originals) ||
+        !in.Word(16, translations)) {
         why = "the header is cut short";
         return std::nullopt;
     }
@@ -118,7 +120,8 @@ std::string Catalog::HeaderField(std::string_view field) const {
     while (!rest.empty()) {
         const std::size_t end = rest.find('\n');
         const std::string_view line = rest.substr(0, end);
-        if (line.size() > field.size() && line.substr(0, field.size()) == field && line[field.size()] == ':') {
+        if (line.size() > field.size() && line.substr(0, field.size()) == field &&
+            line[field.size()] == ':') {
             std::string_view value = line.substr(field.size() + 1);
             while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
             return std::string(value);

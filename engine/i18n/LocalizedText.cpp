@@ -35,7 +35,8 @@ void Localize(Text& label, std::function<std::string()> compose) {
 }
 
 void Localize(Text& label, std::string msgid, std::string context) {
-    Localize(label, [msgid = std::move(msgid), context = std::move(context)] { return TrCtx(context, msgid); });
+    Localize(label,
+             [msgid = std::move(msgid), context = std::move(context)] { return TrCtx(context, msgid); });
 }
 
 void Reshape(Text& label, std::function<std::string(const std::string&)> change) {
@@ -44,7 +45,9 @@ void Reshape(Text& label, std::function<std::string(const std::string&)> change)
         label.text = change(label.text);
         return;
     }
-    words->compose = [before = std::move(words->compose), change = std::move(change)] { return change(before()); };
+    words->compose = [before = std::move(words->compose), change = std::move(change)] {
+        return change(before());
+    };
     words->Refresh();
 }
 

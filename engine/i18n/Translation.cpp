@@ -1,7 +1,8 @@
 #include "engine/i18n/Translation.h"
 
-#include <algorithm>
+#include <filesystem>
 #include <map>
+#include <optional>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -44,8 +45,9 @@ std::shared_ptr<const Catalog> CatalogOf(std::string_view code) {
 }
 
 bool HasCatalogFile(std::string_view code) {
-    const std::vector<std::string> paths = Resources::PathsIn<Catalog>(kFolder);
-    return std::find(paths.begin(), paths.end(), PathOf(code)) != paths.end();
+    const std::optional<std::filesystem::path> file = ResourceFiles::FileFor(PathOf(code), ".mo");
+    std::error_code error;
+    return file && std::filesystem::exists(*file, error);
 }
 
 void Tell() {

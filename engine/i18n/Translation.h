@@ -23,8 +23,12 @@ const std::string& CurrentLanguage();
 // The text in the shown language; the English text itself when the catalogue has no translation.
 std::string Tr(std::string_view msgid);
 std::string TrCtx(std::string_view context, std::string_view msgid);
-constexpr std::string_view N_(std::string_view msgid) { return msgid; }
-constexpr std::string_view NC_(std::string_view /*context*/, std::string_view msgid) { return msgid; }
+constexpr std::string_view N_(std::string_view msgid) {
+    return msgid;
+}
+constexpr std::string_view NC_(std::string_view /*context*/, std::string_view msgid) {
+    return msgid;
+}
 
 // "{0}", "{1}", ... in `format` replaced by the arguments, for translated texts that carry a number or a
 // name: word order differs between languages.

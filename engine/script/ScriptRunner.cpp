@@ -295,6 +295,8 @@ InputField* FocusedField(const std::string& name) {
     return found;
 }
 
+}  // namespace
+
 std::vector<std::string> VisibleTexts() {
     LayoutCanvases(Screen::width(), Screen::height());
     std::vector<std::string> texts;
@@ -308,6 +310,8 @@ std::vector<std::string> VisibleTexts() {
     }
     return texts;
 }
+
+namespace {
 
 // The stored setting as a script would write it, or nullopt when the key is absent.
 std::optional<std::string> StoredPref(const std::string& key) {

@@ -4,14 +4,10 @@ namespace level {
 
 std::vector<LevelText> ShownTexts(const LevelData& data) {
     const LevelText all[] = {
-        {"mapName", kLevelNameContext, &data.mapName},
-        {"tutorialString", {}, &data.tutorialString},
-        {"firstMessage", {}, &data.firstMessage},
-        {"secondMessage_1", {}, &data.secondMessage_1},
-        {"secondMessage_2", {}, &data.secondMessage_2},
-        {"firstButtonText", {}, &data.firstButtonText},
-        {"secondButtonText", {}, &data.secondButtonText},
-        {"thirdButtonText", {}, &data.thirdButtonText},
+        {"mapName", kLevelNameContext, &data.mapName},    {"tutorialString", {}, &data.tutorialString},
+        {"firstMessage", {}, &data.firstMessage},         {"secondMessage_1", {}, &data.secondMessage_1},
+        {"secondMessage_2", {}, &data.secondMessage_2},   {"firstButtonText", {}, &data.firstButtonText},
+        {"secondButtonText", {}, &data.secondButtonText}, {"thirdButtonText", {}, &data.thirdButtonText},
         {"fourthButtonText", {}, &data.fourthButtonText},
     };
     std::vector<LevelText> shown;

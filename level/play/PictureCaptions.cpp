@@ -62,7 +62,8 @@ std::string_view CaptionOf(std::string_view picture) {
 void PictureCaption::ShowFor(const engine::Sprite* picture) {
     engine::Text* shown = label.get();
     if (shown == nullptr) return;
-    engine::i18n::Localize(*shown, std::string(picture != nullptr ? CaptionOf(picture->name) : std::string_view{}));
+    engine::i18n::Localize(*shown,
+                           std::string(picture != nullptr ? CaptionOf(picture->name) : std::string_view{}));
 }
 
 }  // namespace level

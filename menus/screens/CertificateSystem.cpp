@@ -54,7 +54,10 @@ std::string CertificateSystem::PicturePath(const engine::os::CivilTime& localTim
 std::string CertificateSystem::CertificateDate(const engine::os::CivilTime& localTime) {
     std::array<std::string, 12> months;
     for (std::size_t i = 0; i < months.size(); ++i) months[i] = engine::i18n::TrCtx("month", kMonths[i]);
-    return engine::os::FormatCivilTime(localTime, "MMMM dd, yyyy", &months);
+    // TRANSLATORS: the date on the certificate. MMMM is the month's name, dd the day, yyyy the year; other
+    // letters stay as written ("dd de MMMM de yyyy").
+    return engine::os::FormatCivilTime(localTime, engine::i18n::TrCtx("certificate date", "MMMM dd, yyyy"),
+                                       &months);
 }
 
 std::string CertificateSystem::FillBody(const std::string& format, int level) {

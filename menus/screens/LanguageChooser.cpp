@@ -7,16 +7,19 @@ namespace menus {
 
 void LanguageChooser::Awake() {
     const auto self = ref<LanguageChooser>();
-    if (auto* button = openButton.get()) button->onClick.AddListener([self] {
-        if (auto* chooser = self.get()) chooser->Open();
-    });
-    if (auto* button = closeButton.get()) button->onClick.AddListener([self] {
-        if (auto* chooser = self.get()) chooser->Close();
-    });
-    for (const Choice& choice : choices) {
-        if (auto* button = choice.button.get()) button->onClick.AddListener([self, code = choice.code] {
-            if (auto* chooser = self.get()) chooser->Choose(code);
+    if (auto* button = openButton.get())
+        button->onClick.AddListener([self] {
+            if (auto* chooser = self.get()) chooser->Open();
         });
+    if (auto* button = closeButton.get())
+        button->onClick.AddListener([self] {
+            if (auto* chooser = self.get()) chooser->Close();
+        });
+    for (const Choice& choice : choices) {
+        if (auto* button = choice.button.get())
+            button->onClick.AddListener([self, code = choice.code] {
+                if (auto* chooser = self.get()) chooser->Choose(code);
+            });
     }
     listener_ = engine::i18n::AddLanguageListener([self] {
         if (auto* chooser = self.get()) chooser->ShowCurrent();

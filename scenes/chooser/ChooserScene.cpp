@@ -145,7 +145,7 @@ void BuildChooser() {
 
     engine::Button* play =
         MakeButton(root, "PlayButton", "UI/Title/PlayButton", At({0.5f, 0.5f}, {0.0f, -60.0f}, {540, 150}));
-    Lettering(play->transform(), "Words", engine::i18n::N_("Play!"), Band({0.3f, 0.18f}, {0.95f, 0.82f}), 56,
+    Lettering(play->transform(), "Words", engine::i18n::N_("Play!"), Band({0.3f, 0.18f}, {0.95f, 0.82f}), 48,
               kLetteringWhite);
 
     // The level grid's page.

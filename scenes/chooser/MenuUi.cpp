@@ -92,7 +92,9 @@ engine::Text* Lettering(engine::Transform& parent, const std::string& name, std:
     // The shadow is made first so it draws under the words.
     engine::Text* shadow =
         Label(parent, name + "Shadow", "", place, fontSize, engine::TextAnchor::MiddleCenter);
-    RectOf(shadow->gameObject()).SetAnchoredPosition(place.position + engine::Vector2{4.0f, -6.0f});
+    // Big words need a deeper shadow to stand off a busy backdrop.
+    const float depth = std::max(6.0f, static_cast<float>(fontSize) * 0.06f);
+    RectOf(shadow->gameObject()).SetAnchoredPosition(place.position + engine::Vector2{depth * 0.7f, -depth});
     engine::Text* words = Words(parent, name, msgid, place, fontSize, engine::TextAnchor::MiddleCenter);
     words->fontStyle = engine::FontStyle::Bold;
     words->color = color;

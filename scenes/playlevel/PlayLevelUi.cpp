@@ -142,11 +142,13 @@ Hud BuildHud(Transform& canvas) {
     return hud;
 }
 
-// The caption band along the foot of a slide or hint picture: the pictures leave it empty for the words.
+// The caption band along the foot of a slide or hint picture (the pictures leave it empty for the words):
+// dark words on the slide's pale sky, in one or two lines.
 level::PictureCaption* AddCaption(GameObject& picture, int fontSize) {
     engine::Text* words =
-        menu_ui::Lettering(picture.transform(), "Caption", {}, menu_ui::Band({0.06f, 0.03f}, {0.94f, 0.17f}),
-                           fontSize, menu_ui::kLetteringWhite);
+        menu_ui::Words(picture.transform(), "Caption", {}, menu_ui::Band({0.05f, 0.02f}, {0.95f, 0.19f}),
+                       fontSize, engine::TextAnchor::MiddleCenter);
+    words->fontStyle = engine::FontStyle::Bold;
     return picture.AddComponent<level::PictureCaption>(
         [&](level::PictureCaption& caption) { caption.label = words->ref<engine::Text>(); });
 }

@@ -62,8 +62,8 @@ std::vector<PoEntry> ReadPo(std::string_view text) {
         text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         // A comment or a msgctxt after a finished entry starts the next one.
-        const bool opensNext = Starts(line, "#") || Starts(line, "msgctxt ") ||
-                               (Starts(line, "msgid ") && seenId);
+        const bool opensNext =
+            Starts(line, "#") || Starts(line, "msgctxt ") || (Starts(line, "msgid ") && seenId);
         if (opensNext && seenId) finish();
         if (Starts(line, "#.")) {
             entry.notes.emplace_back(line.size() > 3 ? line.substr(3) : std::string_view{});

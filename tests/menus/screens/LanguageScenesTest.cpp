@@ -1,0 +1,185 @@
+// Switching the language on each of the game's real scenes (headless, with the game's real font measuring
+// the words): every text that shows is redrawn at once in the new language, and back again, and every one
+// fits its box at 16:9 and at 4:3.
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/game/LevelChoice.h"
+#include "app/solver/SolveCommand.h"
+#include "engine/core/GameObject.h"
+#include "engine/i18n/Translation.h"
+#include "engine/input/Screen.h"
+#include "engine/script/ScriptRunner.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasSpace.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RichText.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextLayout.h"
+#include "engine/ui/Utf8.h"
+#include "engine/ui/gl/FontCache.h"
+#include "level/data/LevelFile.h"
+#include "level/data/LevelTexts.h"
+#include "tests/common/GameScenesFixture.h"
+#include "tests/editing/SolutionScript.h"
+
+namespace menus {
+namespace {
+
+struct ScreenSize {
+    int width;
+    int height;
+};
+
+class LanguageScenesTest : public tests::GameScenesFixture, public ::testing::WithParamInterface<ScreenSize> {
+protected:
+    LanguageScenesTest() : GameScenesFixture("wumpets-language-") {}
+    void SetUp() override {
+        GameScenesFixture::SetUp();
+        engine::Screen::SetSize(GetParam().width, GetParam().height);
+        engine::SetUIFontMetrics(&font_);
+    }
+    void TearDown() override {
+        engine::i18n::SetLanguage("en");
+        engine::SetUIFontMetrics(nullptr);
+        engine::Screen::Reset();
+        GameScenesFixture::TearDown();
+    }
+
+    // Shown texts that do not fit their box: lines below its foot or past its side, or a word broken in two.
+    std::vector<std::string> CutTexts() const {
+        std::vector<std::string> cut;
+        engine::LayoutCanvases(engine::Screen::width(), engine::Screen::height());
+        for (engine::Canvas* canvas : engine::RootCanvases()) {
+            const float scale = canvas->scaleFactor > 0.0f ? canvas->scaleFactor : 1.0f;
+            for (const engine::CanvasElement& element : engine::CollectElements(*canvas)) {
+                const auto* text = dynamic_cast<const engine::Text*>(element.graphic);
+                if (text == nullptr || text->text.empty() || element.groupAlpha <= 0.0f || text->color.a <= 0.0f)
+                    continue;
+                const engine::Rect box = element.rect->rect();
+                const engine::TextLayoutSettings settings = engine::SettingsFor(*text, {box.width, box.height}, scale);
+                const engine::TextLayout layout = engine::LayoutText(text->text, settings, font_);
+                const std::u32string shown =
+                    engine::utf8::Decode(text->supportRichText ? engine::StripRichText(text->text) : text->text);
+                bool fits = layout.height <= settings.size.y + 1.0f;
+                for (std::size_t i = 0; i < layout.lines.size(); ++i) {
+                    const engine::LaidLine& line = layout.lines[i];
+                    fits = fits && line.width <= settings.size.x + 1.0f;
+                    const int first = line.firstIndex;
+                    if (i > 0 && first > 0 && first <= static_cast<int>(shown.size()))
+                        fits = fits && (shown[first - 1] == U' ' || shown[first - 1] == U'\n');
+                }
+                if (!fits) cut.push_back(element.rect->gameObject().name + ": " + text->text);
+            }
+        }
+        return cut;
+    }
+
+    void Run(const std::string& script) {
+        const auto result = engine::script::RunScript(Runtime(), script, "language");
+        ASSERT_TRUE(result.passed()) << result.message;
+    }
+
+    // Shown texts that are English words the shown language has its own words for: labels that missed the
+    // switch.
+    static std::vector<std::string> LeftInEnglish() {
+        std::vector<std::string> left;
+        for (const std::string& text : engine::script::VisibleTexts()) {
+            if (engine::i18n::Tr(text) != text || engine::i18n::TrCtx(level::kLevelNameContext, text) != text)
+                left.push_back(text);
+        }
+        return left;
+    }
+
+    // On the scene as it stands: English words shown, then after switching to Spanish none left in English
+    // and the Spanish words shown, then English again.
+    void SwitchShows(const std::string& english, const std::string& spanish) {
+        Run("expect-text \"" + english + "\"");
+        Run("language es\nexpect-text \"" + spanish + "\"\nexpect-pref GameLanguage es");
+        EXPECT_EQ(LeftInEnglish(), std::vector<std::string>{});
+        EXPECT_EQ(CutTexts(), std::vector<std::string>{}) << "in Spanish";
+        Run("language en\nexpect-text \"" + english + "\"");
+        EXPECT_EQ(CutTexts(), std::vector<std::string>{}) << "in English";
+    }
+
+    engine::ui::gl::FontCache font_;
+};
+
+TEST_P(LanguageScenesTest, TheTitleItsLanguageListAndTheOverlayFollow) {
+    ASSERT_TRUE(Runtime().LoadSceneNow("LevelChooser"));
+    Run("wait 1.2");
+    SwitchShows("Play!", "¡Jugar!");
+    SwitchShows("Hello!", "¡Hola!");
+    Run("press LanguageButton\nexpect-active LanguageWindow\nexpect-text Español");
+    SwitchShows("Language", "Idioma");
+    // Choosing in the list closes it and keeps the choice.
+    Run("press Language_es\nexpect-text \"¡Jugar!\"\nexpect-pref GameLanguage es\nexpect-pref Language 1\n"
+        "expect-text Español");
+    EXPECT_EQ(engine::GameObject::Find("LanguageWindow"), nullptr);
+}
+
+TEST_P(LanguageScenesTest, ALevelsTitleCardSlidesHintAndWinPanelFollow) {
+    const std::string file = std::string(WUMPETS_LEVELS_DIR) + "/L01_FirstSteps.json";
+    level::LevelData first;
+    std::string error;
+    ASSERT_TRUE(level::LoadLevelFile(file, first, error)) << error;
+    std::ostringstream out, err;
+    solver::SolveMain({"solve", file}, out, err);
+    const touchplay::Conversion win = touchplay::SolutionToScript(first, out.str());
+    ASSERT_TRUE(win.ok) << win.error;
+
+    ASSERT_TRUE(app::game::ChooseLevel(first.mapName));
+    ASSERT_TRUE(Runtime().LoadSceneNow("PlayLevel"));
+    Run("wait 1.9");
+    SwitchShows("First Steps", "Primeros pasos");
+    SwitchShows("Level 1", "Nivel 1");
+    Run("wait 3.5\nexpect-active HowToNextButton");
+    SwitchShows("Tap a Wumpet, then drag", "Toca un Wumpet y arrastra");
+    Run("press HowToNextButton\nwait 0.5\npress HowToNextButton\nwait 1.0");
+    SwitchShows("Draw a path to the lost friend", "Dibuja un camino hasta el amigo perdido");
+    SwitchShows("Level 1: First Steps", "Nivel 1: Primeros pasos");
+    // The solution's script expects the hint that opens at the start, which is open already.
+    touchplay::ScriptNames names;
+    names.howToNextButton.clear();
+    Run(touchplay::SolutionToScript(first, out.str(), names).script + "wait 1.5\nexpect-active NextButton");
+    SwitchShows("Well done!", "¡Muy bien!");
+    SwitchShows("Algorithms", "Algoritmos");
+}
+
+TEST_P(LanguageScenesTest, BothTurnsOfADialogueFollow) {
+    ASSERT_TRUE(app::game::ChooseLevel("Scene 1 - Hello Friend"));
+    ASSERT_TRUE(Runtime().LoadSceneNow("PlayLevel"));
+    Run("wait 4\nexpect-active Response1Button");
+    SwitchShows("You helped a lost friend find the way home!", "¡Ayudaste a un amigo perdido a volver a casa!");
+    SwitchShows("I did it!", "¡Lo hice!");
+    Run("press Response1Button\nwait 3\nexpect-active Response1Button");
+    SwitchShows("more friends to help", "más amigos que ayudar");
+    SwitchShows("Let's go!", "¡Vamos!");
+}
+
+TEST_P(LanguageScenesTest, TheCertificateAndTheEndSceneFollow) {
+    engine::PlayerPrefs::SetInt("HighestLevel", 20);
+    ASSERT_TRUE(Runtime().LoadSceneNow("Certificate"));
+    Run("wait 1.2");
+    SwitchShows("all the way to level 20!", "hasta el nivel 20!");
+    SwitchShows("Type your name", "Escribe tu nombre");
+    SwitchShows("Certificate", "Diploma");
+    // A typed name is the player's own and stays as typed.
+    Run("type NameInput \"Sam Play!\"\nlanguage es\nexpect-text \"Sam Play!\"\nlanguage en");
+
+    ASSERT_TRUE(Runtime().LoadSceneNow("WinScreen"));
+    Run("wait 5.5");
+    SwitchShows("Great job!", "¡Buen trabajo!");
+    SwitchShows("That is what programmers do!", "lo que hacen los programadores");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, LanguageScenesTest, ::testing::Values(ScreenSize{1280, 720}, ScreenSize{1024, 768}),
+                         [](const ::testing::TestParamInfo<ScreenSize>& size) {
+                             return std::to_string(size.param.width) + "x" + std::to_string(size.param.height);
+                         });
+
+}  // namespace
+}  // namespace menus
