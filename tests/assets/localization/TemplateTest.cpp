@@ -83,7 +83,8 @@ TEST(TranslationTemplateTest, TheTemplateIsTheOneTheBuildMakes) {
     const std::string built = ReadAll(WUMPETS_BUILT_TEMPLATE);
     ASSERT_FALSE(built.empty()) << WUMPETS_BUILT_TEMPLATE;
     EXPECT_TRUE(built == ReadAll(kLocalization / "wumpets.pot"))
-        << "assets/localization/wumpets.pot is out of date; run: cmake --build build --target update-translations";
+        << "assets/localization/wumpets.pot is out of date; run: cmake --build build --target "
+           "update-translations";
 }
 
 }  // namespace

@@ -19,7 +19,8 @@ std::string FixtureBytes() {
 
 std::uint32_t WordAt(const std::string& bytes, std::size_t at) {
     std::uint32_t value = 0;
-    for (int i = 3; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+    for (int i = 3; i >= 0; --i)
+        value = value << 8 | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
     return value;
 }
 
@@ -70,7 +71,8 @@ TEST(CatalogTest, ADamagedFileIsRefusedWithAReason) {
         const char* name;
         std::string bytes;
     };
-    std::vector<Case> cases{{"empty", ""}, {"cut inside the header", good.substr(0, 10)},
+    std::vector<Case> cases{{"empty", ""},
+                            {"cut inside the header", good.substr(0, 10)},
                             {"cut inside the tables", good.substr(0, translations + 4)},
                             {"cut inside the texts", good.substr(0, offset + length / 2)}};
     auto changed = [&](const char* name, auto change) {
@@ -81,7 +83,8 @@ TEST(CatalogTest, ADamagedFileIsRefusedWithAReason) {
     changed("bad magic number", [](std::string& b) { b[0] = 'X'; });
     changed("unknown revision", [](std::string& b) { SetWord(b, 4, 7u << 16); });
     changed("an entry count the file cannot hold", [](std::string& b) { SetWord(b, 8, 0x0fffffffu); });
-    changed("a table past the end", [&](std::string& b) { SetWord(b, 16, static_cast<std::uint32_t>(b.size())); });
+    changed("a table past the end",
+            [&](std::string& b) { SetWord(b, 16, static_cast<std::uint32_t>(b.size())); });
     changed("a text past the end", [&](std::string& b) { SetWord(b, entry + 4, 0xfffffff0u); });
     changed("a text without its end", [&](std::string& b) { b[offset + length] = 'x'; });
     changed("a text that is not UTF-8", [&](std::string& b) { b[offset] = '\xff'; });

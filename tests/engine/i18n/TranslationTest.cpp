@@ -27,8 +27,9 @@ namespace fs = std::filesystem;
 class TranslationTest : public testing::HeadlessFixture {
 protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() /
-                ("wumpets-i18n-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        root_ =
+            fs::temp_directory_path() /
+            ("wumpets-i18n-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(root_);
         fs::create_directories(root_ / "Resources" / "Localization");
         fs::copy_file(WUMPETS_I18N_FIXTURE, root_ / "Resources" / "Localization" / "xx.mo");
@@ -97,9 +98,9 @@ TEST_F(TranslationTest, TheFirstStartTakesTheDeviceLanguageWhenTheGameHasIt) {
         const char* shown;
         const char* storedAfter;
     };
-    for (const Case& c : {Case{"xx", std::nullopt, "xx", "xx"}, Case{"fr", std::nullopt, "en", "en"},
-                          Case{"xx", "en", "en", "en"}, Case{"en", "xx", "xx", "xx"},
-                          Case{"xx", "zz", "en", "zz"}}) {
+    for (const Case& c :
+         {Case{"xx", std::nullopt, "xx", "xx"}, Case{"fr", std::nullopt, "en", "en"},
+          Case{"xx", "en", "en", "en"}, Case{"en", "xx", "xx", "xx"}, Case{"xx", "zz", "en", "zz"}}) {
         SCOPED_TRACE(std::string(c.device) + " / " + c.stored.value_or("none"));
         PlayerPrefs::DeleteAll();
         if (c.stored) PlayerPrefs::SetString(kLanguageKey, *c.stored);

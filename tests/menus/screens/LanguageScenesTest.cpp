@@ -1,6 +1,7 @@
 // Switching the language on each of the game's real scenes (headless, with the game's real font measuring
 // the words): every text that shows is redrawn at once in the new language, and back again, and every one
 // fits its box at 16:9 and at 4:3.
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "engine/ui/gl/FontCache.h"
 #include "level/data/LevelFile.h"
 #include "level/data/LevelTexts.h"
+#include "level/play/PictureCaptions.h"
 #include "tests/common/GameScenesFixture.h"
 #include "tests/editing/SolutionScript.h"
 
@@ -49,33 +51,58 @@ protected:
         GameScenesFixture::TearDown();
     }
 
-    // Shown texts that do not fit their box: lines below its foot or past its side, or a word broken in two.
+    // Whether the label's words fit its box at the canvas's scale: no line below its foot or past its side,
+    // no word broken in two.
+    bool Fits(const engine::Text& text, float scale) const {
+        const engine::Rect box = text.gameObject().GetComponent<engine::RectTransform>()->rect();
+        const engine::TextLayoutSettings settings = engine::SettingsFor(text, {box.width, box.height}, scale);
+        const engine::TextLayout layout = engine::LayoutText(text.text, settings, font_);
+        const std::u32string shown =
+            engine::utf8::Decode(text.supportRichText ? engine::StripRichText(text.text) : text.text);
+        bool fits = layout.height <= settings.size.y + 1.0f;
+        for (std::size_t i = 0; i < layout.lines.size(); ++i) {
+            const engine::LaidLine& line = layout.lines[i];
+            fits = fits && line.width <= settings.size.x + 1.0f;
+            const int first = line.firstIndex;
+            if (i > 0 && first > 0 && first <= static_cast<int>(shown.size()))
+                fits = fits && (shown[first - 1] == U' ' || shown[first - 1] == U'\n');
+        }
+        return fits;
+    }
+
+    static float ScaleOf(const engine::Canvas& canvas) {
+        return canvas.scaleFactor > 0.0f ? canvas.scaleFactor : 1.0f;
+    }
+
+    // Shown texts that do not fit their box.
     std::vector<std::string> CutTexts() const {
         std::vector<std::string> cut;
         engine::LayoutCanvases(engine::Screen::width(), engine::Screen::height());
         for (engine::Canvas* canvas : engine::RootCanvases()) {
-            const float scale = canvas->scaleFactor > 0.0f ? canvas->scaleFactor : 1.0f;
             for (const engine::CanvasElement& element : engine::CollectElements(*canvas)) {
                 const auto* text = dynamic_cast<const engine::Text*>(element.graphic);
-                if (text == nullptr || text->text.empty() || element.groupAlpha <= 0.0f || text->color.a <= 0.0f)
+                if (text == nullptr || text->text.empty() || element.groupAlpha <= 0.0f ||
+                    text->color.a <= 0.0f)
                     continue;
-                const engine::Rect box = element.rect->rect();
-                const engine::TextLayoutSettings settings = engine::SettingsFor(*text, {box.width, box.height}, scale);
-                const engine::TextLayout layout = engine::LayoutText(text->text, settings, font_);
-                const std::u32string shown =
-                    engine::utf8::Decode(text->supportRichText ? engine::StripRichText(text->text) : text->text);
-                bool fits = layout.height <= settings.size.y + 1.0f;
-                for (std::size_t i = 0; i < layout.lines.size(); ++i) {
-                    const engine::LaidLine& line = layout.lines[i];
-                    fits = fits && line.width <= settings.size.x + 1.0f;
-                    const int first = line.firstIndex;
-                    if (i > 0 && first > 0 && first <= static_cast<int>(shown.size()))
-                        fits = fits && (shown[first - 1] == U' ' || shown[first - 1] == U'\n');
-                }
-                if (!fits) cut.push_back(element.rect->gameObject().name + ": " + text->text);
+                if (!Fits(*text, ScaleOf(*canvas)))
+                    cut.push_back(element.rect->gameObject().name + ": " + text->text);
             }
         }
         return cut;
+    }
+
+    // The label named `name` whose parent is named `parent`, shown or not, and the scale of its canvas.
+    static std::pair<engine::Text*, float> Box(const std::string& parent, const std::string& name) {
+        engine::LayoutCanvases(engine::Screen::width(), engine::Screen::height());
+        for (engine::Canvas* canvas : engine::RootCanvases()) {
+            for (engine::Text* text : canvas->gameObject().GetComponentsInChildren<engine::Text>(true)) {
+                const engine::Transform* up = text->transform().parent();
+                if (text->gameObject().name == name && up != nullptr && up->gameObject().name == parent)
+                    return {text, ScaleOf(*canvas)};
+            }
+        }
+        ADD_FAILURE() << "no label " << parent << "/" << name;
+        return {nullptr, 1.0f};
     }
 
     void Run(const std::string& script) {
@@ -153,7 +180,8 @@ TEST_P(LanguageScenesTest, BothTurnsOfADialogueFollow) {
     ASSERT_TRUE(app::game::ChooseLevel("Scene 1 - Hello Friend"));
     ASSERT_TRUE(Runtime().LoadSceneNow("PlayLevel"));
     Run("wait 4\nexpect-active Response1Button");
-    SwitchShows("You helped a lost friend find the way home!", "¡Ayudaste a un amigo perdido a volver a casa!");
+    SwitchShows("You helped a lost friend find the way home!",
+                "¡Ayudaste a un amigo perdido a volver a casa!");
     SwitchShows("I did it!", "¡Lo hice!");
     Run("press Response1Button\nwait 3\nexpect-active Response1Button");
     SwitchShows("more friends to help", "más amigos que ayudar");
@@ -176,9 +204,62 @@ TEST_P(LanguageScenesTest, TheCertificateAndTheEndSceneFollow) {
     SwitchShows("That is what programmers do!", "lo que hacen los programadores");
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, LanguageScenesTest, ::testing::Values(ScreenSize{1280, 720}, ScreenSize{1024, 768}),
+// Every text of every level in the levels folder, and the caption of every picture a level shows, in
+// Spanish in the real box that shows it.
+TEST_P(LanguageScenesTest, EveryLevelsWordsFitTheirBoxesInSpanish) {
+    ASSERT_TRUE(app::game::ChooseLevel("First Steps"));
+    ASSERT_TRUE(Runtime().LoadSceneNow("PlayLevel"));
+    RunFrames(2);
+    engine::i18n::SetLanguage("es");
+    const auto card = Box("FaderPanel", "LevelName");
+    const auto title = Box("TitlePlate", "LevelTitle");
+    const auto hint = Box("Board", "HintText");
+    const auto bubble = Box("NormalBubble", "Line");
+    const auto answer = Box("Response1Button", "Caption");
+    const auto slide = Box("Slide1", "Caption");
+    const auto picture = Box("HintImage1", "Caption");
+    ASSERT_TRUE(card.first && title.first && hint.first && bubble.first && answer.first && slide.first &&
+                picture.first);
+    const auto fits = [&](std::pair<engine::Text*, float> box, const std::string& words) {
+        box.first->text = words;
+        EXPECT_TRUE(Fits(*box.first, box.second)) << box.first->transform().parent()->gameObject().name << "/"
+                                                  << box.first->gameObject().name << ": " << words;
+    };
+
+    std::vector<std::string> files;
+    for (const auto& item : std::filesystem::directory_iterator(WUMPETS_LEVELS_DIR))
+        if (item.path().extension() == ".json") files.push_back(item.path().string());
+    ASSERT_FALSE(files.empty());
+    for (const std::string& file : files) {
+        level::LevelData data;
+        std::string error;
+        ASSERT_TRUE(level::LoadLevelFile(file, data, error)) << error;
+        for (const level::LevelText& text : level::ShownTexts(data)) {
+            const std::string spanish = engine::i18n::TrCtx(text.context, *text.text);
+            if (text.field == "mapName") {
+                fits(card, spanish);
+                fits(title, engine::i18n::FormatText(engine::i18n::Tr("Level {0}: {1}"), {"36", spanish}));
+            } else if (text.field == "tutorialString") {
+                fits(hint, spanish);
+            } else if (text.field.find("Message") != std::string_view::npos) {
+                fits(bubble, spanish);
+            } else {
+                fits(answer, spanish);
+            }
+        }
+        for (const level::SpritePath& path : data.howToPanels)
+            if (path) fits(slide, engine::i18n::Tr(level::CaptionOf(*path)));
+        for (const level::SpritePath* path : {&data.tutorialImage, &data.tutorialImage2})
+            if (*path) fits(picture, engine::i18n::Tr(level::CaptionOf(**path)));
+    }
+    fits(hint, engine::i18n::Tr("Sorry, no hints!"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, LanguageScenesTest,
+                         ::testing::Values(ScreenSize{1280, 720}, ScreenSize{1024, 768}),
                          [](const ::testing::TestParamInfo<ScreenSize>& size) {
-                             return std::to_string(size.param.width) + "x" + std::to_string(size.param.height);
+                             return std::to_string(size.param.width) + "x" +
+                                    std::to_string(size.param.height);
                          });
 
 }  // namespace
