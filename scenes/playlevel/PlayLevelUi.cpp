@@ -1,5 +1,6 @@
 #include "scenes/playlevel/PlayLevelUi.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -143,11 +144,13 @@ Hud BuildHud(Transform& canvas) {
 }
 
 // The caption band along the foot of a slide or hint picture (the pictures leave it empty for the words):
-// dark words on the slide's pale sky, in one or two lines.
-level::PictureCaption* AddCaption(GameObject& picture, int fontSize) {
-    engine::Text* words =
-        menu_ui::Words(picture.transform(), "Caption", {}, menu_ui::Band({0.05f, 0.02f}, {0.95f, 0.19f}),
-                       fontSize, engine::TextAnchor::MiddleCenter);
+// dark words on the slide's pale sky, in one or two lines. `inset` keeps them off the picture's rounded
+// sides where the picture is narrower than its holder.
+level::PictureCaption* AddCaption(GameObject& picture, int fontSize, float inset, float height) {
+    engine::Text* words = menu_ui::Words(picture.transform(), "Caption", {},
+                                         menu_ui::Band({inset, 0.02f}, {1.0f - inset, height}), fontSize,
+                                         engine::TextAnchor::MiddleCenter);
+    words->resizeTextMinSize = std::max(12, fontSize / 2);
     words->fontStyle = engine::FontStyle::Bold;
     return picture.AddComponent<level::PictureCaption>(
         [&](level::PictureCaption& caption) { caption.label = words->ref<engine::Text>(); });
@@ -186,7 +189,7 @@ level::TutorialPanel* BuildHintPanel(Transform& canvas, engine::Ref<engine::Butt
             image.preserveAspect = true;
             image.raycastTarget = false;
         });
-        AddCaption(holder, 24);
+        AddCaption(holder, 26, 0.1f, 0.25f);
         return shown;
     };
     closeButton = menu_ui::MakeButton(b, "HintCloseButton", "UI/Hint/Close",
@@ -218,7 +221,7 @@ level::HowToPlayUI* BuildHowToViewer(Transform& canvas, const std::string& name,
             shown.preserveAspect = true;
             shown.raycastTarget = false;
         });
-        level::PictureCaption* caption = AddCaption(*slide, 50);
+        level::PictureCaption* caption = AddCaption(*slide, 50, 0.05f, 0.19f);
         if (splitIntroduction) {
             auto frames = engine::Resources::LoadAll<engine::Sprite>("HowTo/SplitIntro");
             if (!frames.empty()) image->sprite = frames.front();
