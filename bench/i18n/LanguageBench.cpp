@@ -46,7 +46,8 @@ BENCHMARK(BM_ReadTheSpanishCatalogue)->Unit(benchmark::kMicrosecond);
 void BM_TranslateALevelsHint(benchmark::State& state) {
     std::string why;
     const auto catalog = engine::i18n::Catalog::Parse(SpanishBytes(), why);
-    const std::string hint = "Walk into water to carry some. Put a drop point on the fire, and the water puts it out!";
+    const std::string hint =
+        "Walk into water to carry some. Put a drop point on the fire, and the water puts it out!";
     for (auto _ : state) benchmark::DoNotOptimize(catalog->Find(hint));
 }
 BENCHMARK(BM_TranslateALevelsHint);

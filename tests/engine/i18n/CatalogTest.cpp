@@ -10,8 +10,8 @@
 namespace engine::i18n {
 namespace {
 
-std::string FixtureBytes() {
-    std::ifstream in(WUMPETS_I18N_FIXTURE, std::ios::binary);
+std::string FixtureBytes(const char* file = WUMPETS_I18N_FIXTURE) {
+    std::ifstream in(file, std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();
@@ -28,10 +28,19 @@ void SetWord(std::string& bytes, std::size_t at, std::uint32_t value) {
     for (std::size_t i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(value >> (8 * i) & 0xffu);
 }
 
+void ExpectFixtureEntries(const Catalog& catalog);
+
 TEST(CatalogTest, FindsPlainEntriesAndEntriesOfAContext) {
-    std::string why;
-    const auto catalog = Catalog::Parse(FixtureBytes(), why);
-    ASSERT_TRUE(catalog) << why;
+    for (const char* file : {WUMPETS_I18N_FIXTURE, WUMPETS_I18N_BIG_ENDIAN_FIXTURE}) {
+        SCOPED_TRACE(file);
+        std::string why;
+        const auto catalog = Catalog::Parse(FixtureBytes(file), why);
+        ASSERT_TRUE(catalog) << why;
+        ExpectFixtureEntries(*catalog);
+    }
+}
+
+void ExpectFixtureEntries(const Catalog& catalog) {
     struct Case {
         const char* context;
         const char* msgid;
@@ -43,7 +52,7 @@ TEST(CatalogTest, FindsPlainEntriesAndEntriesOfAContext) {
                           Case{"", "one rock", "una piedra"}, Case{"", "Not yet", nullptr},
                           Case{"", "Maybe", nullptr}, Case{"", "Unknown", nullptr}}) {
         SCOPED_TRACE(std::string(c.context) + "|" + c.msgid);
-        const std::string* found = catalog->Find(c.context, c.msgid);
+        const std::string* found = catalog.Find(c.context, c.msgid);
         if (c.shown == nullptr) {
             EXPECT_EQ(found, nullptr);
         } else {
@@ -51,8 +60,8 @@ TEST(CatalogTest, FindsPlainEntriesAndEntriesOfAContext) {
             EXPECT_EQ(*found, c.shown);
         }
     }
-    EXPECT_EQ(catalog->HeaderField("Language"), "xx");
-    EXPECT_EQ(catalog->HeaderField("Missing"), "");
+    EXPECT_EQ(catalog.HeaderField("Language"), "xx");
+    EXPECT_EQ(catalog.HeaderField("Missing"), "");
 }
 
 // Every way a file can be cut or scribbled on is refused whole, with a reason, never half read.
