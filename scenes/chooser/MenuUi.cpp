@@ -1,6 +1,7 @@
 #include "scenes/chooser/MenuUi.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/i18n/LocalizedText.h"
@@ -89,23 +90,33 @@ engine::Text* Words(engine::Transform& parent, const std::string& name, std::str
 
 engine::Text* Lettering(engine::Transform& parent, const std::string& name, std::string_view msgid,
                         const Place& place, int fontSize, engine::Color color) {
-    // The shadow is made first so it draws under the words.
-    engine::Text* shadow =
-        Label(parent, name + "Shadow", "", place, fontSize, engine::TextAnchor::MiddleCenter);
-    // Big words need a deeper shadow to stand off a busy backdrop.
+    // Dark copies made first, so they draw under the words: four around them for the outline the art draws
+    // its words with, and one below for the shadow. Big words need a deeper shadow to stand off a busy
+    // backdrop.
+    const float rim = std::max(2.0f, static_cast<float>(fontSize) * 0.035f);
     const float depth = std::max(6.0f, static_cast<float>(fontSize) * 0.06f);
-    RectOf(shadow->gameObject()).SetAnchoredPosition(place.position + engine::Vector2{depth * 0.7f, -depth});
+    const engine::Vector2 offsets[] = {
+        {depth * 0.7f, -depth}, {-rim, -rim}, {rim, -rim}, {-rim, rim}, {rim, rim}};
+    std::vector<engine::Text*> copies;
+    for (const engine::Vector2 offset : offsets) {
+        engine::Text* copy =
+            Label(parent, name + "Shadow", "", place, fontSize, engine::TextAnchor::MiddleCenter);
+        RectOf(copy->gameObject()).SetAnchoredPosition(place.position + offset);
+        copy->fontStyle = engine::FontStyle::Bold;
+        copy->supportRichText = false;
+        copy->resizeTextForBestFit = true;
+        copy->resizeTextMaxSize = fontSize;
+        copies.push_back(copy);
+    }
     engine::Text* words = Words(parent, name, msgid, place, fontSize, engine::TextAnchor::MiddleCenter);
     words->fontStyle = engine::FontStyle::Bold;
     words->color = color;
     words->supportRichText = false;
-    shadow->fontStyle = engine::FontStyle::Bold;
-    shadow->supportRichText = false;
-    shadow->resizeTextForBestFit = true;
-    shadow->resizeTextMinSize = words->resizeTextMinSize;
-    shadow->resizeTextMaxSize = fontSize;
-    shadow->gameObject().AddComponent<Corvane::Zentrio::TextShadow>(
-        [&](Corvane::Zentrio::TextShadow& copy) { copy.source = words->ref<engine::Text>(); });
+    for (engine::Text* copy : copies) {
+        copy->resizeTextMinSize = words->resizeTextMinSize;
+        copy->gameObject().AddComponent<Corvane::Zentrio::TextShadow>(
+            [&](Corvane::Zentrio::TextShadow& shadow) { shadow.source = words->ref<engine::Text>(); });
+    }
     return words;
 }
 
