@@ -1,7 +1,6 @@
 #include "menus/frame/FaderPanel.h"
 
 #include "engine/i18n/LocalizedText.h"
-
 #include "menus/frame/RealWait.h"
 #include "world/task/Task.h"
 

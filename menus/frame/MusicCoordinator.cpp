@@ -21,9 +21,15 @@ float SmoothStep(float from, float to, float x) {
     return from + (to - from) * (3.0f * t * t - 2.0f * t * t * t);
 }
 
-// A playlist's key is its name and stays as it is.
+// The shipped playlists' keys, which are also their names; a key the game does not know shows as it is.
+[[maybe_unused]] constexpr std::string_view kPlaylistNames[] = {engine::i18n::NC_("playlist", "Menu"),
+                                                                engine::i18n::NC_("playlist", "Level")};
+
 std::function<std::string()> PlaylistWords(const std::string& key) {
-    return [key] { return engine::i18n::FormatText(engine::i18n::Tr("Now playing: {0} Playlist"), {key}); };
+    return [key] {
+        return engine::i18n::FormatText(engine::i18n::Tr("Now playing: {0} Playlist"),
+                                        {engine::i18n::TrCtx("playlist", key)});
+    };
 }
 }  // namespace
 
