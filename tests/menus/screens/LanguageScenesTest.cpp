@@ -146,6 +146,11 @@ TEST_P(LanguageScenesTest, TheTitleItsLanguageListAndTheOverlayFollow) {
     Run("press Language_es\nexpect-text \"¡Jugar!\"\nexpect-pref GameLanguage es\nexpect-pref Language 1\n"
         "expect-text Español");
     EXPECT_EQ(engine::GameObject::Find("LanguageWindow"), nullptr);
+    // A language the game has no catalogue for is a failing line, and the game stays readable.
+    const auto unknown = engine::script::RunScript(Runtime(), "language fr", "language");
+    EXPECT_FALSE(unknown.passed());
+    EXPECT_NE(unknown.message.find("no language \"fr\""), std::string::npos) << unknown.message;
+    Run("expect-text Play!");
 }
 
 TEST_P(LanguageScenesTest, ALevelsTitleCardSlidesHintAndWinPanelFollow) {
