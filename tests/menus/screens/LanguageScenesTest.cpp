@@ -209,8 +209,8 @@ TEST_P(LanguageScenesTest, TheCertificateAndTheEndSceneFollow) {
     SwitchShows("That is what programmers do!", "lo que hacen los programadores");
 }
 
-// Every text of every level in the levels folder, and the caption of every picture a level shows, in
-// Spanish in the real box that shows it.
+// Every text of every level in the levels folder, the caption of every picture a level shows and the level
+// scene's own occasional words, in Spanish in the real box that shows them.
 TEST_P(LanguageScenesTest, EveryLevelsWordsFitTheirBoxesInSpanish) {
     ASSERT_TRUE(app::game::ChooseLevel("First Steps"));
     ASSERT_TRUE(Runtime().LoadSceneNow("PlayLevel"));
@@ -258,6 +258,16 @@ TEST_P(LanguageScenesTest, EveryLevelsWordsFitTheirBoxesInSpanish) {
             if (*path) fits(picture, engine::i18n::Tr(level::CaptionOf(**path)));
     }
     fits(hint, engine::i18n::Tr("Sorry, no hints!"));
+    // The scene's own words that show only now and then.
+    fits(Box("HintReminder", "HintReminderText"), engine::i18n::Tr("Stuck? Try a hint!"));
+    fits(Box("MissingPlate", "MissingTitle"), engine::i18n::Tr("This level is missing"));
+    fits(Box("MissingLevelCard", "MissingHint"),
+         engine::i18n::Tr("It wandered off! Press the back button to pick another level."));
+    const auto music = Box("NowPlaying", "MusicText");
+    fits(music, engine::i18n::Tr("Music Off"));
+    fits(music, engine::i18n::FormatText(engine::i18n::Tr("Now playing: {0} Playlist"),
+                                         {engine::i18n::TrCtx("playlist", "Level")}));
+    fits(music, engine::i18n::FormatText(engine::i18n::Tr("Now Playing: {0}"), {"Puzzle Picnic"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, LanguageScenesTest,
