@@ -268,6 +268,12 @@ TEST_P(LanguageScenesTest, EveryLevelsWordsFitTheirBoxesInSpanish) {
     fits(music, engine::i18n::FormatText(engine::i18n::Tr("Now playing: {0} Playlist"),
                                          {engine::i18n::TrCtx("playlist", "Level")}));
     fits(music, engine::i18n::FormatText(engine::i18n::Tr("Now Playing: {0}"), {"Puzzle Picnic"}));
+    for (const auto& [skill, words] :
+         {std::pair{"Skill_ProblemSolving", "Problem solving"},
+          std::pair{"Skill_AttentionToDetail", "Attention to detail"}, std::pair{"Skill_Logic", "Logic"},
+          std::pair{"Skill_Algorithms", "Algorithms"},
+          std::pair{"Skill_BuildingSolutions", "Building solutions"}})
+        fits(Box(skill, "Words"), engine::i18n::Tr(words));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, LanguageScenesTest,
