@@ -21,15 +21,8 @@ float SmoothStep(float from, float to, float x) {
     return from + (to - from) * (3.0f * t * t - 2.0f * t * t * t);
 }
 
-// The shipped playlists' keys, which are also their names; a key the game does not know shows as it is.
-[[maybe_unused]] constexpr std::string_view kPlaylistNames[] = {engine::i18n::NC_("playlist", "Menu"),
-                                                                engine::i18n::NC_("playlist", "Level")};
-
-std::function<std::string()> PlaylistWords(const std::string& key) {
-    return [key] {
-        return engine::i18n::FormatText(engine::i18n::Tr("Now playing: {0} Playlist"),
-                                        {engine::i18n::TrCtx("playlist", key)});
-    };
+std::string MusicOffWords() {
+    return engine::i18n::Tr("Music Off");
 }
 }  // namespace
 
@@ -50,6 +43,11 @@ void MusicCoordinator::Awake() {
     }
     currentButtonState = 1;
     source = GetComponent<engine::AudioSource>();
+    // Muted before the first song is set up, so nothing is heard or shown playing on the first frame.
+    if (engine::PlayerPrefs::GetInt(kMutedKey, 0) == 1) {
+        if (auto* out = source.get()) out->mute = true;
+        currentButtonState = 0;
+    }
 }
 
 void MusicCoordinator::Start() {
@@ -86,15 +84,14 @@ void MusicCoordinator::RandomPlaylist(bool play) {
     if (open.empty()) return;
     plIndex = open[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(open.size())))];
     Playlist& chosen = playlists[static_cast<size_t>(plIndex)];
+    // The label names the song; a playlist's key is the game's own word, not a title.
     if (Song* song = chosen.CurrentSong()) Setup(*song, play);
-    SetLabel(PlaylistWords(chosen.key), false);
     playingSpecificPlaylist = false;
 }
 
 void MusicCoordinator::SetupSpecificPlaylist(const std::string& key, bool play) {
     MusicCoordinator* player = Instance();
     if (player == nullptr) return;
-    player->SetLabel(PlaylistWords(key), false);
     auto& lists = player->playlists;
     const auto found =
         std::find_if(lists.begin(), lists.end(), [&](const Playlist& p) { return p.key == key; });
@@ -116,8 +113,9 @@ void MusicCoordinator::Setup(Song& song, bool play) {
     if (play) Play();
     const std::string title =
         !song.title.empty() ? song.title : (song.clip ? song.clip->name : std::string());
+    // Music switched off keeps its label hidden.
     SetLabel([title] { return engine::i18n::FormatText(engine::i18n::Tr("Now Playing: {0}"), {title}); },
-             true);
+             !(source && source->mute));
 }
 
 engine::Routine MusicCoordinator::SongSwitch(Song song) {
@@ -178,7 +176,7 @@ void MusicCoordinator::Stop() {
 void MusicCoordinator::Mute() {
     MusicCoordinator* player = Instance();
     if (player == nullptr) return;
-    player->SetLabel([] { return engine::i18n::Tr("Music Off"); }, false);
+    player->SetLabel(MusicOffWords, false);
     if (auto* out = player->source.get()) out->mute = true;
 }
 
@@ -195,20 +193,26 @@ bool MusicCoordinator::IsMuted() {
 void MusicCoordinator::MusicButton_OnClick() {
     MusicCoordinator* player = Instance();
     if (player == nullptr) return;
-    if (player->currentButtonState < static_cast<int>(player->playlists.size())) {
-        if (IsMuted()) {
-            Unmute();
-            player->GetNext();
-            Play();
-            engine::PlayerPrefs::SetInt(kMutedKey, 0);
-        }
-        ++player->currentButtonState;
+    // Every press is one change a child can hear and see.
+    if (IsMuted()) {
+        Unmute();
+        engine::PlayerPrefs::SetInt(kMutedKey, 0);
+        player->currentButtonState = 1;
+        player->GetNext();
+        Play();
     } else {
         Mute();
         Stop();
         engine::PlayerPrefs::SetInt(kMutedKey, 1);
         player->currentButtonState = 0;
+        player->SetLabel(MusicOffWords, true);
     }
+}
+
+bool MusicCoordinator::MutedByChoice() {
+    if (const MusicCoordinator* player = Existing(); player != nullptr && player->source)
+        return player->source->mute;
+    return engine::PlayerPrefs::GetInt(kMutedKey, 0) == 1;
 }
 
 float MusicCoordinator::CurrentVolume() const {

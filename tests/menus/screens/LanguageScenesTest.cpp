@@ -190,7 +190,7 @@ TEST_P(LanguageScenesTest, BothTurnsOfADialogueFollow) {
     SwitchShows("I did it!", "¡Lo hice!");
     Run("press Response1Button\nwait 3\nexpect-active Response1Button");
     SwitchShows("more friends to help", "más amigos que ayudar");
-    SwitchShows("Let's go!", "¡Vamos!");
+    SwitchShows("I'm ready!", "¡Allá voy!");
 }
 
 TEST_P(LanguageScenesTest, TheCertificateAndTheEndSceneFollow) {
@@ -265,8 +265,6 @@ TEST_P(LanguageScenesTest, EveryLevelsWordsFitTheirBoxesInSpanish) {
          engine::i18n::Tr("It wandered off! Press the back button to pick another level."));
     const auto music = Box("NowPlaying", "MusicText");
     fits(music, engine::i18n::Tr("Music Off"));
-    fits(music, engine::i18n::FormatText(engine::i18n::Tr("Now playing: {0} Playlist"),
-                                         {engine::i18n::TrCtx("playlist", "Level")}));
     fits(music, engine::i18n::FormatText(engine::i18n::Tr("Now Playing: {0}"), {"Puzzle Picnic"}));
     for (const auto& [skill, words] :
          {std::pair{"Skill_ProblemSolving", "Problem solving"},

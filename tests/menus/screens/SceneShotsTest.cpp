@@ -296,7 +296,8 @@ TEST_F(SceneShotsTest, EverySceneInSpanish) {
         return "screenshot " + Quoted(size + "-" + name) + "\n";
     };
     ASSERT_TRUE(Play("language es\nwait 3.2\nexpect-text \"¡Lo hice!\"\n" + shot("dialogue1.png") +
-                         "press Response1Button\nwait 2.4\nexpect-text \"¡Vamos!\"\n" + shot("dialogue2.png"),
+                         "press Response1Button\nwait 2.4\nexpect-text \"¡Allá voy!\"\n" +
+                         shot("dialogue2.png"),
                      {"--window-size", size, "--level", "Scene 1 - Hello Friend"}));
     ASSERT_TRUE(Play(
         "language es\nset-pref HighestLevel 20\nwait 1.3\nexpect-text Diploma\n" + shot("certificate.png"),
