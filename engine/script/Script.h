@@ -26,6 +26,8 @@ namespace engine::script {
 //                        Escape, Space, UpArrow, F11, ...)
 //   hold-key K S         K held for S seconds of real time
 //   set-pref KEY VALUE   stores VALUE under KEY: an integer when VALUE is one, else a string
+//   language CODE        shows the game in language CODE ("en", "es") and stores it, as a grown-up's choice
+//                        on the title screen does
 //   screenshot FILE      writes the next drawn frame to FILE (PNG); skipped, with a warning in the log, on a
 //                        backend that draws no pixels
 //   expect-scene NAME    the active scene is NAME
