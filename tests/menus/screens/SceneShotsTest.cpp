@@ -303,10 +303,11 @@ TEST_F(SceneShotsTest, EverySceneInSpanish) {
     const auto shot = [&](const std::string& name) {
         return "screenshot " + Quoted(size + "-" + name) + "\n";
     };
-    ASSERT_TRUE(Play("language es\nwait 3.2\nexpect-text \"¡Lo hice!\"\n" + shot("dialogue1.png") +
-                         "press Response1Button\npress Response1Button\nwait 2.4\nexpect-text \"¡Allá voy!\"\n" +
-                         shot("dialogue2.png"),
-                     {"--window-size", size, "--level", "Scene 1 - Hello Friend"}));
+    ASSERT_TRUE(
+        Play("language es\nwait 3.2\nexpect-text \"¡Lo hice!\"\n" + shot("dialogue1.png") +
+                 "press Response1Button\npress Response1Button\nwait 2.4\nexpect-text \"¡Allá voy!\"\n" +
+                 shot("dialogue2.png"),
+             {"--window-size", size, "--level", "Scene 1 - Hello Friend"}));
     ASSERT_TRUE(Play(
         "language es\nset-pref HighestLevel 20\nwait 1.3\nexpect-text Diploma\n" + shot("certificate.png"),
         {"--window-size", size, "--scene", "Certificate"}));

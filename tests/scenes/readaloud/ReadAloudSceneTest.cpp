@@ -145,8 +145,8 @@ TEST_F(ReadAloudScenes, LeavingTheSceneStopsTheReading) {
 TEST_F(ReadAloudScenes, SpanishTextsAreReadWithTheSpanishVoice) {
     ASSERT_TRUE(Play("Two Friends", "frames 2\n").passed());
     EXPECT_EQ(engine::speech::Narrator::Existing()->lastLanguage(), engine::speech::SpeechLanguage::English);
-    ASSERT_TRUE(
-        engine::script::RunScript(Runtime(), "language es\nwait 4\npress HintButton\n", "readaloud").passed());
+    ASSERT_TRUE(engine::script::RunScript(Runtime(), "language es\nwait 4\npress HintButton\n", "readaloud")
+                    .passed());
     EXPECT_EQ(engine::speech::Narrator::Existing()->lastLanguage(), engine::speech::SpeechLanguage::Spanish);
     ASSERT_TRUE(engine::script::RunScript(Runtime(), "language en\n", "readaloud").passed());
 }
