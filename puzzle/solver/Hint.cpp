@@ -53,11 +53,13 @@ void MarkWhatMatters(const level::LevelData& level, Hint& hint) {
     sim.Reset();
     for (int32_t step = 0; step < hint.solution.steps; ++step) {
         std::vector<bool> carried;
-        for (const WumpetOperation* wumpet : sim.Wumpets()) carried.push_back(IsCarrying(wumpet->Status().State));
+        for (const WumpetOperation* wumpet : sim.Wumpets())
+            carried.push_back(IsCarrying(wumpet->Status().State));
         sim.DoStep();
         for (size_t i = 0; i < sim.Wumpets().size(); ++i) {
             const WumpetOperation* wumpet = sim.Wumpets()[i];
-            if (!carried[i] && IsCarrying(wumpet->Status().State)) AddOnce(hint.neededItems, {wumpet->X(), wumpet->Y()});
+            if (!carried[i] && IsCarrying(wumpet->Status().State))
+                AddOnce(hint.neededItems, {wumpet->X(), wumpet->Y()});
         }
     }
 }
@@ -97,8 +99,8 @@ Hint FindHint(const level::LevelData& level, const std::vector<DrawnWumpet>& dra
     if (drawn.empty() || selected >= drawn.size()) return hint;
     std::vector<WumpetProgram> programs;
     for (const DrawnWumpet& wumpet : drawn)
-        programs.push_back(OpsFor(level, wumpet.x, wumpet.y, wumpet.steps, wumpet.likesRocks, wumpet.likesTheLost,
-                                  wumpet.likesFire));
+        programs.push_back(OpsFor(level, wumpet.x, wumpet.y, wumpet.steps, wumpet.likesRocks,
+                                  wumpet.likesTheLost, wumpet.likesFire));
 
     auto finish = [&](SolveResult result, size_t named) {
         hint.outcome = Hint::Outcome::Found;

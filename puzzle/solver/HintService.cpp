@@ -39,8 +39,9 @@ std::string HintService::KeyOf(const std::vector<DrawnWumpet>& drawn, size_t sel
                                static_cast<int>(step->moveDir), static_cast<int>(step->splitDir));
         // The editor's list order is not part of what the program draws.
         std::sort(steps.begin(), steps.end());
-        key += "|" + std::to_string(wumpet.x) + "," + std::to_string(wumpet.y) + (wumpet.likesRocks ? "R" : "r") +
-               (wumpet.likesTheLost ? "L" : "l") + (wumpet.likesFire ? "F" : "f");
+        key += "|" + std::to_string(wumpet.x) + "," + std::to_string(wumpet.y) +
+               (wumpet.likesRocks ? "R" : "r") + (wumpet.likesTheLost ? "L" : "l") +
+               (wumpet.likesFire ? "F" : "f");
         for (const auto& [x, y, type, move, split] : steps)
             key += ";" + std::to_string(x) + "," + std::to_string(y) + ":" + std::to_string(type) +
                    std::to_string(move) + std::to_string(split);

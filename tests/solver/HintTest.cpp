@@ -25,7 +25,7 @@ using solver::DrawnWumpet;
 using solver::Hint;
 using solver::WumpetProgram;
 
-[[maybe_unused]] std::vector<solver::EditOp> Ops(const std::vector<std::string>& texts) {
+std::vector<solver::EditOp> Ops(const std::vector<std::string>& texts) {
     std::vector<solver::EditOp> ops;
     for (const std::string& text : texts) {
         solver::EditOp op;
@@ -34,27 +34,6 @@ using solver::WumpetProgram;
         ops.push_back(op);
     }
     return ops;
-}
-
-// Every happy Wumpet's program as the editor leaves it after `programs`, in start order.
-std::vector<DrawnWumpet> Drawn(const level::LevelData& level, const std::vector<WumpetProgram>& programs) {
-    NoCounterpartConjuror conjuror;
-    WumpetControllerForLevel sim(&level, &conjuror);
-    sim.Reset();
-    std::string error;
-    EXPECT_TRUE(solver::DrawPrograms(sim, programs, nullptr, error)) << error;
-    std::vector<DrawnWumpet> drawn;
-    for (const auto* wumpet : sim.Wumpets()) {
-        const auto& state = wumpet->Status();
-        if (!state.IsHappy) continue;
-        DrawnWumpet entry{wumpet->InitialX(), wumpet->InitialY(), {}, state.LikesRocks, state.LikesTheLost,
-                          state.LikesFire};
-        for (const auto& step : *state.Program) entry.steps.push_back(std::make_shared<ProgramPathStep>(*step));
-        drawn.push_back(entry);
-    }
-    std::sort(drawn.begin(), drawn.end(),
-              [](const DrawnWumpet& a, const DrawnWumpet& b) { return Position{a.x, a.y} < Position{b.x, b.y}; });
-    return drawn;
 }
 
 size_t IndexOf(const std::vector<DrawnWumpet>& drawn, Position wumpet) {
@@ -104,19 +83,6 @@ void ExpectSound(const level::LevelData& level, const std::vector<DrawnWumpet>& 
     }
 }
 
-std::vector<std::filesystem::path> PuzzleLevelFiles() {
-    std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(WUMPETS_LEVELS_DIR)) {
-        level::LevelData data;
-        std::string error;
-        if (entry.path().extension() == ".json" && level::LoadLevelFile(entry.path().string(), data, error) &&
-            !data.showAffirmationOnWin)
-            files.push_back(entry.path());
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
 class EveryPrefix : public ::testing::TestWithParam<std::filesystem::path> {};
 
 // The child draws the level's own solution one operation at a time; at every point the hint carries on
@@ -127,26 +93,91 @@ TEST_P(EveryPrefix, TheHintGoesOnFromTheDrawnPathAndWins) {
     ASSERT_TRUE(level::LoadLevelFile(GetParam().string(), level, error)) << error;
     const solver::SolveResult solution = solver::Solve(level, {});
     ASSERT_TRUE(solution.solved) << solution.reason;
-    std::vector<WumpetProgram> partial;
-    for (const WumpetProgram& program : solution.programs) {
-        partial.push_back({program.x, program.y, {}});
-        for (size_t k = 0; k <= program.ops.size(); ++k) {
-            partial.back().ops.assign(program.ops.begin(), program.ops.begin() + static_cast<long>(k));
-            const std::vector<DrawnWumpet> drawn = Drawn(level, partial);
-            const size_t selected = IndexOf(drawn, {program.x, program.y});
-            SCOPED_TRACE("Wumpet " + std::to_string(program.x) + "," + std::to_string(program.y) + ", " +
-                         std::to_string(k) + " operations drawn");
-            const Hint hint = solver::FindHint(level, drawn, selected, {});
-            ExpectSound(level, drawn, hint);
-            EXPECT_FALSE(hint.cutBack);
-            if (HasFatalFailure()) return;
-        }
+    for (const solvertest::Prefix& prefix : solvertest::SolutionPrefixes(level, solution)) {
+        SCOPED_TRACE(prefix.label);
+        const Hint hint = solver::FindHint(level, prefix.drawn, prefix.selected, {});
+        ExpectSound(level, prefix.drawn, hint);
+        EXPECT_FALSE(hint.cutBack);
+        if (HasFatalFailure()) return;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, EveryPrefix, ::testing::ValuesIn(PuzzleLevelFiles()),
+INSTANTIATE_TEST_SUITE_P(Shipped, EveryPrefix,
+                         ::testing::ValuesIn(solvertest::PuzzleLevelFiles(WUMPETS_LEVELS_DIR)),
                          [](const ::testing::TestParamInfo<std::filesystem::path>& param) {
                              return param.param.stem().string();
                          });
+
+struct WrongCase {
+    const char* name;
+    std::vector<std::string> rows;
+    bool splits;
+    std::vector<std::string> drawn;
+};
+
+void PrintTo(const WrongCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class WrongPrefix : public ::testing::TestWithParam<WrongCase> {};
+
+// A path that cannot win as drawn: the hint takes it back to a cell of the drawn path, and a win goes
+// on from there.
+TEST_P(WrongPrefix, TakesThePathBackToACellOfItFromWhichAWinGoesOn) {
+    const WrongCase& c = GetParam();
+    level::LevelData level = solvertest::Level(c.rows);
+    level.allowSplitNodes = c.splits;
+    const Position start = solvertest::StartOf(c.rows);
+    const std::vector<DrawnWumpet> drawn = solvertest::Drawn(level, {{start[0], start[1], Ops(c.drawn)}});
+    ASSERT_EQ(drawn.size(), 1u);
+    const Hint hint = solver::FindHint(level, drawn, 0, {});
+    ExpectSound(level, drawn, hint);
+    EXPECT_TRUE(hint.cutBack);
+    EXPECT_LT(hint.solution.kept, static_cast<int32_t>(c.drawn.size()));
+    // The win starts with what is kept of the drawn operations.
+    ASSERT_EQ(hint.solution.programs.size(), 1u);
+    const auto& ops = hint.solution.programs[0].ops;
+    ASSERT_GE(ops.size(), static_cast<size_t>(hint.solution.kept));
+    for (int32_t i = 0; i < hint.solution.kept; ++i)
+        EXPECT_EQ(ops[static_cast<size_t>(i)].Text(), c.drawn[static_cast<size_t>(i)]);
+    EXPECT_FALSE(hint.nextCells.empty());
+}
+
+// The Wumpet starts at the bottom left in each; north is up.
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, WrongPrefix,
+    ::testing::Values(
+        WrongCase{"IntoATree", {"T.P", "L..", "W.T"}, false, {"move:east", "move:east"}},
+        WrongCase{"IntoFire", {"..P", "L..", "WF."}, false, {"move:east", "move:north", "move:west"}},
+        // Beside the portal and on into a dead end.
+        WrongCase{"PastThePortal",
+                  {"TTTTT", "L.TPT", "W...."},
+                  false,
+                  {"move:north", "move:east", "move:south", "move:east", "move:east", "move:east"}},
+        // Home first and round the ring only with the soul: the two ways of the split swapped.
+        WrongCase{"AWrongSplit",
+                  {"TTTTT", "T...T", "T.TLT", "W...T", "TPTTT"},
+                  true,
+                  {"move:east", "move:south", "type:Split@1,3", "cursor@1,3", "move:north"}}),
+    [](const ::testing::TestParamInfo<WrongCase>& param) { return std::string(param.param.name); });
+
+// Several happy Wumpets: the one whose program is missing something is named, not the selected one.
+TEST(Hint, NamesTheWumpetWhoseProgramMustChange) {
+    // Two halves that a row of trees keeps apart, a Wumpet, a soul and a portal in each.
+    const level::LevelData level = solvertest::Level({"P.T.P", "T.T.T", "..T..", "LWTWL"});
+    const solver::SolveResult solution = solver::Solve(level, {});
+    ASSERT_TRUE(solution.solved) << solution.reason;
+    ASSERT_EQ(solution.programs.size(), 2u);
+    std::vector<WumpetProgram> partial = solution.programs;
+    partial[1].ops.clear();
+    const std::vector<DrawnWumpet> drawn = solvertest::Drawn(level, partial);
+    const size_t done = IndexOf(drawn, {partial[0].x, partial[0].y});
+    const Hint hint = solver::FindHint(level, drawn, done, {});
+    ExpectSound(level, drawn, hint);
+    EXPECT_EQ(hint.wumpet, (Position{partial[1].x, partial[1].y}));
+    EXPECT_FALSE(hint.cutBack);
+    EXPECT_EQ(hint.lostSouls.size(), 2u);
+    EXPECT_EQ(hint.portals.size(), 2u);
+}
 
 }  // namespace

@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "level/data/LevelData.h"
+#include "level/data/LevelFile.h"
 #include "puzzle/solver/SolveCommand.h"
 #include "tests/solver/LevelFixture.h"
 
@@ -144,12 +149,52 @@ TEST(SolveCommand, PrintsOneJsonLineAndAnswersItsExitCode) {
         {{"solve", "x.json", "--max-steps", "0"}, 2, "--max-steps"},
         {{"solve", "x.json", "--time-limit", "soon"}, 2, "--time-limit"},
         {{"solve", "x.json", "--fast"}, 2, "--fast"},
+        {{"solve", "x.json", "--keep"}, 2, "--keep"},
+        {{"solve", "x.json", "--keep", "0,2"}, 2, "--keep"},
+        {{"solve", "x.json", "--keep", "0,2=move:up"}, 2, "move:up"},
     };
     for (const Case& c : cases) {
         std::ostringstream out, err;
         EXPECT_EQ(solver::SolveMain(c.args, out, err), c.exitCode) << c.args.back();
         EXPECT_EQ(out.str(), "");
         EXPECT_NE(err.str().find(c.inErr), std::string::npos) << err.str();
+    }
+}
+
+// The program drawn so far stays: the answer starts with it and says how much of it it kept.
+TEST(SolveCommand, KeepsTheDrawnProgramsAndSaysHowMuchOfTheSelectedOne) {
+    const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "keep-fixture.json";
+    {
+        std::ofstream out(file);
+        out << level::WriteLevelJson(Level({"T.P", "L..", "W.T"}));
+    }
+    struct Case {
+        const char* keep;
+        int exitCode;
+        std::vector<std::string> opsStart;  // of the answered program
+        int kept;
+    };
+    const Case cases[] = {
+        // On the way: kept whole, carried on.
+        {"0,2=move:north", 0, {"move:north"}, 1},
+        // Away from the soul and into a tree: taken back to the start.
+        {"0,2=move:east,move:east", 0, {}, 0},
+        // A drawn operation the editor refuses, and a Wumpet that is not there.
+        {"0,2=move:north,move:south", 2, {}, -1},
+        {"1,1=move:north", 2, {}, -1},
+    };
+    for (const Case& c : cases) {
+        std::ostringstream out, err;
+        EXPECT_EQ(solver::SolveMain({"solve", file.string(), "--keep", c.keep}, out, err), c.exitCode)
+            << c.keep << ": " << err.str();
+        if (c.exitCode != 0) continue;
+        const nlohmann::ordered_json line = nlohmann::ordered_json::parse(out.str());
+        EXPECT_EQ(line["kept"], c.kept) << c.keep;
+        const auto& ops = line["programs"][0]["ops"];
+        ASSERT_GE(ops.size(), c.opsStart.size());
+        for (size_t i = 0; i < c.opsStart.size(); ++i) EXPECT_EQ(ops[i], c.opsStart[i]) << c.keep;
+        // The last member says it; the others are those of a plain solve.
+        EXPECT_EQ(std::prev(line.end()).key(), "kept");
     }
 }
 
