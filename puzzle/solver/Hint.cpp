@@ -123,7 +123,7 @@ Hint FindHint(const level::LevelData& level, const std::vector<DrawnWumpet>& dra
     auto left = [&] {
         SolveOptions rest = options;
         const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
-        rest.timeLimitSeconds = std::max(options.timeLimitSeconds - spent.count(), 1e-3);
+        rest.timeLimitSeconds = std::max(options.timeLimitSeconds - spent.count(), 1e-9);
         return rest;
     };
     const SolveResult mine = SolveKeeping(level, Ordered(programs, selected), left());

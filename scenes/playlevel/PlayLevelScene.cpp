@@ -18,6 +18,7 @@
 #include "menus/frame/WinPanel.h"
 #include "scenes/chooser/MenuUi.h"
 #include "scenes/common/CoverView.h"
+#include "scenes/playlevel/HintStagesUi.h"
 #include "scenes/playlevel/LevelFraming.h"
 #include "scenes/playlevel/LevelTemplates.h"
 #include "scenes/playlevel/PlayLevelUi.h"
@@ -191,6 +192,7 @@ PlayLevelParts BuildPlayLevel() {
     manager->puzzleControls = {hud.step.get() ? &hud.step->gameObject() : nullptr,
                                hud.hint.get() ? &hud.hint->gameObject() : nullptr, hud.titlePlate};
     BindHud(hud, *manager, *tutorial, hintClose);
+    BuildHintStages(hud.root->transform(), *parts.worldMenus, *manager, *tutorial);
 
     managerObject->AddComponent<LevelFraming>([&](LevelFraming& framing) {
         framing.gameManager = manager;

@@ -66,7 +66,8 @@ TEST(HintService, TheKeyIsTheProgramNotTheOrderOfItsSteps) {
     auto step = [](int32_t x, int32_t y, ProgramDirection direction) {
         return MakeStep(ProgramStepType::Direction, x, y, direction);
     };
-    DrawnWumpet drawn{0, 2, {step(0, 2, ProgramDirection::MoveNorth), step(1, 2, ProgramDirection::MoveEast)}};
+    DrawnWumpet drawn{
+        0, 2, {step(0, 2, ProgramDirection::MoveNorth), step(1, 2, ProgramDirection::MoveEast)}};
     DrawnWumpet reordered{0, 2, {drawn.steps[1], drawn.steps[0]}};
     EXPECT_EQ(HintService::KeyOf({drawn}, 0), HintService::KeyOf({reordered}, 0));
     DrawnWumpet other = drawn;

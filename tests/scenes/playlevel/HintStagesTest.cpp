@@ -1,0 +1,142 @@
+// The staged help in the real level scene, on a fixture level: offered after the hint and two stops,
+// one stage per press, put away by an edit, "try again" when no answer comes in time, remembered.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/script/ScriptRunner.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "level/play/GameManager.h"
+#include "level/play/HintKeys.h"
+#include "level/play/HintStages.h"
+#include "tests/level/play/LevelFixtures.h"
+#include "tests/scenes/playlevel/PlayLevelFixture.h"
+
+namespace scenes::playlevel::testing {
+namespace {
+
+using engine::PlayerPrefs;
+using level::testing::MakeLevel;
+
+// The soul sees no light past the tree and the Wumpet below it; the Wumpet must lead it round to the
+// portal.
+std::shared_ptr<level::LevelData> RoundTheTree(const std::string& name) {
+    return MakeLevel(name, {".W .. .. ..", ".L .T .. Q.", ".. .. .. .."});
+}
+
+// Shows the hint, closes it and plays and stops twice: then the help is offered.
+constexpr const char* kUnlock =
+    "wait 3.6\n"
+    "press HintButton\n"
+    "press HintCloseButton\n"
+    "press PlayButton\n"
+    "wait 0.3\n"
+    "press StopButton\n"
+    "press PlayButton\n"
+    "wait 0.3\n"
+    "press StopButton\n"
+    "tap-tile 0 0\n";
+
+class HintStagesTest : public PlayLevelFixture {
+protected:
+    level::HintStages& Stages() { return *Manager().GetComponent<level::HintStages>(); }
+    void Run(const std::string& script) {
+        const auto result = engine::script::RunScript(Runtime(), script, "hint stages");
+        ASSERT_TRUE(result.passed()) << result.message;
+    }
+    int Marks() {
+        engine::GameObject* layer = engine::GameObject::Find("HintMarks");
+        return layer ? static_cast<int>(layer->transform().childCount()) : -1;
+    }
+};
+
+TEST_F(HintStagesTest, OfferedOnlyAfterTheHintAndTwoStops) {
+    Start(RoundTheTree("Offer"));
+    Run("wait 3.6\n"
+        "press PlayButton\nwait 0.3\npress StopButton\n"
+        "press PlayButton\nwait 0.3\npress StopButton\n");
+    EXPECT_FALSE(Object("LevelCanvas/HUD/ShowMeButton")) << "stops before the hint do not count";
+    Run("press HintButton\npress HintCloseButton\n"
+        "press PlayButton\nwait 0.3\npress StopButton\n");
+    EXPECT_FALSE(Object("LevelCanvas/HUD/ShowMeButton"));
+    Run("press PlayButton\nwait 0.3\npress StopButton\n"
+        "expect-active ShowMeButton\n");
+}
+
+TEST_F(HintStagesTest, StageOnePulsesWhatMatters) {
+    Start(RoundTheTree("Stage One"));
+    Run(std::string(kUnlock) + "press ShowMeButton\nwait 0.5\n");
+    const level::HintStages& stages = Stages();
+    ASSERT_TRUE(stages.Showing());
+    EXPECT_EQ(stages.stage, 1);
+    const solver::Hint hint = stages.ShownHint();
+    EXPECT_EQ(hint.lostSouls.size(), 1u);
+    EXPECT_EQ(hint.portals.size(), 1u);
+    EXPECT_EQ(Marks(), static_cast<int>(hint.lostSouls.size() + hint.portals.size() + hint.neededItems.size()));
+    EXPECT_EQ(PlayerPrefs::GetInt(level::HintStageKey("Stage One", 1)), 1);
+    EXPECT_EQ(Manager().wumpetController->Wumpets().front()->Status().Program->size(), 1u)
+        << "the help never draws";
+}
+
+TEST_F(HintStagesTest, StageTwoTracesTheNextCellsWithTheHandAndStageThreeTheWholePath) {
+    Start(RoundTheTree("Stage Two"));
+    // A start north, to the soul: the hand goes on from there.
+    Run(std::string(kUnlock) + "drag-tiles 0,0 1,0\npress ShowMeButton\npress ShowMeButton\nwait 0.5\n");
+    level::HintStages& stages = Stages();
+    ASSERT_TRUE(stages.Showing());
+    EXPECT_EQ(stages.stage, 2);
+    const solver::Hint hint = stages.ShownHint();
+    EXPECT_FALSE(hint.cutBack);
+    EXPECT_EQ(hint.resumeFrom, (Assets::Scripts::WumpetCommon::Position{1, 0}));
+    // Three footprints and the hand.
+    EXPECT_EQ(Marks(), 4);
+    Run("expect-active HintMark\npress ShowMeButton\nwait 0.5\n");
+    ASSERT_TRUE(stages.Showing());
+    EXPECT_EQ(stages.stage, 3);
+    EXPECT_EQ(Marks(), static_cast<int>(stages.ShownHint().wholePath.size()));
+    EXPECT_EQ(PlayerPrefs::GetInt(level::HintStageKey("Stage Two", 2)), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt(level::HintStageKey("Stage Two", 3)), 1);
+}
+
+TEST_F(HintStagesTest, AnEditPutsTheHelpAwayAndAWrongPathIsTakenBack) {
+    Start(RoundTheTree("Taken Back"));
+    // West along the bottom row, away from the soul, which only a path through 1,0 can reach.
+    Run(std::string(kUnlock) + "drag-tiles 0,0 0,1 0,2 0,3\npress ShowMeButton\npress ShowMeButton\nwait 0.5\n");
+    level::HintStages& stages = Stages();
+    ASSERT_TRUE(stages.Showing());
+    const solver::Hint hint = stages.ShownHint();
+    if (hint.cutBack) {
+        EXPECT_NE(hint.resumeFrom, (Assets::Scripts::WumpetCommon::Position{0, 3}));
+    }
+    EXPECT_GT(Marks(), 0);
+    Run("drag-tiles 0,3 1,3\nframes 2\n");
+    EXPECT_FALSE(stages.Showing());
+    EXPECT_EQ(Marks(), 0);
+}
+
+TEST_F(HintStagesTest, NoAnswerInTimeSaysTryAgain) {
+    Start(RoundTheTree("Too Slow"));
+    Run(std::string(kUnlock));
+    // No time at all: the search gives up before its first position.
+    Stages().searchSeconds = 0.0f;
+    Run("press ShowMeButton\nwait 0.5\nexpect-active ShowMeTryAgain\n");
+    EXPECT_FALSE(Stages().Showing());
+}
+
+TEST_F(HintStagesTest, AWinRemembersTheHighestStageUsed) {
+    Start(RoundTheTree("Won Helped"));
+    Run(std::string(kUnlock) + "press ShowMeButton\npress ShowMeButton\npress ShowMeButton\nwait 0.5\n");
+    ASSERT_TRUE(Stages().Showing());
+    // The child traces the whole path it was shown.
+    std::string drag = "drag-tiles 0,0";
+    const solver::Hint shown = Stages().ShownHint();
+    for (const auto& cell : shown.wholePath)
+        if (cell != Assets::Scripts::WumpetCommon::Position{0, 0})
+            drag += " " + std::to_string(cell[0]) + "," + std::to_string(cell[1]);
+    Run(drag + "\npress PlayButton\nwait 6\nexpect-pref \"Won Helped-Status\" beaten\n");
+    EXPECT_EQ(PlayerPrefs::GetInt(level::HintStageAtWinKey("Won Helped")), 3);
+}
+
+}  // namespace
+}  // namespace scenes::playlevel::testing
