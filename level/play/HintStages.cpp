@@ -73,8 +73,8 @@ std::vector<solver::DrawnWumpet> HintStages::Drawn(size_t& selected) const {
     for (size_t i = 0; i < happy.size(); ++i) {
         const auto& state = happy[i]->Status();
         if (link == happy[i]) selected = i;
-        solver::DrawnWumpet entry{happy[i]->InitialX(), happy[i]->InitialY(), {}, state.LikesRocks,
-                                  state.LikesTheLost, state.LikesFire};
+        solver::DrawnWumpet entry{happy[i]->InitialX(), happy[i]->InitialY(), {},
+                                  state.LikesRocks,     state.LikesTheLost,   state.LikesFire};
         if (state.Program) entry.steps = *state.Program;
         drawn.push_back(std::move(entry));
     }
@@ -179,10 +179,12 @@ void HintStages::AddMark(Position cell, Kind kind) {
     const bool hand = kind == Kind::Hand;
     const bool ring = kind == Kind::Pulse || kind == Kind::TakeBack;
     const float size = hand ? handSize : ring ? markSize : markSize * 0.6f;
-    engine::GameObject* object = engine::CreateUiElement(
-        marksLayer.get(), "HintMark",
-        {.anchorMin = {0.0f, 0.0f}, .anchorMax = {0.0f, 0.0f}, .pivot = hand ? kFingertip : engine::Vector2{0.5f, 0.5f},
-         .sizeDelta = {size, size}});
+    engine::GameObject* object =
+        engine::CreateUiElement(marksLayer.get(), "HintMark",
+                                {.anchorMin = {0.0f, 0.0f},
+                                 .anchorMax = {0.0f, 0.0f},
+                                 .pivot = hand ? kFingertip : engine::Vector2{0.5f, 0.5f},
+                                 .sizeDelta = {size, size}});
     auto* image = object->AddComponent<engine::Image>();
     image->sprite = hand ? handSprite : ring ? ringSprite : dotSprite;
     image->color = hand ? handColor : kind == Kind::TakeBack ? eraseColor : ring ? pulseColor : traceColor;
@@ -269,7 +271,8 @@ void HintStages::Place(const Mark& mark) const {
     engine::Camera* camera = engine::Camera::main();
     engine::Canvas* root = marksLayer ? engine::RootCanvasOf(*marksLayer) : nullptr;
     if (!image || !camera || !root) return;
-    const engine::Vector3 screen = camera->WorldToScreenPoint(mark.kind == Kind::Hand ? mark.world : Above(mark.cell));
+    const engine::Vector3 screen =
+        camera->WorldToScreenPoint(mark.kind == Kind::Hand ? mark.world : Above(mark.cell));
     engine::Vector2 local;
     if (!engine::ScreenToLocal(*marksLayer, *root, {screen.x, screen.y}, local)) return;
     auto& place = static_cast<engine::RectTransform&>(image->transform());

@@ -50,9 +50,9 @@ public:
     std::shared_ptr<engine::Sprite> ringSprite;
     std::shared_ptr<engine::Sprite> dotSprite;
     std::shared_ptr<engine::Sprite> handSprite;
-    engine::Color pulseColor{1.0f, 0.86f, 0.3f, 0.95f};
+    engine::Color pulseColor{1.0f, 0.8f, 0.2f, 1.0f};
     engine::Color eraseColor{1.0f, 0.4f, 0.35f, 0.95f};
-    engine::Color traceColor{1.0f, 1.0f, 1.0f, 0.4f};
+    engine::Color traceColor{1.0f, 0.88f, 0.4f, 0.75f};
     engine::Color handColor{1.0f, 1.0f, 1.0f, 0.85f};
     engine::Color dotOffColor{1.0f, 1.0f, 1.0f, 0.35f};
     int32_t stopsBeforeShowMe = 2;
@@ -60,7 +60,7 @@ public:
     float searchSeconds = 1.5f;
     float tryAgainSeconds = 2.5f;
     // Of a mark, in pixels of the canvas.
-    float markSize = 110.0f;
+    float markSize = 150.0f;
     float handSize = 170.0f;
 
     // Run-time.

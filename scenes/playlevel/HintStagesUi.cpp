@@ -15,11 +15,13 @@ namespace scenes::playlevel {
 
 using menu_ui::At;
 
-level::HintStages* BuildHintStages(engine::Transform& hud, engine::Transform& below, level::GameManager& manager,
-                                   level::TutorialController& tutorial) {
-    // Left of the hint button, the same size, so the two read as one pair.
+level::HintStages* BuildHintStages(engine::Transform& hud, engine::Transform& below,
+                                   level::GameManager& manager, level::TutorialController& tutorial) {
+    // Under the hint button, a little smaller, so the two read as one pair and the title keeps its room on
+    // narrow screens. The reminder banner beside it is gone once the hint has been opened, before this
+    // button is offered.
     engine::Button* button = menu_ui::MakeButton(hud, "ShowMeButton", "UI/Hud/ShowMe",
-                                                 At({1.0f, 1.0f}, {-420.0f, -90.0f}, {140.0f, 140.0f}));
+                                                 At({1.0f, 1.0f}, {-270.0f, -245.0f}, {120.0f, 120.0f}));
     engine::Transform& b = button->transform();
     engine::Image* spinner = menu_ui::Picture(b, "ShowMeThinking", "UI/HoldRing", menu_ui::Fill(-14.0f));
     spinner->fillMethod = engine::Image::FillMethod::Radial360;
@@ -28,11 +30,11 @@ level::HintStages* BuildHintStages(engine::Transform& hud, engine::Transform& be
     spinner->gameObject().SetActive(false);
     std::vector<engine::Ref<engine::Image>> dots;
     for (int i = 0; i < 3; ++i)
-        dots.push_back(menu_ui::Picture(b, "ShowMeStage" + std::to_string(i + 1), "UI/Hint/Dot",
-                                        At({0.5f, 0.0f}, {(static_cast<float>(i) - 1.0f) * 36.0f, -26.0f},
-                                           {34.0f, 34.0f})));
-    engine::Image* bubble =
-        menu_ui::Picture(b, "ShowMeTryAgain", "Overlay/Banner", At({0.5f, 0.0f}, {0.0f, -110.0f}, {300.0f, 90.0f}));
+        dots.push_back(menu_ui::Picture(
+            b, "ShowMeStage" + std::to_string(i + 1), "UI/Hint/Dot",
+            At({0.5f, 0.0f}, {(static_cast<float>(i) - 1.0f) * 34.0f, -30.0f}, {32.0f, 32.0f})));
+    engine::Image* bubble = menu_ui::Picture(b, "ShowMeTryAgain", "Overlay/Banner",
+                                             At({1.0f, 0.0f}, {0.0f, -110.0f}, {300.0f, 90.0f}));
     bubble->preserveAspect = false;
     engine::Text* words = menu_ui::Label(bubble->transform(), "ShowMeTryAgainText", "Try again!",
                                          menu_ui::Fill(14.0f), 40, engine::TextAnchor::MiddleCenter);

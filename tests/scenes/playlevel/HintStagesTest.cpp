@@ -2,7 +2,9 @@
 // one stage per press, put away by an edit, "try again" when no answer comes in time, remembered.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "engine/core/GameObject.h"
 #include "engine/script/ScriptRunner.h"
@@ -45,6 +47,20 @@ protected:
         const auto result = engine::script::RunScript(Runtime(), script, "hint stages");
         ASSERT_TRUE(result.passed()) << result.message;
     }
+    // The search runs on its own thread while the headless clock races: frames go on, in real time,
+    // until its answer is in (or a long while has passed).
+    void Answered() {
+        for (int frame = 0; frame < 2000 && Stages().Searching(); ++frame) {
+            RunFrames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        RunFrames(2);
+    }
+    // Presses the button and waits for what it shows.
+    void ShowMe() {
+        Run("press ShowMeButton\n");
+        Answered();
+    }
     int Marks() {
         engine::GameObject* layer = engine::GameObject::Find("HintMarks");
         return layer ? static_cast<int>(layer->transform().childCount()) : -1;
@@ -66,14 +82,16 @@ TEST_F(HintStagesTest, OfferedOnlyAfterTheHintAndTwoStops) {
 
 TEST_F(HintStagesTest, StageOnePulsesWhatMatters) {
     Start(RoundTheTree("Stage One"));
-    Run(std::string(kUnlock) + "press ShowMeButton\nwait 0.5\n");
+    Run(kUnlock);
+    ShowMe();
     const level::HintStages& stages = Stages();
     ASSERT_TRUE(stages.Showing());
     EXPECT_EQ(stages.stage, 1);
     const solver::Hint hint = stages.ShownHint();
     EXPECT_EQ(hint.lostSouls.size(), 1u);
     EXPECT_EQ(hint.portals.size(), 1u);
-    EXPECT_EQ(Marks(), static_cast<int>(hint.lostSouls.size() + hint.portals.size() + hint.neededItems.size()));
+    EXPECT_EQ(Marks(),
+              static_cast<int>(hint.lostSouls.size() + hint.portals.size() + hint.neededItems.size()));
     EXPECT_EQ(PlayerPrefs::GetInt(level::HintStageKey("Stage One", 1)), 1);
     EXPECT_EQ(Manager().wumpetController->Wumpets().front()->Status().Program->size(), 1u)
         << "the help never draws";
@@ -82,7 +100,9 @@ TEST_F(HintStagesTest, StageOnePulsesWhatMatters) {
 TEST_F(HintStagesTest, StageTwoTracesTheNextCellsWithTheHandAndStageThreeTheWholePath) {
     Start(RoundTheTree("Stage Two"));
     // A start north, to the soul: the hand goes on from there.
-    Run(std::string(kUnlock) + "drag-tiles 0,0 1,0\npress ShowMeButton\npress ShowMeButton\nwait 0.5\n");
+    Run(std::string(kUnlock) + "drag-tiles 0,0 1,0\n");
+    ShowMe();
+    ShowMe();
     level::HintStages& stages = Stages();
     ASSERT_TRUE(stages.Showing());
     EXPECT_EQ(stages.stage, 2);
@@ -91,7 +111,8 @@ TEST_F(HintStagesTest, StageTwoTracesTheNextCellsWithTheHandAndStageThreeTheWhol
     EXPECT_EQ(hint.resumeFrom, (Assets::Scripts::WumpetCommon::Position{1, 0}));
     // Three footprints and the hand.
     EXPECT_EQ(Marks(), 4);
-    Run("expect-active HintMark\npress ShowMeButton\nwait 0.5\n");
+    Run("expect-active HintMark\n");
+    ShowMe();
     ASSERT_TRUE(stages.Showing());
     EXPECT_EQ(stages.stage, 3);
     EXPECT_EQ(Marks(), static_cast<int>(stages.ShownHint().wholePath.size()));
@@ -102,7 +123,9 @@ TEST_F(HintStagesTest, StageTwoTracesTheNextCellsWithTheHandAndStageThreeTheWhol
 TEST_F(HintStagesTest, AnEditPutsTheHelpAwayAndAWrongPathIsTakenBack) {
     Start(RoundTheTree("Taken Back"));
     // West along the bottom row, away from the soul, which only a path through 1,0 can reach.
-    Run(std::string(kUnlock) + "drag-tiles 0,0 0,1 0,2 0,3\npress ShowMeButton\npress ShowMeButton\nwait 0.5\n");
+    Run(std::string(kUnlock) + "drag-tiles 0,0 0,1 0,2 0,3\n");
+    ShowMe();
+    ShowMe();
     level::HintStages& stages = Stages();
     ASSERT_TRUE(stages.Showing());
     const solver::Hint hint = stages.ShownHint();
@@ -120,13 +143,17 @@ TEST_F(HintStagesTest, NoAnswerInTimeSaysTryAgain) {
     Run(std::string(kUnlock));
     // No time at all: the search gives up before its first position.
     Stages().searchSeconds = 0.0f;
-    Run("press ShowMeButton\nwait 0.5\nexpect-active ShowMeTryAgain\n");
+    ShowMe();
+    Run("expect-active ShowMeTryAgain\n");
     EXPECT_FALSE(Stages().Showing());
 }
 
 TEST_F(HintStagesTest, AWinRemembersTheHighestStageUsed) {
     Start(RoundTheTree("Won Helped"));
-    Run(std::string(kUnlock) + "press ShowMeButton\npress ShowMeButton\npress ShowMeButton\nwait 0.5\n");
+    Run(kUnlock);
+    ShowMe();
+    ShowMe();
+    ShowMe();
     ASSERT_TRUE(Stages().Showing());
     // The child traces the whole path it was shown.
     std::string drag = "drag-tiles 0,0";
