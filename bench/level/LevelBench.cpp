@@ -4,6 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -24,6 +27,8 @@
 #include "engine/ui/gl/CanvasRenderer.h"
 #include "level/data/GlobalData.h"
 #include "level/play/GameManager.h"
+#include "level/play/HintStages.h"
+#include "level/play/Hints.h"
 #include "scenes/registry/SceneRegistry.h"
 #include "tests/level/play/LevelFixtures.h"
 
@@ -73,6 +78,62 @@ void BM_LevelSceneLoadHeadless(benchmark::State& state) {
     engine::PlayerPrefs::Close();
 }
 BENCHMARK(BM_LevelSceneLoadHeadless)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The frames of the largest level while the staged help's search runs on its thread: from the press of
+// the show-me button to the frame that shows the answer, each iteration on a fresh scene (nothing cached).
+// max_frame_ms is the slowest of those frames.
+void BM_FramesWhileTheHintSearchRuns(benchmark::State& state) {
+    Quiet();
+    {
+        engine::Runtime runtime;
+        engine::HeadlessBackend backend(runtime);
+        app::game::InstallGameResources(WUMPETS_RESOURCES_DIR);
+        scenes::RegisterAll();
+        double slowest = 0.0;
+        double searching = 0.0;
+        int64_t frames = 0;
+        if (!app::game::ChooseLevel(kLargest)) state.SkipWithError("the largest level is missing");
+        for (auto _ : state) {
+            if (!app::game::ChooseLevel(kLargest)) break;
+            runtime.LoadSceneNow("PlayLevel");
+            level::GameManager* manager = nullptr;
+            for (int frame = 0; frame < 300; ++frame) {
+                runtime.RunFrame();
+                manager = Manager();
+                if (manager != nullptr && manager->SimulationReady()) break;
+            }
+            auto* stages = manager != nullptr ? manager->GetComponent<level::HintStages>() : nullptr;
+            level::TutorialController* tutorial =
+                stages != nullptr ? stages->tutorialController.get() : nullptr;
+            if (tutorial == nullptr) {
+                state.SkipWithError("no staged help in the level scene");
+                break;
+            }
+            tutorial->shownOnce = true;
+            stages->stopsSinceHint = stages->stopsBeforeShowMe;
+            runtime.RunFrame();
+            const auto start = std::chrono::steady_clock::now();
+            stages->ShowMe_OnClick();
+            while (stages->Searching()) {
+                const auto before = std::chrono::steady_clock::now();
+                runtime.RunFrame();
+                const std::chrono::duration<double, std::milli> took =
+                    std::chrono::steady_clock::now() - before;
+                slowest = std::max(slowest, took.count());
+                ++frames;
+            }
+            searching +=
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        }
+        state.counters["max_frame_ms"] = slowest;
+        state.counters["frames"] = static_cast<double>(frames);
+        state.counters["search_ms"] = benchmark::Counter(searching, benchmark::Counter::kAvgIterations);
+        runtime.Clear();
+    }
+    engine::ResourceFiles::Uninstall();
+    engine::PlayerPrefs::Close();
+}
+BENCHMARK(BM_FramesWhileTheHintSearchRuns)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // 16 x 16 tiles, ten Wumpets walking west along their rows and ten lost souls in the far rows, with a
 // fire and a pond so the ground has animated parts too.
