@@ -4,6 +4,7 @@
 #include <tuple>
 #include <utility>
 
+#include "engine/core/Log.h"
 #include "level/data/LevelFile.h"
 
 namespace solver {
@@ -95,6 +96,9 @@ bool HintService::Waiting() const {
 }
 
 void HintService::Work() {
+    // The simulations the search builds warn about the level's content, which the game's own simulation
+    // has already said on the main thread; the shared log is the main thread's.
+    const engine::ScopedThreadLogSink quiet{engine::LogSink{}};
     while (true) {
         Job job;
         {
