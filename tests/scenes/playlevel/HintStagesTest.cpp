@@ -12,6 +12,7 @@
 #include "level/play/GameManager.h"
 #include "level/play/HintKeys.h"
 #include "level/play/HintStages.h"
+#include "level/play/Hints.h"
 #include "tests/level/play/LevelFixtures.h"
 #include "tests/scenes/playlevel/PlayLevelFixture.h"
 
@@ -163,6 +164,41 @@ TEST_F(HintStagesTest, AWinRemembersTheHighestStageUsed) {
             drag += " " + std::to_string(cell[0]) + "," + std::to_string(cell[1]);
     Run(drag + "\npress PlayButton\nwait 6\nexpect-pref \"Won Helped-Status\" beaten\n");
     EXPECT_EQ(PlayerPrefs::GetInt(level::HintStageAtWinKey("Won Helped")), 3);
+}
+
+// Two halves that a row of trees keeps apart, a Wumpet, a soul and a portal in each.
+std::shared_ptr<level::LevelData> TwoHalves(const std::string& name) {
+    return MakeLevel(name, {".L .W .T .W .L", ".. .. .T .. ..", ".T .. .T .. .T", "Q. .. .T .. Q."});
+}
+
+TEST_F(HintStagesTest, WithSeveralHappyWumpetsItNamesTheOneWhoseProgramMustChange) {
+    Start(TwoHalves("Two Halves"));
+    // The Wumpet at 0,1 is done: it leads its soul round to the portal at 3,0.
+    Run(std::string(kUnlock) + "tap-tile 0 0\ntap-tile 0 1\ndrag-tiles 0,1 0,0 1,0 1,1 2,1 3,1 3,0\n");
+    ShowMe();
+    ASSERT_TRUE(Stages().Showing());
+    EXPECT_EQ(Stages().ShownHint().wumpet, (Assets::Scripts::WumpetCommon::Position{0, 3}));
+    // What matters, and a pulse on the Wumpet to draw for.
+    const solver::Hint hint = Stages().ShownHint();
+    EXPECT_EQ(Marks(),
+              static_cast<int>(hint.lostSouls.size() + hint.portals.size() + hint.neededItems.size()) + 1);
+}
+
+TEST_F(HintStagesTest, ADialogueLevelShowsNoneOfIt) {
+    auto level = MakeLevel("Scene 3 - Quiet Talk", {".. .. .."});
+    level->showAffirmationOnWin = true;
+    level->firstMessage = "Hello!";
+    Start(level);
+    RunSeconds(4.0);
+    level::HintStages& stages = Stages();
+    if (stages.tutorialController) stages.tutorialController->shownOnce = true;
+    stages.stopsSinceHint = 5;
+    RunFrames(2);
+    EXPECT_FALSE(stages.Offered());
+    EXPECT_FALSE(Object("LevelCanvas/HUD/ShowMeButton"));
+    stages.ShowMe_OnClick();
+    EXPECT_FALSE(stages.Searching());
+    EXPECT_EQ(Marks(), 0);
 }
 
 }  // namespace
