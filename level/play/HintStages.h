@@ -57,7 +57,7 @@ public:
     engine::Color dotOffColor{1.0f, 1.0f, 1.0f, 0.35f};
     int32_t stopsBeforeShowMe = 2;
     int32_t handCells = 3;
-    float searchSeconds = 1.5f;
+    float searchSeconds = 2.0f;
     float tryAgainSeconds = 2.5f;
     // Of a mark, in pixels of the canvas.
     float markSize = 150.0f;

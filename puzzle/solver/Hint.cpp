@@ -49,7 +49,7 @@ void MarkWhatMatters(const level::LevelData& level, Hint& hint) {
             AddOnce(hint.portals, {thing.part->X(), thing.part->Y()});
     }
     std::string error;
-    if (!DrawPrograms(sim, hint.solution.programs, nullptr, error)) return;
+    if (!DrawPrograms(level, sim, hint.solution.programs, nullptr, error)) return;
     sim.Reset();
     for (int32_t step = 0; step < hint.solution.steps; ++step) {
         std::vector<bool> carried;
@@ -73,7 +73,7 @@ void TracePath(const level::LevelData& level, size_t given, Hint& hint) {
     sim.Reset();
     std::vector<std::vector<DrawnArrow>> arrows;
     std::string error;
-    if (!DrawPrograms(sim, {*program}, &arrows, error) || arrows.empty()) return;
+    if (!DrawPrograms(level, sim, {*program}, &arrows, error) || arrows.empty()) return;
     const auto kept = static_cast<size_t>(std::max(hint.solution.kept, 0));
     hint.cutBack = kept < given;
     hint.resumeFrom = hint.wumpet;

@@ -164,12 +164,26 @@ struct FirstLeave {
 // What giving up one drawn operation costs, in drawn arrows: a search around drawn programs takes a
 // shorter part of them only when that saves more arrows than this per operation.
 constexpr int32_t kGivenUpCost = 2;
+// How long the search around every drawn operation goes on alone before the shorter prefixes join in.
+constexpr int64_t kKeepAllPositions = 20000;
 
 bool IsBusy(WumpetStates state) {
     return IsCarrying(state) || state == WumpetStates::PossessingTheLost;
 }
 
 using Clock = std::chrono::steady_clock;
+
+// Whether the editor lets a path go that way on the map: onto the grid, not into a tree, across no fence.
+bool MapAllows(const level::LevelData& level, int32_t x, int32_t y, ProgramDirection direction) {
+    const level::MapGrid& grid = level.map();
+    const level::MapTile* here = grid.At(x, y);
+    const Position next = MoveOne(x, y, direction);
+    const level::MapTile* there = grid.At(next[0], next[1]);
+    if (!here || !there || there->tileObject == level::TileObject::Tree) return false;
+    const int side = SideIndex(direction);
+    const int facing = SideIndex(Opposite(direction));
+    return !here->fences[static_cast<size_t>(side)] && !there->fences[static_cast<size_t>(facing)];
+}
 
 // Whether the level stores a program for the Wumpet beyond its untouched starting step.
 bool Predrawn(const WumpetState& state) {
@@ -314,6 +328,8 @@ public:
     }
 
     SolveResult Run();
+    // Gives up, unsolved, after this many positions (0: no such bound).
+    void CapPositions(int64_t cap) { _positionCap = cap; }
 
 private:
     std::unique_ptr<WumpetControllerForLevel> Build(const std::vector<Plan>& plans);
@@ -360,6 +376,7 @@ private:
     // matter agree: those at the Wumpets' cells and every drop and split point. A plain step elsewhere
     // is taken to be behind the Wumpet. The exact pass keys on every decision instead.
     bool _exact = false;
+    int64_t _positionCap = 0;
 };
 
 // A drop point changes something only when the Wumpet leaves it busy, or when the arrival would have
@@ -536,19 +553,13 @@ void Search::AddSplitChildren(size_t index, const std::vector<Plan>& plans, cons
     }
 }
 
-// The arrows the editor offers from an end of the path: on the grid, not into a tree, across no
-// fence, and not back into a cell whose step leads here (that arrow takes the path back instead).
+// The arrows the editor offers from an end of the path: those the map allows, and not back into a cell
+// whose step leads here (that arrow takes the path back instead).
 std::vector<ProgramDirection> Search::AllowedDirections(const Plan& plan, int32_t x, int32_t y) const {
     std::vector<ProgramDirection> allowed;
-    const level::MapGrid& grid = _level.map();
-    const level::MapTile* here = grid.At(x, y);
     for (ProgramDirection direction : kDirections) {
+        if (!MapAllows(_level, x, y, direction)) continue;
         const Position next = MoveOne(x, y, direction);
-        const level::MapTile* there = grid.At(next[0], next[1]);
-        if (!here || !there || there->tileObject == level::TileObject::Tree) continue;
-        const int side = SideIndex(direction);
-        const int facing = SideIndex(Opposite(direction));
-        if (here->fences[static_cast<size_t>(side)] || there->fences[static_cast<size_t>(facing)]) continue;
         const Decision* step = plan.Find(next[0], next[1]);
         if (step && step->LeadsInto(x, y)) continue;
         allowed.push_back(direction);
@@ -768,6 +779,10 @@ SolveResult Search::Run() {
         AddRoots();
         while (!_queue.empty()) {
             if (OutOfTime()) return timeUp();
+            if (_positionCap > 0 && result.expanded >= _positionCap) {
+                result.reason = "gave up after " + std::to_string(result.expanded) + " positions";
+                return result;
+            }
             const QueueEntry entry = _queue.top();
             _queue.pop();
             const Node node = _nodes[entry.index];
@@ -803,9 +818,9 @@ SolveResult Search::Run() {
     return result;
 }
 
-bool ApplyOps(WumpetControllerForLevel& sim, const std::vector<WumpetProgram>& programs,
-              std::vector<Position>* cursors, std::vector<std::vector<DrawnArrow>>* arrows,
-              std::string& error);
+bool ApplyOps(const level::LevelData& level, WumpetControllerForLevel& sim,
+              const std::vector<WumpetProgram>& programs, std::vector<Position>* cursors,
+              std::vector<std::vector<DrawnArrow>>* arrows, std::string& error);
 
 std::vector<Position> HappyStarts(const level::LevelData& level) {
     NoCounterpartConjuror conjuror;
@@ -826,7 +841,7 @@ bool Constrain(const level::LevelData& level, const std::vector<Position>& start
     WumpetControllerForLevel sim(&level, &conjuror);
     sim.Reset();
     std::vector<Position> cursors;
-    if (!ApplyOps(sim, drawn, &cursors, nullptr, error)) return false;
+    if (!ApplyOps(level, sim, drawn, &cursors, nullptr, error)) return false;
     out = Constraints{};
     for (size_t i = 0; i < starts.size(); ++i) {
         const WumpetOperation* wumpet = sim.WumpetStartingAt(starts[i][0], starts[i][1]);
@@ -980,9 +995,9 @@ bool EditOp::Parse(const std::string& text, EditOp& op, std::string& error) {
 namespace {
 
 // DrawPrograms, leaving each editor's cursor in `cursors` when given.
-bool ApplyOps(WumpetControllerForLevel& sim, const std::vector<WumpetProgram>& programs,
-              std::vector<Position>* cursors, std::vector<std::vector<DrawnArrow>>* arrows,
-              std::string& error) {
+bool ApplyOps(const level::LevelData& level, WumpetControllerForLevel& sim,
+              const std::vector<WumpetProgram>& programs, std::vector<Position>* cursors,
+              std::vector<std::vector<DrawnArrow>>* arrows, std::string& error) {
     for (const WumpetProgram& program : programs) {
         if (arrows) arrows->emplace_back();
         WumpetOperation* wumpet = sim.WumpetStartingAt(program.x, program.y);
@@ -1033,10 +1048,9 @@ bool ApplyOps(WumpetControllerForLevel& sim, const std::vector<WumpetProgram>& p
                         error = op.Text() + ": no cursor to move from";
                         return false;
                     }
-                    if (const Position next = MoveOne(cursor.X, cursor.Y, op.direction);
-                        next[0] < 0 || next[1] < 0 || next[0] >= sim.Width() || next[1] >= sim.Height()) {
+                    if (!MapAllows(level, cursor.X, cursor.Y, op.direction)) {
                         error = op.Text() + " from " + std::to_string(cursor.X) + "," +
-                                std::to_string(cursor.Y) + " leaves the grid";
+                                std::to_string(cursor.Y) + ": off the grid, into a tree or across a fence";
                         return false;
                     }
                     if (cursor.Arrow(op.direction) != ArrowState::Move &&
@@ -1065,9 +1079,10 @@ bool ApplyOps(WumpetControllerForLevel& sim, const std::vector<WumpetProgram>& p
 
 }  // namespace
 
-bool DrawPrograms(WumpetControllerForLevel& sim, const std::vector<WumpetProgram>& programs,
-                  std::vector<std::vector<DrawnArrow>>* arrows, std::string& error) {
-    return ApplyOps(sim, programs, nullptr, arrows, error);
+bool DrawPrograms(const level::LevelData& level, WumpetControllerForLevel& sim,
+                  const std::vector<WumpetProgram>& programs, std::vector<std::vector<DrawnArrow>>* arrows,
+                  std::string& error) {
+    return ApplyOps(level, sim, programs, nullptr, arrows, error);
 }
 
 SolveResult Solve(const level::LevelData& level, const SolveOptions& options) {
@@ -1097,7 +1112,14 @@ SolveResult SolveKeeping(const level::LevelData& level, const std::vector<Wumpet
             return refused;
         sets[keep].keep = keep;
     }
-    SolveResult result = Search(level, options, deadline, &sets).Run();
+    // First the win that keeps every drawn operation, which is found fast when there is one; only when it
+    // is not found that way do the shorter prefixes join in.
+    const std::vector<Constraints> whole{sets.back()};
+    Search keepingAll(level, options, deadline, &whole);
+    if (sets.size() > 1) keepingAll.CapPositions(kKeepAllPositions);
+    SolveResult result = keepingAll.Run();
+    if (!result.solved && !result.timedOut && sets.size() > 1)
+        result = Search(level, options, deadline, &sets).Run();
     if (!result.solved && !result.timedOut)
         result.reason = others == Others::MayGrow
                             ? "no program wins that keeps the other Wumpets' programs"
@@ -1134,7 +1156,7 @@ int32_t Replay(const level::LevelData& level, const std::vector<WumpetProgram>& 
     NoCounterpartConjuror conjuror;
     WumpetControllerForLevel sim(&level, &conjuror);
     sim.Reset();
-    if (!ApplyOps(sim, programs, nullptr, nullptr, error)) return -2;
+    if (!ApplyOps(level, sim, programs, nullptr, nullptr, error)) return -2;
     sim.Reset();
     for (int32_t step = 1; step <= maxSteps; ++step) {
         sim.DoStep();

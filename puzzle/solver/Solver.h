@@ -91,9 +91,9 @@ enum class Others { AsDrawn, MayGrow };
 // level stores it; the last entry is the selected Wumpet). It looks for a win that keeps every other
 // Wumpet's program (as it is, or only added to with MayGrow) and only adds to the selected one's (new
 // cells from the ends of its path, drop or split points on its steps, its likes). Where keeping all of
-// the selected operations cannot win, or wins only the long way round, it keeps a shorter prefix of
-// them: every operation given up costs as much as two new arrows, so the longest prefix that still
-// wins is kept unless a shorter one saves more drawing than that. Each answered program is its whole
+// the selected operations finds no win soon, it searches every shorter prefix of them at once: every
+// operation given up costs as much as two new arrows, so the longest prefix that still wins is kept
+// unless a shorter one saves more drawing than that. Each answered program is its whole
 // list of operations, the kept ones first; `kept` counts the selected ones kept. Wumpets without an
 // entry keep the level's program. A refused operation answers unsolved with the reason.
 SolveResult SolveKeeping(const level::LevelData& level, const std::vector<WumpetProgram>& drawn,
@@ -113,14 +113,15 @@ struct DrawnArrow {
     Assets::Scripts::WumpetCommon::Position to{};
 };
 
-// Draws the programs through the editing model on `sim` (reset, not yet edited), refusing an arrow the
-// editor would not offer or one off the grid (false, with error). When `arrows` is given it gets, per
-// program, the arrows drawn in order. A program stored with the level is edited in a copy.
-bool DrawPrograms(Assets::Scripts::WumpetLogic::WumpetControllerForLevel& sim,
+// Draws the programs through the editing model on `sim` (a reset simulation of `level`, not yet edited),
+// refusing an arrow the editor would not offer: one its cursor does not offer, or off the grid, into a
+// tree or across a fence (false, with error). When `arrows` is given it gets, per program, the arrows
+// drawn in order. A program stored with the level is edited in a copy.
+bool DrawPrograms(const level::LevelData& level, Assets::Scripts::WumpetLogic::WumpetControllerForLevel& sim,
                   const std::vector<WumpetProgram>& programs, std::vector<std::vector<DrawnArrow>>* arrows,
                   std::string& error);
 
-// Draws the programs through the editing model (refusing an arrow the editor would not offer) on a
+// Draws the programs through the editing model (refusing what DrawPrograms refuses) on a
 // fresh simulation of the level, runs it and answers the first step on which every lost soul is
 // found, or -1 when that does not happen within maxSteps. On a refused operation answers -2 and sets
 // error. A program stored with the level is edited in a copy: the level is not changed.

@@ -57,7 +57,7 @@ level::HintStages* BuildHintStages(engine::Transform& hud, engine::Transform& be
         s.handSprite = engine::Resources::Load<engine::Sprite>("UI/Hint/GhostHand");
         s.stopsBeforeShowMe = 2;
         s.handCells = 3;
-        s.searchSeconds = 1.5f;
+        s.searchSeconds = 2.0f;
     });
     button->onClick.AddListener(engine::Ref<engine::Object>(stages), [stages] { stages->ShowMe_OnClick(); });
     return stages;

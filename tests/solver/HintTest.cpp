@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -105,7 +106,11 @@ TEST_P(EveryPrefix, TheHintGoesOnFromTheDrawnPathAndWins) {
 INSTANTIATE_TEST_SUITE_P(Shipped, EveryPrefix,
                          ::testing::ValuesIn(solvertest::PuzzleLevelFiles(WUMPETS_LEVELS_DIR)),
                          [](const ::testing::TestParamInfo<std::filesystem::path>& param) {
-                             return param.param.stem().string();
+                             // A test name takes letters, digits and underscores only.
+                             std::string name = param.param.stem().string();
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name + "_" + std::to_string(param.index);
                          });
 
 struct WrongCase {
@@ -147,7 +152,8 @@ TEST_P(WrongPrefix, TakesThePathBackToACellOfItFromWhichAWinGoesOn) {
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, WrongPrefix,
     ::testing::Values(
-        WrongCase{"IntoATree", {"T.P", "L..", "W.T"}, false, {"move:east", "move:east"}},
+        // Up against a tree, which the editor draws no path into.
+        WrongCase{"IntoATree", {"T.P", "L..", "W.T"}, false, {"move:east"}},
         WrongCase{"IntoFire", {"..P", "L..", "WF."}, false, {"move:east", "move:north", "move:west"}},
         // Beside the portal and on into a dead end.
         WrongCase{"PastThePortal",

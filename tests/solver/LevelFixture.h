@@ -76,7 +76,7 @@ inline std::vector<solver::DrawnWumpet> Drawn(const level::LevelData& level,
     Assets::Scripts::WumpetLogic::WumpetControllerForLevel sim(&level, &conjuror);
     sim.Reset();
     std::string error;
-    if (!solver::DrawPrograms(sim, programs, nullptr, error)) return {};
+    if (!solver::DrawPrograms(level, sim, programs, nullptr, error)) return {};
     std::vector<solver::DrawnWumpet> drawn;
     for (const auto* wumpet : sim.Wumpets()) {
         const auto& state = wumpet->Status();

@@ -177,10 +177,12 @@ TEST(SolveCommand, KeepsTheDrawnProgramsAndSaysHowMuchOfTheSelectedOne) {
     const Case cases[] = {
         // On the way: kept whole, carried on.
         {"0,2=move:north", 0, {"move:north"}, 1},
-        // Away from the soul and into a tree: taken back to the start.
-        {"0,2=move:east,move:east", 0, {}, 0},
-        // A drawn operation the editor refuses, and a Wumpet that is not there.
+        // Away from the soul, up against a tree: taken back to the start.
+        {"0,2=move:east", 0, {}, 0},
+        // Drawn operations the editor refuses (back along the path is the erase arrow; a tree cannot be
+        // drawn into), and a Wumpet that is not there.
         {"0,2=move:north,move:south", 2, {}, -1},
+        {"0,2=move:east,move:east", 2, {}, -1},
         {"1,1=move:north", 2, {}, -1},
     };
     for (const Case& c : cases) {
