@@ -86,11 +86,8 @@ void HintStages::ShowMe_OnClick() {
     size_t selected = 0;
     const std::vector<solver::DrawnWumpet> drawn = Drawn(selected);
     if (drawn.empty()) return;
-    stage = std::min(stage + 1, 3);
-    highestStage = std::max(highestStage, stage);
-    const std::string& level = gameManager->currentLoadedLevel->mapName;
-    PlayerPrefs::SetInt(HintStageKey(level, stage), PlayerPrefs::GetInt(HintStageKey(level, stage), 0) + 1);
-    ShowDots();
+    // The stage counts once it shows; a search that finds nothing in time leaves it to be asked again.
+    _askedStage = std::min(stage + 1, 3);
     Clear();
     if (!_service) {
         solver::SolveOptions options;
@@ -147,6 +144,12 @@ void HintStages::Update() {
         if (std::optional<solver::Hint> answer = _service->Poll()) {
             _searching = false;
             if (answer->outcome == solver::Hint::Outcome::Found) {
+                stage = _askedStage;
+                highestStage = std::max(highestStage, stage);
+                const std::string& level = gameManager->currentLoadedLevel->mapName;
+                PlayerPrefs::SetInt(HintStageKey(level, stage),
+                                    PlayerPrefs::GetInt(HintStageKey(level, stage), 0) + 1);
+                ShowDots();
                 Present(*answer);
             } else {
                 engine::Log::Info("Hint: no answer in time for " + gameManager->currentLoadedLevel->mapName);

@@ -110,6 +110,7 @@ private:
     std::unique_ptr<solver::HintService> _service;
     std::optional<solver::Hint> _hint;
     std::string _askedKey;
+    int32_t _askedStage = 0;
     bool _searching = false;
     bool _wasRunning = false;
     float _tryAgainLeft = 0.0f;

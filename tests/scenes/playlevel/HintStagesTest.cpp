@@ -147,6 +147,9 @@ TEST_F(HintStagesTest, NoAnswerInTimeSaysTryAgain) {
     ShowMe();
     Run("expect-active ShowMeTryAgain\n");
     EXPECT_FALSE(Stages().Showing());
+    // Nothing was shown: the same stage is offered again, and no use is counted.
+    EXPECT_EQ(Stages().stage, 0);
+    EXPECT_EQ(PlayerPrefs::GetInt(level::HintStageKey("Too Slow", 1)), 0);
 }
 
 TEST_F(HintStagesTest, AWinRemembersTheHighestStageUsed) {
