@@ -7,6 +7,7 @@ namespace devserver {
 const char* const kUsage =
     "usage: zentrio-devserver [--port N] [--record FILE] [--fail-next N] [--delay-ms N]\n"
     "                         [--telemetry-key KEY] [--accounts FILE] [--platform-key KEY] [--token-ttl S]\n"
+    "                         [--accepted FILE]\n"
     "Serves the telemetry collection endpoint and the account platform on 127.0.0.1 only.\n"
     "The first line on standard output is \"listening on 127.0.0.1:PORT\".\n";
 
@@ -41,7 +42,8 @@ std::optional<DevServerOptions> ParseOptions(const std::vector<std::string>& arg
     const Text texts[] = {{"--record", &DevServerOptions::recordFile},
                           {"--telemetry-key", &DevServerOptions::telemetryKey},
                           {"--accounts", &DevServerOptions::accountsFile},
-                          {"--platform-key", &DevServerOptions::platformKey}};
+                          {"--platform-key", &DevServerOptions::platformKey},
+                          {"--accepted", &DevServerOptions::acceptedFile}};
 
     DevServerOptions options;
     for (std::size_t i = 0; i < args.size(); ++i) {

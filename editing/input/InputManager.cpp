@@ -87,7 +87,7 @@ void InputManager::LateUpdate() {
         ForgetTouch();
     }
     if (touches == 0) multiTouch = false;
-    if (gameManager && gameManager->runProgram) return;
+    if (gameManager && gameManager->EditingLocked()) return;
     HandleKeys();
     if (touches != 1 || multiTouch) return;
     HandleTouch(engine::Input::GetTouch(0));
@@ -274,7 +274,7 @@ void InputManager::HandleKeys() {
 // --- Selection ---------------------------------------------------------------------------------------
 
 void InputManager::WumpetTapped(Wumpet* sender) {
-    if (sender == nullptr || (gameManager && gameManager->runProgram)) return;
+    if (sender == nullptr || (gameManager && gameManager->EditingLocked())) return;
     if (selectedWumpet) {
         const bool same = selectedWumpet.get() == sender;
         CancelWumpetTap();
@@ -448,13 +448,13 @@ void InputManager::CancelAdvancedButton_OnClick() {
 }
 
 void InputManager::UndoButton_OnClick() {
-    if (!SelectedIsHappy() || (gameManager && gameManager->runProgram)) return;
+    if (!SelectedIsHappy() || (gameManager && gameManager->EditingLocked())) return;
     HideAllSpecialUI();
     if (editor.Undo()) AfterHistoryChange();
 }
 
 void InputManager::RedoButton_OnClick() {
-    if (!SelectedIsHappy() || (gameManager && gameManager->runProgram)) return;
+    if (!SelectedIsHappy() || (gameManager && gameManager->EditingLocked())) return;
     HideAllSpecialUI();
     if (editor.Redo()) AfterHistoryChange();
 }

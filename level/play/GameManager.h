@@ -9,11 +9,14 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/input/KeyCode.h"
 #include "engine/ui/AlphaTween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "level/data/LevelData.h"
+#include "puzzle/sim/RunHistory.h"
 #include "puzzle/sim/WumpetControllerForLevel.h"
 #include "world/view/ILevelGrid.h"
 
@@ -87,6 +90,17 @@ public:
     float delayBetweenSteps = 0.5f;
     engine::Ref<engine::Button> playProgramButton;
     engine::Ref<engine::Button> stopProgramButton;
+    // The fast-forward toggle beside Play: while on, a run goes fastForwardScale times as fast.
+    float fastForwardScale = 2.0f;
+    bool fastForward = false;
+    engine::Ref<engine::Image> fastForwardIcon;
+    std::shared_ptr<engine::Sprite> normalSpeedSprite, fastSpeedSprite;
+    // Shown on the stop control once this run can no longer be won, inviting another go.
+    engine::Ref<engine::GameObject> retryInvite;
+    // The world has been moved on by single steps since the last reset (Stop puts it back).
+    bool steppedFromStart = false;
+    // A soul was lost or the world came to rest with souls still lost, in this run.
+    bool runLost = false;
     float programTimer = 0.0f;
     int32_t skills_logic = 0;
     int32_t skills_problemSolving = 0;
@@ -102,6 +116,8 @@ public:
     engine::Ref<engine::GameObject> hintReminderText;
     int32_t numberOfTriesBeforeHint = 5;
     int32_t currentTries = 0;
+    // Once the hint has been opened the reminder does not come back in this level.
+    bool hintOpened = false;
     engine::Ref<world::TextureAnimator> startRunEffect;
     engine::Ref<engine::AlphaTween> filmGrainAlpha;
     engine::Ref<engine::AlphaTween> multiplyAlpha;
@@ -113,6 +129,10 @@ public:
     // HUD parts that only a puzzle needs (single step, hint, title): hidden for a dialogue level and for a
     // missing level.
     std::vector<engine::Ref<engine::GameObject>> puzzleControls;
+    // The world after every step of the run in progress; empty between runs.
+    Assets::Scripts::WumpetLogic::RunHistory runHistory;
+    // Setting: the key that goes back one step, as the step-back button does.
+    engine::KeyCode stepBackKey = engine::KeyCode::Comma;
 
     void Start() override;
     void Update() override;
@@ -120,6 +140,22 @@ public:
 
     void ToggleProgramButton_OnClick();
     void StepForward_OnClick();
+    void FastForward_OnClick();
+    // The player opened the hint: the reminder goes.
+    void HintOpened();
+    // The global time scale of a run at the chosen speed (fast-forward, the speed keys).
+    float RunningTimeScale() const;
+    // The music pitch that goes with a time scale.
+    float MusicPitchFor(float timeScale) const;
+    // Goes back one step of the run, pausing it first when it runs; the control then shows Stop.
+    void StepBack_OnClick();
+    // Moves the world to a kept step of the run (the timeline), pausing it first when it runs; false when
+    // nothing changed.
+    bool MoveToStep(size_t step);
+    // A run is in progress and its step timer is stopped: stepping back and the timeline work.
+    bool RunPaused() const { return !runProgram && !_levelOver && !runHistory.Empty(); }
+    // Programs and likes can only change between runs: a change during one would rewrite its past.
+    bool EditingLocked() const { return runProgram || !runHistory.Empty(); }
     void BackButton_OnClick();
     void ReturnFromHowTo();
     void WinLevel();
@@ -151,6 +187,19 @@ public:
 
 private:
     void CreateSimulation();
+    // Before the world first moves: the selection is remembered and put away, the node menu hidden.
+    void LeaveEditing();
+    // After any step: a win counts at once; a lost soul or a world at rest invites a retry. True on a win.
+    bool AfterStep();
+    void CheckForLostRun();
+    void HideHintReminder();
+    // Every part's cell and state after the last step, to see when the world has come to rest.
+    std::vector<int32_t> worldAtLastStep_;
+    std::vector<int32_t> worldNow_;  // reused, so a step allocates nothing once both have grown
+    // One step of the world, kept for rewinding.
+    void StepWorld();
+    // Stops the step timer and the running look, keeping the run where it is (the control shows Stop).
+    void PauseRun();
     void ShowHUD(bool show);
     void SetPlayButtons(bool playShown, bool stopShown);
     void ShowMissingLevel();
@@ -158,6 +207,11 @@ private:
     void ReadSkills();
     template <class Action>
     void After(float seconds, Action action);
+
+    // Won, or a dialogue: there is no run to go back in.
+    bool _levelOver = false;
+    // A running run was paused by going back in it: Play goes on with it, and the Wumpet to select again
+    // after Stop was remembered when it began.
 };
 
 }  // namespace level

@@ -818,7 +818,7 @@ SolveResult Search::Run() {
     return result;
 }
 
-bool ApplyOps(const level::LevelData& level, WumpetControllerForLevel& sim,
+bool ApplyOps(const level::LevelData* level, WumpetControllerForLevel& sim,
               const std::vector<WumpetProgram>& programs, std::vector<Position>* cursors,
               std::vector<std::vector<DrawnArrow>>* arrows, std::string& error);
 
@@ -841,7 +841,7 @@ bool Constrain(const level::LevelData& level, const std::vector<Position>& start
     WumpetControllerForLevel sim(&level, &conjuror);
     sim.Reset();
     std::vector<Position> cursors;
-    if (!ApplyOps(level, sim, drawn, &cursors, nullptr, error)) return false;
+    if (!ApplyOps(&level, sim, drawn, &cursors, nullptr, error)) return false;
     out = Constraints{};
     for (size_t i = 0; i < starts.size(); ++i) {
         const WumpetOperation* wumpet = sim.WumpetStartingAt(starts[i][0], starts[i][1]);
@@ -994,8 +994,9 @@ bool EditOp::Parse(const std::string& text, EditOp& op, std::string& error) {
 
 namespace {
 
-// DrawPrograms, leaving each editor's cursor in `cursors` when given.
-bool ApplyOps(const level::LevelData& level, WumpetControllerForLevel& sim,
+// DrawPrograms, leaving each editor's cursor in `cursors` when given; the map is looked at only when
+// `level` is given.
+bool ApplyOps(const level::LevelData* level, WumpetControllerForLevel& sim,
               const std::vector<WumpetProgram>& programs, std::vector<Position>* cursors,
               std::vector<std::vector<DrawnArrow>>* arrows, std::string& error) {
     for (const WumpetProgram& program : programs) {
@@ -1048,7 +1049,7 @@ bool ApplyOps(const level::LevelData& level, WumpetControllerForLevel& sim,
                         error = op.Text() + ": no cursor to move from";
                         return false;
                     }
-                    if (!MapAllows(level, cursor.X, cursor.Y, op.direction)) {
+                    if (level && !MapAllows(*level, cursor.X, cursor.Y, op.direction)) {
                         error = op.Text() + " from " + std::to_string(cursor.X) + "," +
                                 std::to_string(cursor.Y) + ": off the grid, into a tree or across a fence";
                         return false;
@@ -1082,7 +1083,15 @@ bool ApplyOps(const level::LevelData& level, WumpetControllerForLevel& sim,
 bool DrawPrograms(const level::LevelData& level, WumpetControllerForLevel& sim,
                   const std::vector<WumpetProgram>& programs, std::vector<std::vector<DrawnArrow>>* arrows,
                   std::string& error) {
-    return ApplyOps(level, sim, programs, nullptr, arrows, error);
+    return ApplyOps(&level, sim, programs, nullptr, arrows, error);
+}
+
+bool DrawPrograms(WumpetControllerForLevel& sim, const std::vector<WumpetProgram>& programs,
+                  std::string& error) {
+    sim.Reset();
+    const bool drawn = ApplyOps(nullptr, sim, programs, nullptr, nullptr, error);
+    sim.Reset();
+    return drawn;
 }
 
 SolveResult Solve(const level::LevelData& level, const SolveOptions& options) {
@@ -1156,7 +1165,7 @@ int32_t Replay(const level::LevelData& level, const std::vector<WumpetProgram>& 
     NoCounterpartConjuror conjuror;
     WumpetControllerForLevel sim(&level, &conjuror);
     sim.Reset();
-    if (!ApplyOps(level, sim, programs, nullptr, nullptr, error)) return -2;
+    if (!ApplyOps(&level, sim, programs, nullptr, nullptr, error)) return -2;
     sim.Reset();
     for (int32_t step = 1; step <= maxSteps; ++step) {
         sim.DoStep();

@@ -121,6 +121,12 @@ bool DrawPrograms(const level::LevelData& level, Assets::Scripts::WumpetLogic::W
                   const std::vector<WumpetProgram>& programs, std::vector<std::vector<DrawnArrow>>* arrows,
                   std::string& error);
 
+// Draws the programs through the editing model (refusing only an arrow its cursor does not offer) on
+// the simulation's Wumpets and resets it; false with error set on a refused operation. A program stored
+// with the level is edited in a copy: the level is not changed.
+bool DrawPrograms(Assets::Scripts::WumpetLogic::WumpetControllerForLevel& sim,
+                  const std::vector<WumpetProgram>& programs, std::string& error);
+
 // Draws the programs through the editing model (refusing what DrawPrograms refuses) on a
 // fresh simulation of the level, runs it and answers the first step on which every lost soul is
 // found, or -1 when that does not happen within maxSteps. On a refused operation answers -2 and sets

@@ -282,6 +282,30 @@ TEST_F(GatewayTest, CallsGoOneAtATimeInQueueOrderWithTheirOwnHashes) {
     EXPECT_GE(seen[1].start, seen[0].end) << "the second call left before the first was answered";
 }
 
+// A slow network must not make the player wait behind ads: the call they asked for overtakes the queued
+// background calls, the one being sent gives way at once, and background calls give up sooner.
+TEST_F(GatewayTest, ACallThePlayerAskedForGoesBeforeBackgroundCalls) {
+    using Kind = AWSWrapper::CallKind;
+    AWSWrapper::backgroundTimeOut = 5.0f;
+    const std::string stalled = AWSWrapper::ApiCall(Call("/stall"), Kind::Background);
+    const std::string queued = AWSWrapper::ApiCall(Call("/queued"), Kind::Background);
+    RunFrames(2);
+    const std::string asked = AWSWrapper::ApiCall(Call("/fast"));
+    ASSERT_TRUE(RunUntil([&] { return results.size() == 3; }));
+    EXPECT_EQ(results[0].apiHash, stalled);
+    EXPECT_TRUE(results[0].isTimeout);
+    EXPECT_EQ(results[1].apiHash, asked);
+    EXPECT_EQ(results[1].GetStatusCode(), 200);
+    EXPECT_EQ(results[2].apiHash, queued);
+
+    results.clear();
+    AWSWrapper::backgroundTimeOut = 0.2f;
+    AWSWrapper::timeOut = 5.0f;
+    AWSWrapper::ApiCall(Call("/stall"), Kind::Background);
+    ASSERT_TRUE(RunUntil([&] { return !results.empty(); }));
+    EXPECT_TRUE(results[0].isTimeout);
+}
+
 TEST_F(GatewayTest, AddsTheStandardHeadersAndSendsAnEmptyPayloadAsAnEmptyObject) {
     HeaderDictionary headers;
     headers.Set("content-type", "application/json");

@@ -129,18 +129,19 @@ TEST_F(WebCommsTest, EveryEndpointSendsItsBodyToItsPath) {
     WebComms::SendCertificateEmailAll("ana@example.com", "Ana", "z1");
     WebComms::SendGetAdRequest("tray1");
     ASSERT_TRUE(RunUntil([&] { return server.Requests().size() == 9; }));
+    // The calls the player waits for go first; registering, badge events and ads follow in their order.
     const std::vector<std::pair<std::string, std::string>> expected = {
         {"/zentrians/login", "{\"email\": \"ana@example.com\",\"password\": \"p\\\"w\"}"},
         {"/zentrians/getprofile", "{\"accessToken\": \"AT\"}"},
-        {"/zentrians/registergame", "{\"accessToken\": \"AT\",\"game\": \"corvanegames.wumpets\"}"},
-        {"/zentrians/event", "{\"accessToken\": \"AT\",\"game\": \"corvanegames.wumpets\",\"events\":[1]}"},
-        {"/zentrians/event", "{\"accessToken\": \"AT\",\"game\": \"corvanegames.wumpets\",\"events\":[2]}"},
         {"/zentrians/refreshtoken", "{\"accessToken\": \"AT\",\"refreshToken\": \"RT\"}"},
         {"/zentrians/sendcertificateemail",
          "{\"email\": \"ana@example.com\",\"firstName\": \"Ana\",\"zid\": \"z1\",\"gameID\": \"all\"}"},
         {"/zentrians/sendcertificateemail",
          "{\"email\": \"ana@example.com\",\"firstName\": \"Ana\",\"zid\": \"z1\",\"gameID\": "
          "\"corvanegames.wumpets\"}"},
+        {"/zentrians/registergame", "{\"accessToken\": \"AT\",\"game\": \"corvanegames.wumpets\"}"},
+        {"/zentrians/event", "{\"accessToken\": \"AT\",\"game\": \"corvanegames.wumpets\",\"events\":[1]}"},
+        {"/zentrians/event", "{\"accessToken\": \"AT\",\"game\": \"corvanegames.wumpets\",\"events\":[2]}"},
         {"/zentrians/getad", "{\"game\": \"corvanegames.wumpets\",\"adid\": \"tray1\",\"zip\": \"default\"}"},
     };
     const auto seen = server.Requests();

@@ -26,6 +26,9 @@ public:
     void TransitionChange(int32_t targetX, int32_t targetY, const State& targetStatus) override {
         engine::IfAlive(view_, [&](View& view) { view.TransitionChange(targetX, targetY, targetStatus); });
     }
+    void RewindChange(bool stepBack) override {
+        engine::IfAlive(view_, [stepBack](View& view) { view.RewindChange(stepBack); });
+    }
 
 private:
     engine::Ref<View> view_;
@@ -73,6 +76,7 @@ IGameWorldThing<TheLostState>* FakeConjourer::ConjureCounterpart(IWumpetWorldThi
     if (view == nullptr) return nullptr;
     view->SetLogicalLink(&theLost);
     view->Init();
+    theLostViews.emplace_back(view);
     return Keep<TheLost, TheLostState>(view);
 }
 

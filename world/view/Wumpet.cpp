@@ -75,6 +75,8 @@ void Wumpet::InstantChange() {
 void Wumpet::TransitionChange(int32_t targetX, int32_t targetY, const WumpetState& targetStatus) {
     const WumpetStates last = lastState;
     const WumpetStates next = targetStatus.State;
+    // Told again that it is destroyed: the death on its way must not be stopped or put off.
+    if (last == WumpetStates::Destroyed && next == WumpetStates::Destroyed) return;
     if (currentTask) currentTask.Stop();
 
     if (next == WumpetStates::CarryingFire && last != WumpetStates::CarryingFire) {
@@ -121,7 +123,8 @@ void Wumpet::TransitionChange(int32_t targetX, int32_t targetY, const WumpetStat
             self.PlayAnim(self.wumpetPossessAnim);
             world::PlayClip(self.audioSource, self.possessClip);
         });
-    } else if (last == WumpetStates::PossessingTheLost && next != WumpetStates::Destroyed) {
+    } else if (last == WumpetStates::PossessingTheLost && next != WumpetStates::PossessingTheLost &&
+               next != WumpetStates::Destroyed) {
         PlayAnim(wumpetUnpossessAnim);
         world::PlayClip(audioSource, unpossessClip);
     }
@@ -139,6 +142,33 @@ void Wumpet::TransitionChange(int32_t targetX, int32_t targetY, const WumpetStat
     SetSprite(next);
     lastState = next;
     lastPosition = {targetX, targetY};
+}
+
+void Wumpet::RewindChange(bool stepBack) {
+    if (_logicalWumpet == nullptr) return;
+    const WumpetState& status = _logicalWumpet->Status();
+    world::StopIfRunning(currentTask);
+    currentTask = {};
+    world::ReturnToTile(*this, movementTween.get(), gameManager.get(), _logicalWumpet->X(),
+                        _logicalWumpet->Y(), stepBack && status.State == lastState);
+    lastState = status.State;
+    lastPosition = {_logicalWumpet->X(), _logicalWumpet->Y()};
+
+    const bool destroyed = status.State == WumpetStates::Destroyed;
+    const bool fire = status.State == WumpetStates::CarryingFire;
+    if (auto* shadow = shadowTween.get()) destroyed || fire ? shadow->PlayReverse() : shadow->PlayForward();
+    if (auto* fireShadow = fireShadowTween.get())
+        fire ? fireShadow->PlayForward() : fireShadow->PlayReverse();
+    playedDied = destroyed;
+    if (destroyed) {
+        if (auto* fade = fadeTween.get()) fade->PlayReverse();
+        return;
+    }
+    SetHappyTexture(status.IsHappy);
+    if (auto* fade = fadeTween.get()) fade->PlayForward();
+    const engine::PositionTween* movement = movementTween.get();
+    const bool walking = movement != nullptr && movement->enabled() && status.State == WumpetStates::Normal;
+    PlayAnim(walking ? walkAnim : LoopFor(status.State));
 }
 
 void Wumpet::SetHappyTexture(bool happy) {
