@@ -1117,6 +1117,13 @@ SolveResult SolveKeeping(const level::LevelData& level, const std::vector<Wumpet
     // One search from every prefix of the selected operations at once: the whole of them first.
     std::vector<Constraints> sets(drawn.back().ops.size() + 1);
     for (size_t keep = 0; keep < sets.size(); ++keep) {
+        // Each prefix is drawn anew: a very long list of operations must not outlast the clock.
+        if (Clock::now() > deadline) {
+            refused.timedOut = true;
+            refused.reason = "time limit of " + std::to_string(options.timeLimitSeconds) +
+                             " s reached while drawing the kept operations";
+            return refused;
+        }
         if (!Constrain(level, starts, drawn, keep, others == Others::MayGrow, sets[keep], refused.reason))
             return refused;
         sets[keep].keep = keep;
