@@ -1,6 +1,8 @@
 #include "level/play/Hints.h"
 
 #include "level/play/GameManager.h"
+#include "level/play/SlideCaptions.h"
+#include "menus/frame/ReadAloud.h"
 
 namespace level {
 
@@ -31,11 +33,17 @@ void TutorialPanel::Set(const std::string& text, std::shared_ptr<engine::Sprite>
 void TutorialPanel::Show() {
     if (extraImage && extraImage->sprite && imageTween) imageTween->PlayForward();
     if (engine::Animator* anim = Anim()) anim->CrossFade("TutorialShow", 0.1f);
+    menus::ReadAloud::Shown(SpokenText());
 }
 
 void TutorialPanel::Show(const std::string& text) {
     if (uiText) uiText->text = text;
     if (engine::Animator* anim = Anim()) anim->CrossFade("TutorialShow", 0.1f);
+    menus::ReadAloud::Shown(SpokenText());
+}
+
+std::string TutorialPanel::SpokenText() const {
+    return uiText ? uiText->text : std::string();
 }
 
 void TutorialPanel::Show(const std::string& text, std::shared_ptr<engine::Sprite> image,
@@ -100,17 +108,27 @@ void HowToPlayUI::Show() {
     if (currentSlide >= 0 && currentSlide < static_cast<int32_t>(howToSlides.size()) &&
         howToSlides[currentSlide])
         howToSlides[currentSlide]->PlayForward();
+    menus::ReadAloud::Shown(CurrentCaption());
 }
 
 void HowToPlayUI::NextButton() {
     ++currentSlide;
     if (currentSlide < static_cast<int32_t>(howToSlides.size())) {
         if (howToSlides[currentSlide]) howToSlides[currentSlide]->PlayForward();
+        menus::ReadAloud::Shown(CurrentCaption());
         return;
     }
     SetBlocking(false);
     PlayState("Hide");
+    menus::ReadAloud::Quiet();
     if (gameManager) gameManager->ReturnFromHowTo();
+}
+
+std::string HowToPlayUI::CurrentCaption() const {
+    if (currentSlide < 0 || currentSlide >= static_cast<int32_t>(howToSlides.size())) return {};
+    const engine::ScaleTween* slide = howToSlides[currentSlide].get();
+    const engine::Image* image = slide ? slide->GetComponentInChildren<engine::Image>(true) : nullptr;
+    return image && image->sprite ? SlideCaption(image->sprite->name) : std::string();
 }
 
 }  // namespace level

@@ -36,9 +36,6 @@ public:
     // status: "available", "beaten", or anything else for locked; helped: the last win used the whole path.
     void Show(const std::string& status, bool helped = false);
     const std::string& shown() const { return shown_; }
-    // The grid's fit resizes the button after it is built, and a resized parent leaves its children
-    // where they were: keeps the number and the icon on their anchors.
-    void LateUpdate() override;
 
 private:
     std::string shown_;
