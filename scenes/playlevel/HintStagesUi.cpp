@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/i18n/LocalizedText.h"
+#include "engine/i18n/Translation.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -13,6 +15,7 @@
 
 namespace scenes::playlevel {
 
+using engine::i18n::N_;
 using menu_ui::At;
 
 level::HintStages* BuildHintStages(engine::Transform& hud, engine::Transform& below,
@@ -38,6 +41,7 @@ level::HintStages* BuildHintStages(engine::Transform& hud, engine::Transform& be
     bubble->preserveAspect = false;
     engine::Text* words = menu_ui::Label(bubble->transform(), "ShowMeTryAgainText", "Try again!",
                                          menu_ui::Fill(14.0f), 40, engine::TextAnchor::MiddleCenter);
+    engine::i18n::Localize(*words, std::string(N_("Try again!")));
     words->color = {1.0f, 0.97f, 0.88f, 1.0f};
     words->fontStyle = engine::FontStyle::Bold;
     bubble->gameObject().SetActive(false);
