@@ -30,8 +30,8 @@
 #include "level/data/LevelFile.h"
 
 #ifdef WUMPETS_STATS_TOUCHPLAY
-#include "app/solver/SolveCommand.h"
 #include "menus/screens/LevelList.h"
+#include "puzzle/solver/SolveCommand.h"
 #include "tests/editing/SolutionScript.h"
 #include "tests/menus/screens/WholeGameScript.h"
 #endif

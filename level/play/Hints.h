@@ -40,6 +40,8 @@ public:
     void Show(const std::string& text, std::shared_ptr<engine::Sprite> image,
               std::shared_ptr<engine::Sprite> image2);
     void Hide();
+    // What the panel's speaker reads: the hint's text.
+    std::string SpokenText() const;
 
 private:
     engine::Animator* Anim();
@@ -51,6 +53,8 @@ class TutorialController : public engine::Component {
 public:
     engine::Ref<TutorialPanel> currentTutorialPanel;
     engine::Ref<GameManager> gameManager;
+    // Run-time: the hint has been opened (at start or by the child) in this level.
+    bool shownOnce = false;
 
     void SetTutorialObject(const std::string& tutText, std::shared_ptr<engine::Sprite> tutImg,
                            std::shared_ptr<engine::Sprite> tutImg2);
@@ -76,6 +80,8 @@ public:
     // Opens the viewer with the slides' own content.
     void Show();
     void NextButton();
+    // The words on the slide shown last, read aloud with it; empty without a slide.
+    std::string CurrentCaption() const;
 
 private:
     void SetBlocking(bool blocking);

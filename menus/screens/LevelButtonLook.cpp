@@ -7,12 +7,13 @@
 
 namespace menus {
 
-void LevelButtonLook::Show(const std::string& status) {
+void LevelButtonLook::Show(const std::string& status, bool helped) {
     shown_ = status;
     const bool beaten = status == "beaten";
     const bool locked = !beaten && status != "available";
     if (engine::Image* picture = image.get()) {
-        const auto& sprite = beaten ? beatenSprite : locked ? lockedSprite : availableSprite;
+        const auto& won = helped && helpedSprite ? helpedSprite : beatenSprite;
+        const auto& sprite = beaten ? won : locked ? lockedSprite : availableSprite;
         if (sprite) picture->sprite = sprite;
     }
     if (engine::Text* label = number.get()) label->SetEnabled(!locked);
@@ -29,16 +30,6 @@ void LevelButtonLook::Show(const std::string& status) {
         const bool next = !locked && !beaten;
         breathing->SetEnabled(next);
         if (!next) breathing->transform().SetLocalScale(breathing->from);
-    }
-}
-
-void LevelButtonLook::LateUpdate() {
-    for (engine::Component* part :
-         {static_cast<engine::Component*>(number.get()), static_cast<engine::Component*>(dialogIcon.get())}) {
-        auto* place = part != nullptr ? dynamic_cast<engine::RectTransform*>(&part->transform()) : nullptr;
-        if (place == nullptr) continue;
-        const engine::Vector2 off = place->anchoredPosition();
-        if (off.x != 0.0f || off.y != 0.0f) place->SetAnchoredPosition({0.0f, 0.0f});
     }
 }
 

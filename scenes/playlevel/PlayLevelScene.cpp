@@ -12,12 +12,14 @@
 #include "level/gen/LevelLoader.h"
 #include "level/play/GameManager.h"
 #include "level/play/Hints.h"
+#include "level/play/SeeThroughScenery.h"
 #include "level/tiles/MapTileMono.h"
 #include "menus/frame/AffirmationUI.h"
 #include "menus/frame/FaderPanel.h"
 #include "menus/frame/WinPanel.h"
 #include "scenes/chooser/MenuUi.h"
 #include "scenes/common/CoverView.h"
+#include "scenes/playlevel/HintStagesUi.h"
 #include "scenes/playlevel/LevelFraming.h"
 #include "scenes/playlevel/LevelTemplates.h"
 #include "scenes/playlevel/PlayLevelUi.h"
@@ -144,6 +146,8 @@ PlayLevelParts BuildPlayLevel() {
     });
     parts.gameManager = manager;
     manager->levelLoader = loader;
+    managerObject->AddComponent<level::SeeThroughScenery>(
+        [manager](level::SeeThroughScenery& s) { s.gameManager = manager; });
 
     GameObject* canvas = menu_ui::MakeCanvas("LevelCanvas", 10);
     engine::Transform& c = canvas->transform();
@@ -205,6 +209,7 @@ PlayLevelParts BuildPlayLevel() {
     const RewindControls rewind = BuildRewindControls(hud.root->transform(), *manager);
     manager->puzzleControls.push_back(rewind.stepBack.get() ? &rewind.stepBack->gameObject() : nullptr);
     manager->puzzleControls.push_back(rewind.timeline);
+    BuildHintStages(hud.root->transform(), *parts.worldMenus, *manager, *tutorial);
 
     managerObject->AddComponent<LevelFraming>([&](LevelFraming& framing) {
         framing.gameManager = manager;
