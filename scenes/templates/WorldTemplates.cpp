@@ -110,27 +110,34 @@ GameObject* AddShadow(GameObject& parent, const char* name, const char* picture,
     return shadow;
 }
 
-// Both moods' states, loaded on the first Wumpet made after registering.
+// Both moods' states, loaded on the first Wumpet made while none of that mood lives: the Wumpets of a level
+// share them, and once the level's Wumpets are gone so are their frames.
 // A Wumpet's mood is fixed by its level, so the body of the other mood only ever shows "WumpetDead": each
 // template decodes its own mood's frames only.
 struct WumpetStates {
-    std::shared_ptr<engine::AnimatorController> happy, sad, unused;
+    std::weak_ptr<engine::AnimatorController> happy, sad, unused;
 };
 
 GameObject* MakeWumpet(bool happy, WumpetStates& loaded) {
-    auto& own = happy ? loaded.happy : loaded.sad;
-    if (!own) own = WumpetController(happy ? "Happy" : "Sad");
-    if (!loaded.unused) {
-        loaded.unused = std::make_shared<engine::AnimatorController>();
+    std::weak_ptr<engine::AnimatorController>& ownHeld = happy ? loaded.happy : loaded.sad;
+    std::shared_ptr<engine::AnimatorController> own = ownHeld.lock();
+    if (!own) {
+        own = WumpetController(happy ? "Happy" : "Sad");
+        ownHeld = own;
+    }
+    std::shared_ptr<engine::AnimatorController> unused = loaded.unused.lock();
+    if (!unused) {
+        unused = std::make_shared<engine::AnimatorController>();
         engine::AnimatorState hidden;
         hidden.name = "WumpetDead";
         hidden.loop = false;
         hidden.frameRate = 1.0f;
         hidden.spriteFrames = engine::Resources::LoadAll<engine::Sprite>("Wumpets/Happy/WumpetDead");
-        loaded.unused->AddState(std::move(hidden));
+        unused->AddState(std::move(hidden));
+        loaded.unused = unused;
     }
-    const auto& happyStates = happy ? own : loaded.unused;
-    const auto& sadStates = happy ? loaded.unused : own;
+    const auto& happyStates = happy ? own : unused;
+    const auto& sadStates = happy ? unused : own;
 
     GameObject* root = GameObject::Create(happy ? "Wumpet" : "SadWumpet");
     root->transform().SetLocalScale({kWumpetScale, kWumpetScale, kWumpetScale});
