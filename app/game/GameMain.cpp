@@ -91,14 +91,16 @@ private:
 };
 
 // After a scene change, once the new scene has drawn its first frame (and so loaded what it shows), the
-// pictures and sounds only the old scene held go, and the heap hands what they freed back to the system.
-// What both scenes use stays loaded, as the new scene took it from the registry while the old one held it.
+// pictures and sounds only the old scene held go. What both scenes use stays loaded, as the new scene took it
+// from the registry while the old one held it. The GPU copies go at the end of a later frame, so the heap
+// hands what they freed back to the system some frames on, when the resident memory is written down for the
+// stats.
 class SceneMemory {
 public:
     SceneMemory(engine::Runtime& runtime, RunStats& stats) : runtime_(runtime), stats_(stats) {
         listener_ = runtime_.sceneLoaded().AddListener([this](engine::Scene& scene) {
             scene_ = scene.name();
-            pending_ = true;
+            framesSinceLoad_ = 0;
         });
         hook_ = runtime_.AddFrameHook(engine::FrameHook::Draw, [this] { Settle(); });
     }
@@ -110,12 +112,18 @@ public:
     SceneMemory& operator=(const SceneMemory&) = delete;
 
 private:
+    static constexpr int kTrimAfterFrames = 30;
+
     void Settle() {
-        if (!pending_) return;
-        pending_ = false;
-        engine::ResourceFiles::ReleaseUnused();
-        ::malloc_trim(0);
-        stats_.SceneLoaded(scene_);
+        if (framesSinceLoad_ < 0) return;
+        if (framesSinceLoad_ == 0) engine::ResourceFiles::ReleaseUnused();
+        if (framesSinceLoad_ == kTrimAfterFrames) {
+            ::malloc_trim(0);
+            stats_.SceneLoaded(scene_);
+            framesSinceLoad_ = -1;
+            return;
+        }
+        ++framesSinceLoad_;
     }
 
     engine::Runtime& runtime_;
@@ -123,7 +131,8 @@ private:
     engine::Runtime::HookId hook_ = 0;
     engine::Event<engine::Scene&>::ListenerId listener_ = 0;
     std::string scene_;
-    bool pending_ = false;
+    // Frames drawn since the last scene came in; -1 once its memory is settled.
+    int framesSinceLoad_ = -1;
 };
 
 std::string KnownScenes() {

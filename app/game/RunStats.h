@@ -16,14 +16,14 @@ namespace app::game {
 // "pictureGpuMiB" (their GPU copies, which a software driver keeps in memory too), "mainCpuMsPerFrame" (the
 // main thread's own CPU per frame, without what it waits for), "meanWorldDraws" (world draw calls per shown
 // frame), "sceneRss" (the resident
-// memory as each scene came in, to see growth over a long game) and, last, "pictures" (the GPU copies by
-// set: a frame set's frames count as one line, largest first).
+// memory half a second after each scene came in, to see growth over a long game) and, last, "pictures" (the
+// GPU copies by set: a frame set's frames count as one line, largest first).
 class RunStats {
 public:
     // One frame of the main loop: the main thread's work for it (not the wait for the next frame) and
     // whether it was shown.
     void FrameDone(double workSeconds, bool presented, int worldDraws = 0);
-    // A scene has just loaded: its name and the resident memory now go into "sceneRss".
+    // A scene has come in and settled: its name and the resident memory now go into "sceneRss".
     void SceneLoaded(const std::string& scene);
 
     // The figures so far, sampled now: {"firstFrameMs":…, "frames":…, …}.
