@@ -12,12 +12,11 @@ namespace app::game {
 // process start, what each frame cost the main thread, the process's CPU over the run and its memory.
 // Besides the asked figures: "presentedFrames" (frames shown), "maxFrameMs", "maxLaterFrameMs" (the
 // longest frame after the first), "settledCpuPercent" (CPU from 6 s after the first frame on, once fade-ins,
-// title cards and the welcome banner are over), "pictureMiB" (pixels of pictures held in memory) and
+// title cards and the welcome banner are over), "pictureMiB" (pixels of pictures held in memory),
 // "pictureGpuMiB" (their GPU copies, which a software driver keeps in memory too), "mainCpuMsPerFrame" (the
 // main thread's own CPU per frame, without what it waits for), "meanWorldDraws" (world draw calls per shown
-// frame), "sceneRss" (the resident
-// memory half a second after each scene came in, to see growth over a long game) and, last, "pictures" (the
-// GPU copies by set: a frame set's frames count as one line, largest first).
+// frame), "sceneRss" (the resident memory half a second after each scene came in, to see growth over a long
+// game) and, last, "pictures" (the GPU copies by set: a frame set's frames count as one line, largest first).
 class RunStats {
 public:
     // One frame of the main loop: the main thread's work for it (not the wait for the next frame) and
