@@ -88,7 +88,7 @@ TEST_F(WumpetsExeTest, StatsFileHoldsEveryFigureOfTheRun) {
     std::filesystem::create_directories(dataDir);
     const std::filesystem::path stats = dataDir / "stats.json";
     const ExeRun run =
-        RunWumpets("--headless --frames 7 --stats '" + stats.string() + "' " + DataDirArgument());
+        RunWumpets("--headless --frames 40 --stats '" + stats.string() + "' " + DataDirArgument());
     ASSERT_EQ(run.status, 0) << run.output;
     std::ifstream in(stats);
     std::string json, more;
@@ -98,9 +98,12 @@ TEST_F(WumpetsExeTest, StatsFileHoldsEveryFigureOfTheRun) {
     EXPECT_EQ(json.back(), '}');
     EXPECT_FALSE(std::getline(in, more)) << "one line only";
     for (const char* key : {"\"firstFrameMs\": ", "\"meanFrameMs\": ", "\"p95FrameMs\": ", "\"cpuPercent\": ",
-                            "\"rssMiB\": ", "\"peakRssMiB\": "})
+                            "\"rssMiB\": ", "\"peakRssMiB\": ", "\"mainCpuMsPerFrame\": ", "\"pictures\": ["})
         EXPECT_NE(json.find(key), std::string::npos) << key << " in " << json;
-    EXPECT_NE(json.find("\"frames\": 7,"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"frames\": 40,"), std::string::npos) << json;
+    // The title has settled within the run: its memory is written down under its name.
+    EXPECT_NE(json.find("\"sceneRss\": [{\"scene\": \"LevelChooser\", \"sceneRssMiB\": "), std::string::npos)
+        << json;
 
     const ExeRun unwritable =
         RunWumpets("--headless --frames 1 --stats '" + (dataDir / "no/such/dir/s.json").string() + "' " +
