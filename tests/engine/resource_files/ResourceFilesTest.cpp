@@ -1,5 +1,6 @@
 #include "engine/resources/ResourceFiles.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -243,6 +244,31 @@ TEST_F(ResourceFilesTest, OversizedOrNonUtf8TextIsRefusedWithTheReason) {
     ScopedLogCapture log;
     EXPECT_FALSE(ResourceFiles::SpritePivot("Props/Tree").has_value()) << "an oversized index is not read";
     EXPECT_EQ(LinesWith(log, "index.txt' is larger than 1 MiB"), 1u);
+}
+
+// What stands where a text file should be and is not one is named with what it is, never read or waited on.
+TEST_F(ResourceFilesTest, AFolderAPipeOrADeviceInPlaceOfATextIsNamedOnce) {
+    fs::create_directories(root / "Texts/Folder.json");
+    ASSERT_EQ(::mkfifo((root / "Texts/Pipe.json").c_str(), 0644), 0);
+    fs::create_symlink("/dev/zero", root / "Texts/Zero.json");
+    const struct {
+        std::string path;
+        const char* says;
+    } cases[] = {
+        {"Texts/Folder", "is a directory"},
+        {"Texts/Pipe", "is not a regular file"},
+        {"Texts/Zero", "is not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        ScopedLogCapture log;
+        EXPECT_EQ(Resources::TryLoad<TextAsset>(c.path), nullptr);
+        EXPECT_EQ(Resources::TryLoad<TextAsset>(c.path), nullptr);
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_NE(log.Lines()[0].text.find(c.says), std::string::npos) << log.Lines()[0].text;
+        EXPECT_TRUE(ResourceFiles::Refused<TextAsset>(c.path));
+    }
+    EXPECT_FALSE(ResourceFiles::Refused<TextAsset>("Texts/Missing"));
 }
 
 TEST_F(ResourceFilesTest, AnAddedFileTypeAnswersOnlyInItsScopeAndReadsARefusedFileOnce) {
