@@ -15,6 +15,7 @@
 #include "app/game/GameResources.h"
 #include "app/game/LevelChoice.h"
 #include "app/game/RunStats.h"
+#include "app/game/SaveProblemBanner.h"
 #include "engine/audio/openal/AudioDevice.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/sdl_gl/SdlGlBackend.h"
@@ -170,8 +171,9 @@ int RunGame(const std::vector<std::string>& arguments) {
     PictureStreaming pictures(runtime, window != nullptr);
 
     InstallGameResources(assetsRoot);
-    // The settings' last good copy is at most one scene old.
-    runtime.sceneLoaded().AddListener([](engine::Scene&) { engine::PlayerPrefs::KeepGoodCopy(); });
+    // Progress a full disk refused is tried again at every scene start, and a grown-up is told once; the
+    // settings' last good copy is at most one scene old.
+    runtime.sceneLoaded().AddListener([](engine::Scene&) { SaveProblemBanner::AtSceneStart(); });
 
     scenes::RegisterAll();
 

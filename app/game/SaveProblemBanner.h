@@ -1,0 +1,42 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class GameObject;
+class Text;
+}  // namespace engine
+
+namespace app::game {
+
+// A slim strip at the top of the screen, for the grown-up, saying once per run that progress is kept
+// only in memory because the settings could not be stored (mostly: the disk is full). It watches
+// PlayerPrefs and leaves after a few seconds; the progress itself is stored again at every scene start.
+class SaveProblemBanner : public engine::Component {
+public:
+    static constexpr float kShownSeconds = 8.0f;
+    static constexpr const char* kFullDiskText =
+        "Progress can't be saved: the disk is full. Free some space and it will be saved.";
+    static constexpr const char* kOtherText = "Progress can't be saved right now; it will be tried again.";
+
+    static inline engine::Ref<SaveProblemBanner> instance;
+
+    // Makes the banner's object once, kept across scenes; answers its banner.
+    static SaveProblemBanner& Ensure();
+    // For every scene start: stores the progress a full disk refused earlier, refreshes the settings'
+    // last good copy and makes sure the banner watches.
+    static void AtSceneStart();
+
+    void Update() override;
+    void OnDestroy() override;
+
+    engine::GameObject* strip = nullptr;
+    engine::Text* label = nullptr;
+
+private:
+    bool shown_ = false;
+    float left_ = 0.0f;
+};
+
+}  // namespace app::game
