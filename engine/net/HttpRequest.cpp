@@ -135,7 +135,11 @@ struct HttpRequest::Transfer {
         if (line.rfind("HTTP/", 0) == 0) {
             transfer.statusLine = std::string(line);
             transfer.headers.clear();
-        } else if (const auto colon = line.find(':'); colon != std::string_view::npos && colon > 0) {
+        } else if (const auto colon = line.find(':');
+                   colon != std::string_view::npos && colon > 0 &&
+                   line.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos) {
+            // Lines are split at line feeds only: a line with a bare carriage return or a NUL left inside
+            // is malformed and dropped, so no header the game keeps can break a line it is written into.
             transfer.headers.emplace_back(std::string(Trim(line.substr(0, colon))),
                                           std::string(Trim(line.substr(colon + 1))));
         }

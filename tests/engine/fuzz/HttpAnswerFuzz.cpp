@@ -31,7 +31,8 @@ public:
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t length = sizeof(address);
-        if (bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 || listen(listener_, 16) != 0 ||
+        if (bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+            listen(listener_, 16) != 0 ||
             getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
             __builtin_trap();
         port_ = ntohs(address.sin_port);
@@ -115,7 +116,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (request->text().size() > engine::net::HttpRequest::kMaxBodyBytes) __builtin_trap();
     if (request->result() == engine::net::HttpResult::Success && request->hasError()) __builtin_trap();
     for (const auto& [name, value] : request->responseHeaders()) {
-        if (name.find_first_of("\r\n") != std::string::npos || value.find_first_of("\r\n") != std::string::npos)
+        if (name.find_first_of("\r\n") != std::string::npos ||
+            value.find_first_of("\r\n") != std::string::npos)
             __builtin_trap();
     }
     (void)request->GetResponseHeader("Content-Type");
