@@ -1,5 +1,5 @@
-// Arbitrary bytes as one raw HTTP request to the dev server, served in-process on a loopback port with its
-// gates, endpoints, record and accounts. "@TOKEN@" in the input stands for a live access token of a
+// Arbitrary requests to the dev server, served in-process on a loopback port with its gates, endpoints,
+// record and accounts. "@TOKEN@" in the input stands for a live access token of a
 // signed-in account whose game is registered, so the handlers past the token check are reached too. Every
 // request is answered, or the connection closed, without fault.
 
@@ -11,6 +11,7 @@
 
 #include <httplib.h>
 
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -87,7 +88,7 @@ Served& TheServer() {
         options.acceptedFile = (made->folder / "accepted.jsonl").string();
         made->context = new devserver::DevServerContext(options);
         made->server.set_payload_max_length(8u * 1024u * 1024u);
-        made->server.set_read_timeout(0, 200 * 1000);
+        made->server.set_read_timeout(0, 50 * 1000);
         made->server.set_keep_alive_max_count(1);
         made->context->RegisterGates(made->server, {{devserver::kTelemetryPath, false, kTelemetryKey},
                                                     {devserver::kPlatformBasePath, true, kPlatformKey}});
@@ -121,10 +122,30 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return 0;
 }
 
+// The input is a request's head (request line and headers, one per line) and, after a blank line, its
+// body. The framing is made sound here (CRLF line ends and the body's length, unless the head gives its
+// own), so the inputs reach the server's gates and handlers instead of waiting out its read time-out.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::string request(reinterpret_cast<const char*>(data), size);
-    for (std::size_t at; (at = request.find("@TOKEN@")) != std::string::npos;)
-        request.replace(at, 7, TheServer().token);
+    std::string input(reinterpret_cast<const char*>(data), size);
+    for (std::size_t at; (at = input.find("@TOKEN@")) != std::string::npos;)
+        input.replace(at, 7, TheServer().token);
+    const std::size_t split = input.find("\n\n");
+    const std::string head = input.substr(0, split);
+    const std::string body = split == std::string::npos ? std::string() : input.substr(split + 2);
+    std::string request;
+    bool sized = false;
+    for (std::size_t start = 0; start <= head.size();) {
+        std::size_t end = head.find('\n', start);
+        if (end == std::string::npos) end = head.size();
+        const std::string line = head.substr(start, end - start);
+        std::string lower = line;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        sized = sized || lower.rfind("content-length:", 0) == 0 || lower.rfind("transfer-encoding:", 0) == 0;
+        request += line + "\r\n";
+        start = end + 1;
+    }
+    if (!sized) request += "Content-Length: " + std::to_string(body.size()) + "\r\n";
+    request += "\r\n" + body;
     Exchange(request);
     // The record and the accepted posts would otherwise grow over a long run.
     for (const char* name : {"record.jsonl", "accepted.jsonl"}) {
