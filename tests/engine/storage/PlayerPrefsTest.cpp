@@ -1,13 +1,16 @@
 #include "engine/storage/PlayerPrefs.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <vector>
@@ -637,6 +640,55 @@ TEST_F(PlayerPrefsTest, WaitingChangesGoWithTheNextTransactionAndStayWithTheirDi
     engine::SetPersistentDataPath(other.path().string());
     EXPECT_FALSE(PlayerPrefs::HasKey("map2-Status"));
     EXPECT_FALSE(PlayerPrefs::HasUnsaved());
+}
+
+}  // namespace
+
+namespace {
+
+// The same on a real filesystem that is full, where one can be made: a small tmpfs in a mount namespace of
+// this process only (root on Linux; skipped elsewhere).
+TEST_F(PlayerPrefsTest, AWinOnARealFullFilesystemIsKeptAndStoredOnceThereIsRoom) {
+    const fs::path mountPoint = temp.path() / "small";
+    fs::create_directories(mountPoint);
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("wumpets-full", mountPoint.c_str(), "tmpfs", 0, "size=512k") != 0)
+        GTEST_SKIP() << "no small filesystem can be mounted here";
+    struct Unmount {
+        const fs::path& at;
+        ~Unmount() {
+            PlayerPrefs::Close();
+            ::umount2(at.c_str(), MNT_DETACH);
+        }
+    } unmount{mountPoint};
+    engine::SetPersistentDataPath(mountPoint.string());
+    PlayerPrefs::SetInt("HighestLevel", 1);
+    ASSERT_TRUE(PlayerPrefs::KeepGoodCopy());
+    // Everything left taken, as a disk filled by something else.
+    {
+        std::ofstream filler(mountPoint / "filler", std::ios::binary);
+        const std::string block(4096, 'x');
+        while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) {
+        }
+    }
+    {
+        engine::ScopedLogCapture log;
+        PlayerPrefs::Transaction win;
+        PlayerPrefs::SetString("map2-Status", "beaten");
+        PlayerPrefs::SetInt("HighestLevel", 2);
+        // Progress as large as a long play's, so the write-ahead log must grow.
+        PlayerPrefs::SetString("history", std::string(64 * 1024, 'h'));
+        EXPECT_FALSE(win.CommitOrKeep());
+        EXPECT_TRUE(PlayerPrefs::UnsavedForFullDisk()) << (log.Lines().empty() ? "" : log.Lines()[0].text);
+    }
+    EXPECT_EQ(PlayerPrefs::GetString("map2-Status"), "beaten");
+    EXPECT_EQ(PlayerPrefs::GetInt("HighestLevel"), 2);
+    fs::remove(mountPoint / "filler");
+    EXPECT_TRUE(PlayerPrefs::SaveUnsaved());
+    PlayerPrefs::Close();
+    EXPECT_EQ(PlayerPrefs::GetString("map2-Status"), "beaten");
+    EXPECT_EQ(PlayerPrefs::GetInt("HighestLevel"), 2);
+    EXPECT_EQ(PlayerPrefs::GetString("history").size(), 64u * 1024u);
 }
 
 }  // namespace
