@@ -58,11 +58,14 @@ void SaveProblemBanner::Update() {
         if (left_ <= 0.0f && strip != nullptr && strip->activeSelf()) strip->SetActive(false);
         return;
     }
-    if (!engine::PlayerPrefs::HasUnsaved()) return;
+    const bool inMemory = engine::PlayerPrefs::InMemoryOnly();
+    if (!inMemory && !engine::PlayerPrefs::HasUnsaved()) return;
     shown_ = true;
     left_ = kShownSeconds;
     if (label != nullptr)
-        label->text = engine::PlayerPrefs::UnsavedForFullDisk() ? kFullDiskText : kOtherText;
+        label->text = inMemory                                    ? kInMemoryText
+                      : engine::PlayerPrefs::UnsavedForFullDisk() ? kFullDiskText
+                                                                  : kOtherText;
     if (strip != nullptr) strip->SetActive(true);
 }
 

@@ -10,15 +10,18 @@ class Text;
 
 namespace app::game {
 
-// A slim strip at the top of the screen, for the grown-up, saying once per run that progress is kept
-// only in memory because the settings could not be stored (mostly: the disk is full). It watches
-// PlayerPrefs and leaves after a few seconds; the progress itself is stored again at every scene start.
+// A slim strip at the bottom of the screen, for the grown-up, saying once per run that progress is kept
+// only in memory: the settings could not be stored (mostly: the disk is full), or their file cannot be
+// used at all. It watches PlayerPrefs and leaves after a few seconds; refused progress is stored again at
+// every scene start.
 class SaveProblemBanner : public engine::Component {
 public:
     static constexpr float kShownSeconds = 8.0f;
     static constexpr const char* kFullDiskText =
         "Progress can't be saved: the disk is full. Free some space and it will be saved.";
     static constexpr const char* kOtherText = "Progress can't be saved right now; it will be tried again.";
+    static constexpr const char* kInMemoryText =
+        "Progress can't be saved on this device: it lasts only until the game closes.";
 
     static inline engine::Ref<SaveProblemBanner> instance;
 

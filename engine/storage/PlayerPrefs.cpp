@@ -198,6 +198,12 @@ bool PlayerPrefs::UnsavedForFullDisk() {
     return !shared.unsaved.empty() && shared.unsavedForFullDisk;
 }
 
+bool PlayerPrefs::InMemoryOnly() {
+    Shared& shared = State();
+    std::lock_guard lock(shared.mutex);
+    return Store(shared).inMemory();
+}
+
 bool PlayerPrefs::SaveUnsaved() {
     if (!HasUnsaved()) return true;
     // A transaction takes what waits and forgets it once stored.

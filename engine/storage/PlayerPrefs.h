@@ -41,6 +41,8 @@ public:
     static bool UnsavedForFullDisk();
     // Tries to store what waits, in one transaction; true when nothing waits any more.
     static bool SaveUnsaved();
+    // True when the settings file cannot be used at all this run, so every value lasts only until exit.
+    static bool InMemoryOnly();
 
     // Closes the file; the next call opens it again. For shutdown, and before fork() when the child
     // will use stored settings (an open database must not be shared across fork). Closing inside a

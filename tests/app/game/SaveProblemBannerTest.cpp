@@ -1,5 +1,7 @@
 #include "app/game/SaveProblemBanner.h"
 
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "engine/backend/headless/HeadlessFixture.h"
@@ -60,6 +62,17 @@ TEST_F(SaveProblemBannerTest, SaysOnceThatTheDiskIsFullAndTheNextSceneStartStore
     PlayerPrefs::Close();
     EXPECT_EQ(PlayerPrefs::GetString("map2-Status"), "beaten");
     EXPECT_EQ(PlayerPrefs::GetString("map3-Status"), "beaten");
+}
+
+TEST_F(SaveProblemBannerTest, SaysSoWhenTheSettingsFileCannotBeUsedAtAll) {
+    PlayerPrefs::Close();
+    std::filesystem::remove(data.path() / "settings.sqlite3");
+    std::filesystem::create_directories(data.path() / "settings.sqlite3");
+    engine::ScopedLogCapture log;
+    SaveProblemBanner::AtSceneStart();
+    RunFrames(1);
+    ASSERT_TRUE(Shown());
+    EXPECT_EQ(SaveProblemBanner::instance->label->text, SaveProblemBanner::kInMemoryText);
 }
 
 }  // namespace
