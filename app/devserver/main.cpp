@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
     }
 
     // A test that dies takes its server with it instead of leaving it holding the test's output open.
-    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (options->exitWithParent) prctl(PR_SET_PDEATHSIG, SIGTERM);
 
     // SIGINT and SIGTERM end the server from a watcher thread; every other thread keeps them blocked.
     sigset_t stopSignals;

@@ -22,6 +22,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
+#include "engine/i18n/Translation.h"
 #include "engine/net/HttpPumpHook.h"
 #include "engine/os/ScreenCapture.h"
 #include "engine/render/Screen.h"
@@ -171,6 +172,7 @@ int RunGame(const std::vector<std::string>& arguments) {
     PictureStreaming pictures(runtime, window != nullptr);
 
     InstallGameResources(assetsRoot);
+    engine::i18n::StartLanguage();
     // Progress a full disk refused is tried again at every scene start, and a grown-up is told once; the
     // settings' last good copy is at most one scene old.
     runtime.sceneLoaded().AddListener([](engine::Scene&) { SaveProblemBanner::AtSceneStart(); });

@@ -33,11 +33,13 @@ const std::vector<Verb>& Verbs() {
         {"key", {Arg::Key}, "key KEY"},
         {"hold-key", {Arg::Key, Arg::Seconds}, "hold-key KEY SECONDS"},
         {"set-pref", {Arg::Word, Arg::Word}, "set-pref KEY VALUE"},
+        {"language", {Arg::Word}, "language CODE"},
         {"screenshot", {Arg::Word}, "screenshot FILE"},
         {"expect-scene", {Arg::Word}, "expect-scene NAME"},
         {"expect-pref", {Arg::Word, Arg::Word}, "expect-pref KEY VALUE"},
         {"expect-text", {Arg::Word}, "expect-text TEXT"},
         {"expect-active", {Arg::Word}, "expect-active NAME"},
+        {"expect-spoken", {Arg::Word}, "expect-spoken TEXT"},
     };
     return verbs;
 }

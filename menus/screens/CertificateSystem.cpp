@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/i18n/LocalizedText.h"
+#include "engine/i18n/Translation.h"
 #include "engine/os/Desktop.h"
-#include "engine/os/DeviceLanguage.h"
 #include "engine/os/PngEncoder.h"
 #include "engine/os/ScreenCapture.h"
 #include "engine/storage/PersistentData.h"
@@ -17,6 +21,7 @@
 #include "engine/ui/PositionTween.h"
 #include "engine/ui/Text.h"
 #include "level/data/GlobalData.h"
+#include "menus/frame/ReadAloud.h"
 #include "menus/screens/MenuHooks.h"
 #include "world/task/Task.h"
 
@@ -25,9 +30,13 @@ namespace menus {
 namespace {
 constexpr const char* kHighestLevel = "HighestLevel";
 
-const std::array<std::string, 12> kSpanishMonths = {"enero",      "febrero", "marzo",     "abril",
-                                                    "mayo",       "junio",   "julio",     "agosto",
-                                                    "septiembre", "octubre", "noviembre", "diciembre"};
+constexpr std::array<std::string_view, 12> kMonths = {
+    engine::i18n::NC_("month", "January"),   engine::i18n::NC_("month", "February"),
+    engine::i18n::NC_("month", "March"),     engine::i18n::NC_("month", "April"),
+    engine::i18n::NC_("month", "May"),       engine::i18n::NC_("month", "June"),
+    engine::i18n::NC_("month", "July"),      engine::i18n::NC_("month", "August"),
+    engine::i18n::NC_("month", "September"), engine::i18n::NC_("month", "October"),
+    engine::i18n::NC_("month", "November"),  engine::i18n::NC_("month", "December")};
 
 // The frame as 24-bit RGB, whatever the reader handed over.
 engine::os::PixelImage ToRgb(const engine::os::PixelImage& frame) {
@@ -46,9 +55,23 @@ std::string CertificateSystem::PicturePath(const engine::os::CivilTime& localTim
            engine::os::FormatCivilTime(localTime, "dd-MM-yyyy_HH-mm-ss") + "_SavedScreen.png";
 }
 
+std::string CertificateSystem::SavedIn(const std::string& folder) {
+    const char* home = std::getenv("HOME");
+    std::string shown = folder;
+    if (home != nullptr && home[0] != '\0') {
+        const std::string prefix = std::string(home) + "/";
+        if (shown.rfind(prefix, 0) == 0) shown = "~/" + shown.substr(prefix.size());
+    }
+    return "Saved in " + shown;
+}
+
 std::string CertificateSystem::CertificateDate(const engine::os::CivilTime& localTime) {
-    const bool spanish = engine::os::DeviceLanguage() == "es";
-    return engine::os::FormatCivilTime(localTime, "MMMM dd, yyyy", spanish ? &kSpanishMonths : nullptr);
+    std::array<std::string, 12> months;
+    for (std::size_t i = 0; i < months.size(); ++i) months[i] = engine::i18n::TrCtx("month", kMonths[i]);
+    // TRANSLATORS: the date on the certificate. MMMM is the month's name, dd the day, yyyy the year; other
+    // letters stay as written ("dd de MMMM de yyyy").
+    return engine::os::FormatCivilTime(localTime, engine::i18n::TrCtx("certificate date", "MMMM dd, yyyy"),
+                                       &months);
 }
 
 std::string CertificateSystem::FillBody(const std::string& format, int level) {
@@ -59,6 +82,13 @@ std::string CertificateSystem::FillBody(const std::string& format, int level) {
     return body;
 }
 
+std::string CertificateSystem::SpokenCertificate(const std::string& body) {
+    // The body goes on from the name line above it ("Sam / helped the Wumpets ..."); before a name is
+    // typed it is read to the child as "You helped ...".
+    const bool continuesName = !body.empty() && std::islower(static_cast<unsigned char>(body[0])) != 0;
+    return "Certificate. " + std::string(continuesName ? "You " : "") + body;
+}
+
 void CertificateSystem::Start() {
     FadeSetToBlack(fader);
     FadeIn(fader, 1.0f);
@@ -66,9 +96,14 @@ void CertificateSystem::Start() {
     // A stored value no level can have (a damaged store) shows the nearest one that can.
     highest = std::max(highest, 0);
     if (highestShown > 0) highest = std::min(highest, highestShown);
-    if (engine::Text* body = cert_bodyLabel.get()) body->text = FillBody(body->text, highest);
+    if (engine::Text* body = cert_bodyLabel.get()) {
+        engine::i18n::Reshape(*body,
+                              [highest](const std::string& format) { return FillBody(format, highest); });
+        ReadAloud::Shown(SpokenCertificate(body->text));
+    }
     if (engine::Text* date = cert_DateLabel.get())
-        date->text = CertificateDate(engine::os::WallClock::LocalNow());
+        engine::i18n::Localize(
+            *date, [today = engine::os::WallClock::LocalNow()] { return CertificateDate(today); });
 }
 
 void CertificateSystem::Update() {
@@ -96,6 +131,11 @@ void CertificateSystem::ShareCertEmail() {
 }
 
 void CertificateSystem::HideOthers(bool hidden) {
+    // The banner of an earlier save is not part of the certificate either.
+    if (hidden) {
+        StopCoroutine(banner_);
+        if (engine::CanvasGroup* banner = savedBanner.get()) banner->alpha = 0.0f;
+    }
     if (!hidden) {
         for (const auto& [group, alpha] : hiddenGroups_)
             if (engine::CanvasGroup* shown = group.get()) shown->alpha = alpha;
@@ -131,9 +171,43 @@ engine::Routine CertificateSystem::SaveScreen() {
         co_return;
     }
     filename = PicturePath(engine::os::WallClock::LocalNow());
+    picturesCopy.clear();
     engine::Log::Info("Certificate: saving " + filename);
-    if (!engine::os::WritePng(filename, ToRgb(frame)))
+    if (!engine::os::WritePng(filename, ToRgb(frame))) {
         engine::Log::Error("Certificate: could not write " + filename);
+        co_return;
+    }
+    CopyToPictures();
+    StopCoroutine(banner_);
+    banner_ = StartCoroutine(ShowSavedBanner());
+}
+
+// The data directory is hidden from most people: the picture goes where pictures are looked for too.
+void CertificateSystem::CopyToPictures() {
+    namespace fs = std::filesystem;
+    const std::string dataDir = engine::PersistentDataPath();
+    const std::string folder = engine::os::PicturesFolder(dataDir);
+    std::error_code error;
+    if (folder == dataDir || fs::equivalent(folder, dataDir, error)) return;
+    const fs::path copy = fs::path(folder) / fs::path(filename).filename();
+    fs::copy_file(filename, copy, fs::copy_options::overwrite_existing, error);
+    if (error) {
+        engine::Log::Warning("Certificate: could not copy the picture to " + folder + ": " + error.message());
+        return;
+    }
+    picturesCopy = copy.string();
+    engine::Log::Info("Certificate: copied to " + picturesCopy);
+}
+
+engine::Routine CertificateSystem::ShowSavedBanner() {
+    engine::CanvasGroup* banner = savedBanner.get();
+    if (banner == nullptr) co_return;
+    const std::string& shown = picturesCopy.empty() ? filename : picturesCopy;
+    if (engine::Text* words = savedLabel.get())
+        words->text = SavedIn(std::filesystem::path(shown).parent_path().string());
+    banner->alpha = 1.0f;
+    co_await engine::WaitRealSeconds{savedBannerSeconds};
+    if ((banner = savedBanner.get()) != nullptr) banner->alpha = 0.0f;
 }
 
 engine::Routine CertificateSystem::SaveWithoutControls() {
@@ -162,7 +236,8 @@ engine::Routine CertificateSystem::Share() {
     MoveControls(true);
     co_await engine::WaitSeconds{1.0f};
     busy_ = false;
-    if (!filename.empty() && engine::os::ShareFile(filename)) ShareButton_OnClick();
+    const std::string& picture = picturesCopy.empty() ? filename : picturesCopy;
+    if (!picture.empty() && engine::os::ShareFile(picture)) ShareButton_OnClick();
 }
 
 void CertificateSystem::ShareButton_OnClick() {

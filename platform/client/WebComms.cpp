@@ -59,7 +59,7 @@ void LogCodeMessage(std::int32_t code) {
 void WebComms::Configure(const PlatformConfig& config) {
     g_configured = true;
     g_online = false;
-    _game = std::string("corvanegames.") + (config.gameId.empty() ? GameIdentifiers::gameID : config.gameId);
+    _game = config.platformGameId.empty() ? PlatformConfig::DefaultPlatformGameId() : config.platformGameId;
     AWSWrapper::rootUrl.clear();
     AWSWrapper::apiKey.clear();
     _key.clear();
@@ -340,7 +340,7 @@ void WebComms::ResetForTests() {
     if (initialized) UnInit();
     g_configured = false;
     g_online = false;
-    _game = std::string("corvanegames.") + GameIdentifiers::gameID;
+    _game = PlatformConfig::DefaultPlatformGameId();
     accessToken.clear();
     refreshToken.clear();
     accessTokenExpireTime.clear();

@@ -108,6 +108,14 @@ std::string AWSWrapper::ApiCall(AWSRequestModel request, CallKind kind) {
 
 engine::Routine AWSWrapper::Transfer(AWSRequestModel& request, const std::string& url, bool basicGetLine,
                                      Outcome& outcome, float limit, bool mayYield) {
+    // Header names are not case-sensitive on the wire: a caller's "content-type" beside ours would be sent
+    // as a second Content-Type line, which strict gateways refuse.
+    decltype(request.apiHeader) kept;
+    for (const auto& [header, value] : request.apiHeader.dict) {
+        if (header == contentTypeAlias || !SameNameIgnoringCase(header, contentTypeAlias))
+            kept.Set(header, value);
+    }
+    request.apiHeader = std::move(kept);
     request.apiHeader.Set(contentTypeAlias, contentType);
     if (isUseApiKey && !request.apiHeader.Contains(apiKeyAlias)) request.apiHeader.Set(apiKeyAlias, apiKey);
     if (request.apiPayload.empty()) request.apiPayload = "{}";

@@ -2,7 +2,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/i18n/LocalizedText.h"
+#include "engine/i18n/Translation.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/PositionTween.h"
@@ -63,8 +66,8 @@ engine::InputField* NameInput(engine::Transform& parent) {
     typed->resizeTextForBestFit = true;
     typed->resizeTextMinSize = 20;
     typed->resizeTextMaxSize = 56;
-    engine::Text* hint =
-        Label(inside, "Placeholder", "Type your name", Fill(34.0f), 52, engine::TextAnchor::MiddleLeft);
+    engine::Text* hint = Words(inside, "Placeholder", engine::i18n::N_("Type your name"), Fill(34.0f), 52,
+                               engine::TextAnchor::MiddleLeft);
     hint->color = {kInk.r, kInk.g, kInk.b, 0.45f};
     hint->fontStyle = engine::FontStyle::Italic;
     return box->gameObject().AddComponent<engine::InputField>([&](engine::InputField& field) {
@@ -89,12 +92,16 @@ void BuildCertificate() {
     engine::Image* paper = Picture(root, "Certificate", "Certificate/Background",
                                    At({0.5f, 1.0f}, {0.0f, -24.0f}, {1150.0f, 812.0f}));
     engine::Transform& sheet = paper->transform();
+    Lettering(sheet, "Title", engine::i18n::N_("Certificate"), Band({0.24f, 0.76f}, {0.76f, 0.89f}), 86,
+              kLetteringWhite);
     engine::Text* name = OnPaper(sheet, "NameLabel", "", {0.2f, 0.545f}, {0.8f, 0.7f}, 84);
     name->fontStyle = engine::FontStyle::Bold;
     name->supportRichText = false;
-    engine::Text* body = OnPaper(sheet, "BodyLabel",
-                                 "helped the Wumpets bring every lost soul home, all the way to level {0}!",
-                                 {0.26f, 0.27f}, {0.68f, 0.5f}, 44);
+    engine::Text* body = OnPaper(sheet, "BodyLabel", "", {0.26f, 0.27f}, {0.68f, 0.5f}, 44);
+    // A format: the certificate puts the highest level won in place of "{0}".
+    engine::i18n::Localize(*body,
+                           std::string(engine::i18n::N_(
+                               "helped the Wumpets bring every lost soul home, all the way to level {0}!")));
     engine::Text* date = OnPaper(sheet, "DateLabel", "", {0.33f, 0.155f}, {0.67f, 0.24f}, 40);
 
     engine::InputField* field = NameInput(root);
@@ -108,6 +115,24 @@ void BuildCertificate() {
     share->colors.disabledColor = {0.55f, 0.55f, 0.55f, 0.6f};
     engine::Button* menu =
         MakeButton(root, "MenuButton", "UI/Hud/Menu", At({0.0f, 0.0f}, {40.0f, kBottom}, {kButton, kButton}));
+
+    // Says where a saved picture went; above the buttons, hidden until a save.
+    engine::Image* savedStrip =
+        Picture(root, "SavedBanner", "UI/Certificate/NameField",
+                At({0.5f, 0.0f}, {0.0f, kBottom + kButton + 30.0f}, {1000.0f, 90.0f}));
+    savedStrip->preserveAspect = false;
+    savedStrip->raycastTarget = false;
+    engine::Text* savedWords =
+        Label(savedStrip->transform(), "SavedText", "", Fill(20.0f), 40, engine::TextAnchor::MiddleCenter);
+    savedWords->supportRichText = false;
+    savedWords->resizeTextForBestFit = true;
+    savedWords->resizeTextMinSize = 18;
+    savedWords->resizeTextMaxSize = 40;
+    auto* savedGroup =
+        savedStrip->gameObject().AddComponent<engine::CanvasGroup>([](engine::CanvasGroup& group) {
+            group.alpha = 0.0f;
+            group.blocksRaycasts = false;
+        });
 
     menus::FaderPanel* fader = templates::BuildFaderPanel(false);
 
@@ -124,6 +149,8 @@ void BuildCertificate() {
         c.cert_EmailButtonTween = SlideFromBelow(*controls)->ref<engine::PositionTween>();
         c.cert_MenuButtonTween = SlideFromBelow(menu->gameObject())->ref<engine::PositionTween>();
         c.successShareText = "Certificate: shared, level {0}";
+        c.savedBanner = savedGroup->ref<engine::CanvasGroup>();
+        c.savedLabel = savedWords->ref<engine::Text>();
         c.highestShown = menus::CountPuzzleLevels(menus::LoadLevelFiles());
     });
     const auto control = system->ref<menus::CertificateSystem>();

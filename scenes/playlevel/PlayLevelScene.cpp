@@ -12,6 +12,7 @@
 #include "level/gen/LevelLoader.h"
 #include "level/play/GameManager.h"
 #include "level/play/Hints.h"
+#include "level/play/SeeThroughScenery.h"
 #include "level/tiles/MapTileMono.h"
 #include "menus/frame/AffirmationUI.h"
 #include "menus/frame/FaderPanel.h"
@@ -144,6 +145,8 @@ PlayLevelParts BuildPlayLevel() {
     });
     parts.gameManager = manager;
     manager->levelLoader = loader;
+    managerObject->AddComponent<level::SeeThroughScenery>(
+        [manager](level::SeeThroughScenery& s) { s.gameManager = manager; });
 
     GameObject* canvas = menu_ui::MakeCanvas("LevelCanvas", 10);
     engine::Transform& c = canvas->transform();

@@ -6,6 +6,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/i18n/LocalizedText.h"
+#include "engine/i18n/Translation.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/AlphaTween.h"
 #include "engine/ui/Button.h"
@@ -18,6 +20,7 @@
 #include "menus/screens/WinSceneController.h"
 #include "scenes/chooser/MenuUi.h"
 #include "scenes/chooser/TitleLook.h"
+#include "scenes/overlay/OverlayScene.h"
 
 namespace scenes::winscreen {
 
@@ -46,30 +49,19 @@ engine::AlphaTween* FadesIn(engine::GameObject& object, float duration) {
     return tween;
 }
 
-// Keeps black bars against the four edges of the circle's picture while the circle changes size (a
-// parent's size change leaves its children where they were), so a small circle still hides the screen.
-class BlackSurround : public engine::Component {
-public:
-    std::vector<engine::Ref<engine::RectTransform>> bars;
-    void LateUpdate() override {
-        for (const auto& bar : bars)
-            if (engine::RectTransform* rect = bar.get()) rect->SetAnchoredPosition({0.0f, 0.0f});
-    }
-};
-
+// Black bars against the four edges of the circle's picture, which follow it as it changes size, so a small
+// circle still hides the screen.
 void Surround(engine::GameObject& circle) {
     struct Side {
         Vector2 min, max, pivot, size;
     };
     const float far = 2.0f * kOpenCircle;
-    auto* surround = circle.AddComponent<BlackSurround>();
     for (const Side& side :
          {Side{{0, 0}, {0, 1}, {1, 0.5f}, {far, 2 * far}}, Side{{1, 0}, {1, 1}, {0, 0.5f}, {far, 2 * far}},
           Side{{0, 1}, {1, 1}, {0.5f, 0}, {0, far}}, Side{{0, 0}, {1, 0}, {0.5f, 1}, {0, far}}}) {
         engine::Image* black = Picture(circle.transform(), "Black", "Textures/Black",
                                        {side.min, side.max, side.pivot, {}, side.size});
         black->preserveAspect = false;
-        surround->bars.push_back(RectOf(black->gameObject()).ref<engine::RectTransform>());
     }
 }
 
@@ -84,11 +76,15 @@ engine::Transform& Paper(engine::Transform& parent, const std::string& name, Vec
 void BuildWinScreen() {
     chooser::BuildBackdrop("EndScene/Background");
     engine::GameObject* canvas = MakeCanvas("Canvas", 0);
+    // The closing scene is the game's own from edge to edge.
+    scenes::overlay::KeepMainButtonOff(*canvas);
     engine::Transform& root = canvas->transform();
 
     engine::Image* theEnd =
         Picture(root, "TheEnd", "EndScene/TheEnd", At({0.5f, 0.5f}, {0, 250}, {1000, 400}));
     theEnd->transform().SetLocalScale({0.0f, 0.0f, 1.0f});
+    Lettering(theEnd->transform(), "Words", engine::i18n::N_("The End"), Band({0.03f, 0.1f}, {0.97f, 0.9f}),
+              184, kLetteringYellow);
     auto* endTween = theEnd->gameObject().AddComponent<engine::ScaleTween>([](engine::ScaleTween& grow) {
         grow.from = {0.0f, 0.0f, 1.0f};
         grow.to = {1.0f, 1.0f, 1.0f};
@@ -100,10 +96,13 @@ void BuildWinScreen() {
 
     engine::Image* greatJob =
         Picture(root, "GreatJob", "EndScene/GreatJob", At({0.5f, 0.5f}, {0, 55}, {600, 240}));
+    Lettering(greatJob->transform(), "Words", engine::i18n::N_("Great job!"),
+              Band({0.03f, 0.1f}, {0.97f, 0.9f}), 110, kLetteringGreen);
     engine::Transform& pointPaper = Paper(root, "ThePoint", {0, -110}, {1400, 250});
-    Label(pointPaper, "Text",
-          "You showed the Wumpets every step of the way home.\nThat is what programmers do!",
-          At({0.5f, 0.5f}, {0, 10}, {1300, 170}), 40, engine::TextAnchor::MiddleCenter);
+    Words(
+        pointPaper, "Text",
+        engine::i18n::N_("You showed the Wumpets every step of the way home.\nThat is what programmers do!"),
+        At({0.5f, 0.5f}, {0, 10}, {1300, 170}), 40, engine::TextAnchor::MiddleCenter);
 
     // The buttons stand in the gaps between the Wumpets of the backdrop (which is drawn 1080 high on every
     // screen), not on their faces.
@@ -112,7 +111,8 @@ void BuildWinScreen() {
     certificate->SetInteractable(engine::PlayerPrefs::GetInt(menus::LevelChooserController::kHighestLevel) >
                                  menus::LevelChooserController::kCertificateAfter);
     engine::Transform& certificateText = Paper(root, "CertificateText", {kMiddleGap, -450}, {290, 64});
-    Label(certificateText, "Text", "Your certificate", Fill(8.0f), 30, engine::TextAnchor::MiddleCenter);
+    Words(certificateText, "Text", engine::i18n::N_("Your certificate"), Fill(8.0f), 30,
+          engine::TextAnchor::MiddleCenter);
     engine::Button* menu =
         MakeButton(root, "MenuButton", "UI/Hud/Menu", At({0.5f, 0.5f}, {kLeftGap, -340}, {150, 150}));
 

@@ -131,14 +131,20 @@ TEST_P(TouchPlay, TheSolutionDrawnByTouchWinsTheLevel) {
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, TouchPlay, ::testing::ValuesIn(PuzzleLevelFiles()),
                          [](const ::testing::TestParamInfo<std::string>& level) { return level.param; });
 
-// Pixels within a small distance of a colour.
-int PixelsNear(const engine::Texture2D& picture, const assets::Rgb8& colour) {
+bool Near(const std::vector<std::uint8_t>& bytes, size_t i, const assets::Rgb8& colour) {
+    const int dr = bytes[i] - colour.r, dg = bytes[i + 1] - colour.g, db = bytes[i + 2] - colour.b;
+    return dr * dr + dg * dg + db * db < 24 * 24;
+}
+
+// Pixels within a small distance of a colour that were not so before drawing: the sun and the hint bulb
+// share the yellow, the portal the pink, and a portal seen through shows less of its own.
+int PixelsAddedNear(const engine::Texture2D& drawn, const engine::Texture2D& undrawn,
+                    const assets::Rgb8& colour) {
     int count = 0;
-    const auto& bytes = picture.pixels();
-    for (size_t i = 0; i + 3 < bytes.size(); i += 4) {
-        const int dr = bytes[i] - colour.r, dg = bytes[i + 1] - colour.g, db = bytes[i + 2] - colour.b;
-        if (dr * dr + dg * dg + db * db < 24 * 24) ++count;
-    }
+    const auto& after = drawn.pixels();
+    const auto& before = undrawn.pixels();
+    for (size_t i = 0; i + 3 < after.size() && i + 3 < before.size(); i += 4)
+        if (Near(after, i, colour) && !Near(before, i, colour)) ++count;
     return count;
 }
 
@@ -182,13 +188,9 @@ TEST(TouchPlayOnScreen, DrawnPathsShowInTheirColours) {
         const auto undrawn = engine::render::LoadTextureFromFile((shots / "before.png").string());
         const auto drawn = engine::render::LoadTextureFromFile((shots / "drawn.png").string());
         ASSERT_TRUE(drawn->hasPixels() && undrawn->hasPixels());
-        // The sun and the hint bulb share the yellow: only what drawing added counts.
-        EXPECT_GT(PixelsNear(*drawn, assets::PathColorBase) - PixelsNear(*undrawn, assets::PathColorBase),
-                  1500);
+        EXPECT_GT(PixelsAddedNear(*drawn, *undrawn, assets::PathColorBase), 1500);
         if (c.split) {
-            EXPECT_GT(PixelsNear(*drawn, assets::PathColorLove) - PixelsNear(*undrawn, assets::PathColorLove),
-                      150)
-                << "the split branch";
+            EXPECT_GT(PixelsAddedNear(*drawn, *undrawn, assets::PathColorLove), 150) << "the split branch";
         }
         if (!::testing::Test::HasFailure()) fs::remove_all(shots);
     }

@@ -212,7 +212,8 @@ TEST_F(RequestCacheTest, RecordsSurviveTheFileWithTheirHeadersButNeverCredential
 
 // What one request to the test server looked like.
 struct Seen {
-    std::string path, body, contentType, lowerContentType, apiKey;
+    std::string path, body, contentType, apiKey;
+    std::size_t contentTypeLines = 0;
     std::chrono::steady_clock::time_point start, end;
 };
 
@@ -223,10 +224,10 @@ protected:
             Seen seen;
             seen.start = std::chrono::steady_clock::now();
             seen.path = req.path;
+            seen.contentTypeLines = req.get_header_value_count("Content-Type");
             seen.body = req.body;
             for (const auto& [name, value] : req.headers) {
                 if (name == "Content-Type") seen.contentType = value;
-                if (name == "content-type") seen.lowerContentType = value;
                 if (name == "x-api-key") seen.apiKey = value;
             }
             if (req.path == "/slow") std::this_thread::sleep_for(std::chrono::milliseconds(150));
@@ -315,7 +316,8 @@ TEST_F(GatewayTest, AddsTheStandardHeadersAndSendsAnEmptyPayloadAsAnEmptyObject)
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].body, "{}");
     EXPECT_EQ(seen[0].contentType, "application/json");
-    EXPECT_EQ(seen[0].lowerContentType, "application/json") << "the caller's own entry stays beside";
+    EXPECT_EQ(seen[0].contentTypeLines, 1u)
+        << "the caller's own \"content-type\" must not make a second line";
     EXPECT_EQ(seen[0].apiKey, "k-123");
     EXPECT_FALSE(results[0].isTimeout);
     EXPECT_EQ(results[0].GetStatusCode(), 200);

@@ -151,6 +151,25 @@ TEST_F(WebCommsTest, EveryEndpointSendsItsBodyToItsPath) {
     }
 }
 
+TEST_F(WebCommsTest, AProfileWithNumbersForTextsIsReadAndEveryCallCarriesOneContentType) {
+    testing::RecordingServer server;
+    server.Answer("/zentrians/getprofile",
+                  R"({"code":10600,"data":{"email":"ana@example.com","firstName":"Ana","lastName":"Lopez",)"
+                  R"("zipCode":90210,"zid":42}})");
+    WebComms::Configure({server.BaseUrl(), "key-of-forty-characters-0123456789abcdef", "", ""});
+    WebComms::Init();
+    WebComms::SetOverlay(&overlay);
+    WebComms::accessToken = "AT";
+    WebComms::GetProfile();
+    ASSERT_TRUE(RunUntil([&] { return !overlay.calls.empty(); }));
+    EXPECT_EQ(overlay.calls[0], "profile 200 10600");
+    EXPECT_EQ(CurrentZentrian::zipCode, "90210");
+    EXPECT_EQ(CurrentZentrian::zid, "42");
+    EXPECT_TRUE(WebComms::LoggedIn());
+    ASSERT_TRUE(RunUntil([&] { return server.Requests().size() >= 2; })) << "the chain goes on to register";
+    for (const auto& request : server.Requests()) EXPECT_EQ(request.contentTypeLines, 1u) << request.path;
+}
+
 TEST_F(WebCommsTest, SignedInMeansATokenAndAZid) {
     const struct {
         const char* token;
@@ -314,7 +333,7 @@ TEST_F(WebCommsTest, WithoutAUsableAddressTheClientStaysOfflineAndSaysSoOnce) {
     }
 }
 
-TEST_F(WebCommsTest, TheDeploymentSettingsNameTheAddressTheKeyAndTheGame) {
+TEST_F(WebCommsTest, TheDeploymentSettingsNameTheAddressTheKeyAndThePlatformGame) {
     const std::string config = (dataDir() / "config").string();
     setenv("XDG_CONFIG_HOME", config.c_str(), 1);
     setenv("WUMPETS_PLATFORM_URL", "https://platform.example/api/", 1);
@@ -324,15 +343,17 @@ TEST_F(WebCommsTest, TheDeploymentSettingsNameTheAddressTheKeyAndTheGame) {
     EXPECT_TRUE(WebComms::IsOnline());
     EXPECT_EQ(AWSWrapper::rootUrl, "https://platform.example/api");
     EXPECT_EQ(AWSWrapper::apiKey, "deployment-key");
-    EXPECT_EQ(WebComms::GameId(), "corvanegames.wumpets-demo");
+    // Telemetry's game id does not rename the game on the platform.
+    EXPECT_EQ(WebComms::GameId(), "corvanegames.wumpets");
     ASSERT_TRUE(WebComms::_headers.Find("x-api-key"));
     EXPECT_EQ(*WebComms::_headers.Find("x-api-key"), "deployment-key");
 
     WebComms::ResetForTests();
-    unsetenv("WUMPETS_GAME_ID");
+    setenv("WUMPETS_PLATFORM_GAME_ID", "corvanegames.wumpets-demo", 1);
     WebComms::Init();
-    EXPECT_EQ(WebComms::GameId(), "corvanegames.wumpets");
-    for (const char* name : {"XDG_CONFIG_HOME", "WUMPETS_PLATFORM_URL", "WUMPETS_PLATFORM_KEY"})
+    EXPECT_EQ(WebComms::GameId(), "corvanegames.wumpets-demo");
+    for (const char* name : {"XDG_CONFIG_HOME", "WUMPETS_PLATFORM_URL", "WUMPETS_PLATFORM_KEY",
+                             "WUMPETS_GAME_ID", "WUMPETS_PLATFORM_GAME_ID"})
         unsetenv(name);
 }
 
@@ -357,7 +378,7 @@ TEST_F(WebCommsTest, TokensForTheNextStartLiveInTheCredentialStoreOnly) {
 
 // Answers a platform should never send. Each must end in one reported failure and leave no half profile.
 const char* const kHostileProfiles[] = {
-    "{\"code\":10600,\"data\":{\"firstName\":\"Ana\",\"zid\":7}}",
+    "{\"code\":10600,\"data\":{\"firstName\":\"Ana\",\"zid\":true}}",
     "{\"code\":10600,\"data\":{\"firstName\":[\"Ana\"],\"zid\":\"z\"}}",
     "{\"code\":10600,\"data\":[{\"zid\":\"z\"}]}",
     "{\"code\":10600,\"data\":\"z\"}",

@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -210,6 +212,41 @@ TEST_F(DevServerTest, BadCommandLineAndBusyPortFail) {
     const auto busy = testtools::RunTool(WUMPETS_DEVSERVER_BINARY, {"--port", std::to_string(first.port())});
     EXPECT_EQ(busy.exitCode, 1);
     EXPECT_NE(busy.err.find("cannot listen on 127.0.0.1:"), std::string::npos) << busy.err;
+}
+
+// What a shell does that starts the server in the background and returns once it listens.
+TEST_F(DevServerTest, OutlivesTheScriptThatStartedItUnlessToldToExitWithIt) {
+    const char* const script =
+        "\"$0\" --port 0 $1 >\"$2\" 2>/dev/null </dev/null & echo $! >\"$3\"; "
+        "while ! [ -s \"$2\" ]; do sleep 0.05; done";
+    for (const bool exitWithParent : {false, true}) {
+        SCOPED_TRACE(exitWithParent ? "--exit-with-parent" : "plain");
+        const fs::path out = dir_ / (exitWithParent ? "out-exit" : "out-plain");
+        const fs::path pidFile = dir_ / (exitWithParent ? "pid-exit" : "pid-plain");
+        const auto started = testtools::RunTool(
+            "/bin/sh", {"-c", script, WUMPETS_DEVSERVER_BINARY, exitWithParent ? "--exit-with-parent" : "",
+                        out.string(), pidFile.string()});
+        ASSERT_EQ(started.exitCode, 0) << started.err;
+        const std::string line = testtools::ReadAll(out);
+        const std::string prefix = "listening on 127.0.0.1:";
+        ASSERT_EQ(line.rfind(prefix, 0), 0u) << line;
+        const int port = std::atoi(line.c_str() + prefix.size());
+        const pid_t pid = std::atoi(testtools::ReadAll(pidFile).c_str());
+        ASSERT_GT(pid, 0);
+
+        auto answers = [port] {
+            httplib::Client client("127.0.0.1", port);
+            client.set_connection_timeout(1);
+            return static_cast<bool>(client.Get("/"));
+        };
+        bool up = answers();
+        for (int i = 0; i < 100 && up && exitWithParent; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            up = answers();
+        }
+        EXPECT_EQ(up, !exitWithParent);
+        if (up) ::kill(pid, SIGTERM);
+    }
 }
 
 }  // namespace

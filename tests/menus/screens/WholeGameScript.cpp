@@ -20,9 +20,11 @@ std::string PlayEverything(const std::vector<PlannedLevel>& levels) {
         if (afterPuzzle) script += std::string("press NextButton\n") + kSceneChange;
         script += "expect-scene PlayLevel\n";
         if (planned.level->showAffirmationOnWin) {
-            // The first answer, then the second (which always closes the dialogue).
+            // The first answer, then the second (which always closes the dialogue); each is heard on its
+            // first tap and chosen on its second.
             script += "# " + planned.level->mapName +
-                      "\nwait 1.5\npress Response1Button\nwait 1.5\npress Response2Button\n";
+                      "\nwait 1.5\npress Response1Button\npress Response1Button\nwait 1.5\n"
+                      "press Response2Button\npress Response2Button\n";
             script += kSceneChange;
             afterPuzzle = false;
         } else {
