@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/i18n/LocalizedText.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -25,11 +26,11 @@ SaveProblemBanner& SaveProblemBanner::Ensure() {
     root->AddComponent<engine::Canvas>()->sortingOrder = 900;
     root->AddComponent<engine::CanvasScaler>();
     engine::GameObject* strip = engine::CreateUiElement(
-        root, "Strip", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {640.0f, 26.0f}, {0.0f, 4.0f}});
+        root, "Strip", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {680.0f, 22.0f}, {0.0f, 1.0f}});
     strip->AddComponent<engine::Image>()->color = kShade;
-    engine::GameObject* text = engine::CreateUiElement(strip, "Text", engine::UiLayout::Stretch(4.0f));
+    engine::GameObject* text = engine::CreateUiElement(strip, "Text", engine::UiLayout::Stretch(2.0f));
     auto* label = text->AddComponent<engine::Text>();
-    label->fontSize = 15;
+    label->fontSize = 14;
     label->color = kInk;
     label->alignment = engine::TextAnchor::MiddleCenter;
     strip->SetActive(false);
@@ -62,10 +63,10 @@ void SaveProblemBanner::Update() {
     if (!inMemory && !engine::PlayerPrefs::HasUnsaved()) return;
     shown_ = true;
     left_ = kShownSeconds;
-    if (label != nullptr)
-        label->text = inMemory                                    ? kInMemoryText
-                      : engine::PlayerPrefs::UnsavedForFullDisk() ? kFullDiskText
-                                                                  : kOtherText;
+    const std::string_view text = inMemory                                    ? kInMemoryText
+                                  : engine::PlayerPrefs::UnsavedForFullDisk() ? kFullDiskText
+                                                                              : kOtherText;
+    if (label != nullptr) engine::i18n::Localize(*label, std::string(text));
     if (strip != nullptr) strip->SetActive(true);
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <string_view>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/i18n/Translation.h"
 
 namespace engine {
 class GameObject;
@@ -17,11 +20,14 @@ namespace app::game {
 class SaveProblemBanner : public engine::Component {
 public:
     static constexpr float kShownSeconds = 8.0f;
-    static constexpr const char* kFullDiskText =
-        "Progress can't be saved: the disk is full. Free some space and it will be saved.";
-    static constexpr const char* kOtherText = "Progress can't be saved right now; it will be tried again.";
-    static constexpr const char* kInMemoryText =
-        "Progress can't be saved on this device: it lasts only until the game closes.";
+    // In English; the banner shows them in the game's language.
+    static constexpr std::string_view kFullDiskText =
+        // TRANSLATORS: a small note for the parent at the bottom of the screen; keep it about as short.
+        engine::i18n::N_("Progress can't be saved: the disk is full. Free some space and it will be saved.");
+    static constexpr std::string_view kOtherText =
+        engine::i18n::N_("Progress can't be saved right now; it will be tried again.");
+    static constexpr std::string_view kInMemoryText =
+        engine::i18n::N_("Progress can't be saved on this device: it lasts only until the game closes.");
 
     static inline engine::Ref<SaveProblemBanner> instance;
 

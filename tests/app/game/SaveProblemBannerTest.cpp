@@ -49,7 +49,7 @@ TEST_F(SaveProblemBannerTest, SaysOnceThatTheDiskIsFullAndTheNextSceneStartStore
     Refused("map2-Status");
     RunFrames(1);
     ASSERT_TRUE(Shown());
-    EXPECT_EQ(SaveProblemBanner::instance->label->text, SaveProblemBanner::kFullDiskText);
+    EXPECT_EQ(SaveProblemBanner::instance->label->text, std::string(SaveProblemBanner::kFullDiskText));
     RunSeconds(SaveProblemBanner::kShownSeconds + 0.5);
     EXPECT_FALSE(Shown());
 
@@ -72,7 +72,7 @@ TEST_F(SaveProblemBannerTest, SaysSoWhenTheSettingsFileCannotBeUsedAtAll) {
     SaveProblemBanner::AtSceneStart();
     RunFrames(1);
     ASSERT_TRUE(Shown());
-    EXPECT_EQ(SaveProblemBanner::instance->label->text, SaveProblemBanner::kInMemoryText);
+    EXPECT_EQ(SaveProblemBanner::instance->label->text, std::string(SaveProblemBanner::kInMemoryText));
 }
 
 }  // namespace
