@@ -1,6 +1,7 @@
 // Arbitrary bytes as a server's whole answer (status line, headers, body) to the game's HTTP client, over
 // a real loopback connection. The first byte picks the call: even a text POST, odd a picture GET (which
-// follows redirects and decodes). Every answer ends the transfer without fault, within the client's caps.
+// follows redirects and decodes). Every answer ends the transfer without fault, within the client's caps,
+// and its headers go into the platform's header dictionary as they are.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -19,6 +21,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/net/HttpRequest.h"
+#include "platform/gateway/SerializableDictionay.h"
 
 namespace {
 
@@ -122,5 +125,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     (void)request->GetResponseHeader("Content-Type");
     (void)request->GetResponseHeader("location");
+
+    // The platform keeps an answer's headers in its dictionary: the last of a repeated name wins, and the
+    // dictionary survives its own serializing.
+    Corvane::Zentrio::SerializableDictionay<std::string, std::string> headers;
+    std::map<std::string, std::string> last;
+    for (const auto& [name, value] : request->responseHeaders()) {
+        headers.Set(name, value);
+        last[name] = value;
+    }
+    headers.OnBeforeSerialize();
+    Corvane::Zentrio::SerializableDictionay<std::string, std::string> stored;
+    stored.keys = headers.keys;
+    stored.vals = headers.vals;
+    stored.OnAfterDeserialize();
+    if (headers.size() != last.size() || stored.size() != last.size()) __builtin_trap();
+    for (const auto& [name, value] : last) {
+        const std::string* found = headers.Find(name);
+        const std::string* kept = stored.Find(name);
+        if (found == nullptr || *found != value || kept == nullptr || *kept != value) __builtin_trap();
+    }
     return 0;
 }
