@@ -134,6 +134,10 @@ struct HttpRequest::Transfer {
         const std::string_view line = Trim(std::string_view(data, bytes));
         if (line.rfind("HTTP/", 0) == 0) {
             transfer.statusLine = std::string(line);
+            // It goes into error lines and logs: a stray control byte (a bare carriage return) is shown as
+            // a blank rather than breaking the line it is written into.
+            for (char& c : transfer.statusLine)
+                if (static_cast<unsigned char>(c) < 0x20) c = ' ';
             transfer.headers.clear();
         } else if (const auto colon = line.find(':');
                    colon != std::string_view::npos && colon > 0 &&

@@ -118,6 +118,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (request->text().size() > engine::net::HttpRequest::kMaxBodyBytes) __builtin_trap();
     if (request->result() == engine::net::HttpResult::Success && request->hasError()) __builtin_trap();
+    for (const char c : request->statusLine() + request->error()) {
+        if (c == '\r' || c == '\n' || c == '\0') __builtin_trap();
+    }
     for (const auto& [name, value] : request->responseHeaders()) {
         if (name.find_first_of("\r\n") != std::string::npos ||
             value.find_first_of("\r\n") != std::string::npos)
