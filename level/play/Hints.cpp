@@ -73,6 +73,7 @@ void TutorialController::SetTutorialObject(const std::string& tutText, std::shar
 }
 
 void TutorialController::ShowTutorialObject() {
+    shownOnce = true;
     if (currentTutorialPanel) currentTutorialPanel->Show();
 }
 

@@ -71,6 +71,7 @@ engine::Button* MakeLevelButton(engine::Transform& grid) {
         look.availableSprite = engine::Resources::Load<engine::Sprite>("UI/Level/Button");
         look.beatenSprite = engine::Resources::Load<engine::Sprite>("UI/Level/Button_Beaten");
         look.lockedSprite = engine::Resources::Load<engine::Sprite>("UI/Level/Button_Locked");
+        look.helpedSprite = engine::Resources::Load<engine::Sprite>("UI/Level/Button_Helped");
         look.image = button->GetComponent<engine::Image>()->ref<engine::Image>();
         look.number = number->ref<engine::Text>();
         look.pulse = pulse->ref<engine::ScaleTween>();

@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include "app/game/LevelChoice.h"
-#include "app/solver/SolveCommand.h"
 #include "engine/core/GameObject.h"
 #include "engine/i18n/Translation.h"
 #include "engine/input/Screen.h"
@@ -25,6 +24,7 @@
 #include "level/data/LevelFile.h"
 #include "level/data/LevelTexts.h"
 #include "level/play/PictureCaptions.h"
+#include "puzzle/solver/SolveCommand.h"
 #include "tests/common/GameScenesFixture.h"
 #include "tests/editing/SolutionScript.h"
 

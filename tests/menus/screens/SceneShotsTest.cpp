@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "app/solver/SolveCommand.h"
 #include "engine/net/PictureDecoder.h"
 #include "engine/render/Texture2D.h"
 #include "level/data/LevelData.h"
 #include "level/data/LevelFile.h"
+#include "puzzle/solver/SolveCommand.h"
 #include "tests/common/ToolRun.h"
 #include "tests/editing/SolutionScript.h"
 

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "app/solver/SolveCommand.h"
 #include "level/data/LevelData.h"
 #include "level/data/LevelFile.h"
 #include "menus/screens/LevelList.h"
+#include "puzzle/solver/SolveCommand.h"
 #include "tests/common/ToolRun.h"
 #include "tests/editing/SolutionScript.h"
 #include "tests/menus/screens/WholeGameScript.h"
