@@ -24,6 +24,9 @@ namespace engine::script {
 //   key K                K pressed and released (key names as KeyCodeFromName reads them: W, Return,
 //                        Escape, Space, UpArrow, F11, ...)
 //   hold-key K S         K held for S seconds of real time
+//   pad B                controller button B pressed and released (SDL's names: a, b, x, y, start, back,
+//                        dpup, dpdown, dpleft, dpright, leftshoulder, rightshoulder)
+//   hold-pad B S         B held for S seconds of real time
 //   set-pref KEY VALUE   stores VALUE under KEY: an integer when VALUE is one, else a string
 //   screenshot FILE      writes the next drawn frame to FILE (PNG); skipped, with a warning in the log, on a
 //                        backend that draws no pixels

@@ -135,6 +135,14 @@ std::unique_ptr<Action> KeyPress(KeyCode key, double holdSeconds = 0.0) {
     });
 }
 
+// A controller button pressed and released, through the queue like the backend's controller events.
+std::unique_ptr<Action> PadPress(PadButton button, double holdSeconds = 0.0) {
+    return std::make_unique<Gesture>(std::vector<Stage>{
+        {{InputEvent::Pad(InputEvent::Type::PadDown, button)}, kPressFrames, holdSeconds},
+        {{InputEvent::Pad(InputEvent::Type::PadUp, button)}, kSettleFrames, 0.0},
+    });
+}
+
 std::unique_ptr<Action> Wait(int frames, double seconds) {
     return std::make_unique<Gesture>(std::vector<Stage>{{{}, frames, seconds}});
 }
@@ -476,6 +484,8 @@ std::unique_ptr<Action> ScriptRunner::State::Make(const Command& command) {
     }
     if (verb == "key") return KeyPress(KeyCodeFromName(args[0]));
     if (verb == "hold-key") return KeyPress(KeyCodeFromName(args[0]), number(1));
+    if (verb == "pad") return PadPress(PadButtonFromName(args[0]));
+    if (verb == "hold-pad") return PadPress(PadButtonFromName(args[0]), number(1));
     if (verb == "set-pref") {
         const std::string key = args[0];
         const std::string value = args[1];

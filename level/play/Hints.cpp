@@ -1,5 +1,7 @@
 #include "level/play/Hints.h"
 
+#include <algorithm>
+
 #include "level/play/GameManager.h"
 
 namespace level {
@@ -110,6 +112,13 @@ void HowToPlayUI::NextButton() {
     SetBlocking(false);
     PlayState("Hide");
     if (gameManager) gameManager->ReturnFromHowTo();
+}
+
+void HowToPlayUI::Close() {
+    const auto slides = static_cast<int32_t>(howToSlides.size());
+    if (currentSlide >= slides) return;
+    currentSlide = std::max(0, slides - 1);
+    NextButton();
 }
 
 }  // namespace level

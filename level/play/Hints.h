@@ -76,6 +76,8 @@ public:
     // Opens the viewer with the slides' own content.
     void Show();
     void NextButton();
+    // Skips the slides not yet seen and closes the viewer, as pressing next through them would.
+    void Close();
 
 private:
     void SetBlocking(bool blocking);
