@@ -108,7 +108,13 @@ void GridKeys::Choose() {
     InputManager* input = inputManager.get();
     level::GameManager* manager = gameManager.get();
     if (input == nullptr || manager == nullptr || !cursor_) return;
-    if (auto* wumpet = manager->GetWumpetOnTile(*cursor_)) {
+    auto* wumpet = manager->GetWumpetOnTile(*cursor_);
+    // A path that came back to its own Wumpet ends on it: Return there lets the cursor loose, as on any
+    // other end; the Wumpet is deselected with Escape / B.
+    const auto program = wumpet != nullptr ? wumpet->GetProgram() : nullptr;
+    const bool pathEndsOnIt = Editing() && !looking_ && wumpet == input->selectedWumpet.get() && program != nullptr &&
+                              program->size() > 1;
+    if (wumpet != nullptr && !pathEndsOnIt) {
         looking_ = false;
         input->WumpetTapped(wumpet);
         return;

@@ -20,7 +20,8 @@ class InputManager;
 // control. With the level's camera, Up is north, Down south, Left west, Right east. The cursor starts on
 // the first happy Wumpet in map order (x, then y), and goes back there after a deselection.
 //
-//   - Return / A on a Wumpet does what a tap on it does: selects it, or deselects it when it is selected.
+//   - Return / A on a Wumpet does what a tap on it does: selects it, or deselects it when it is selected
+//     (unless the path being drawn came back to end on it: see below).
 //   - With a happy Wumpet selected the cursor is the end of the path being drawn, and the arrows press the
 //     input controller's arrow commands, exactly as a drag onto that neighbour does (extend, or erase a
 //     step back). Return / A there lets the cursor loose to look for another cell of the path; Return / A

@@ -256,10 +256,11 @@ private:
         Do(Act::Choose);
     }
 
-    // The cursor looks for another cell: Return on the path's end lets it loose, unless a Wumpet stands
-    // there (Return would deselect it).
+    // The cursor looks for another cell: Return on the path's end lets it loose, unless a Wumpet other
+    // than the drawn one stands there, or the drawn one with no path yet (Return would tap it).
     bool LookFromCursor() {
-        if (WumpetAt(UiCursor()) != nullptr)
+        const WumpetModel* there = WumpetAt(UiCursor());
+        if (there != nullptr && (there != selected_ || selected_->program->size() <= 1))
             return Fail("the cursor cannot leave " + Cell(UiCursor()) + ": a Wumpet stands there");
         Do(Act::Choose);
         return true;

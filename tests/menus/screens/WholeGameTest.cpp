@@ -68,6 +68,7 @@ class WholeGameWithout : public ::testing::TestWithParam<touchplay::InputKind> {
 TEST_P(WholeGameWithout, EveryLevelInOrder) {
     const touchplay::InputKind input = GetParam();
     const wholegame::Game game = wholegame::PlanTheGame(WUMPETS_LEVELS_DIR, input);
+    ASSERT_FALSE(HasFailure()) << "every level's solution must be playable this way";
     ASSERT_FALSE(game.planned.empty());
     const std::string everything = wholegame::PlayEverything(game.planned, input);
     std::istringstream lines(everything);
@@ -87,7 +88,7 @@ TEST_P(WholeGameWithout, EveryLevelInOrder) {
     const testtools::ToolResult run = Play(dir, kind, everything);
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.err.find("WinScreen plays its closing sequence"), std::string::npos) << run.err;
-    if (!getenv("KEEPTMP")) fs::remove_all(dir);
+    fs::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(KeysAndPad, WholeGameWithout,
