@@ -17,6 +17,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasSpace.h"
+#include "engine/ui/FocusRing.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichText.h"
@@ -306,6 +307,7 @@ std::vector<std::string> VisibleTexts() {
     LayoutCanvases(Screen::width(), Screen::height());
     std::vector<std::string> texts;
     for (Canvas* canvas : RootCanvases()) {
+        if (canvas->gameObject().name == focus_ring::kCanvasName) continue;
         for (const CanvasElement& element : CollectElements(*canvas)) {
             const auto* text = dynamic_cast<const Text*>(element.graphic);
             if (text == nullptr || element.groupAlpha <= 0.0f || text->color.a <= 0.0f) continue;

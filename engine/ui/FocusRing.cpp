@@ -61,7 +61,7 @@ Image* Bar(GameObject& root, const char* name, const Color& color) {
 
 void MakeParts() {
     RingParts& parts = Parts();
-    GameObject* root = GameObject::CreateWith<RectTransform>("FocusRing");
+    GameObject* root = GameObject::CreateWith<RectTransform>(kCanvasName);
     root->AddComponent<Canvas>([](Canvas& canvas) { canvas.sortingOrder = kRingSortingOrder; });
     parts.root = root;
     for (std::size_t i = 0; i < 4; ++i) parts.light[i] = Bar(*root, "FocusRingLight", kLight);

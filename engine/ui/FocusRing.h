@@ -15,6 +15,9 @@ class Sprite;
 // bottom face button as that kind of controller labels it (neutral shapes when the kind is unknown).
 namespace focus_ring {
 
+// The ring's canvas object: chrome around the game's own UI, which readers of the screen's texts skip.
+inline constexpr const char* kCanvasName = "FocusRing";
+
 // Puts the ring around the screen rectangle (pixels, bottom-left origin), the hint for a controller when
 // `pad`, else for the keyboard.
 void Show(const Rect& screen, bool pad, PadKind kind);

@@ -17,10 +17,12 @@
 #include "editing/menus/HoldMenus.h"
 #include "engine/backend/headless/HeadlessFixture.h"
 #include "engine/core/Random.h"
+#include "editing/input/GridKeys.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Screen.h"
 #include "engine/resources/ResourceFiles.h"
 #include "engine/resources/Resources.h"
 #include "engine/script/ScriptRunner.h"
@@ -29,6 +31,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasSpace.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Focus.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiBuilding.h"
@@ -260,6 +263,134 @@ TEST_F(EditingSceneTest, GesturesDoWhatTheyShould) {
         Load();
         Run(c.script);
         EXPECT_EQ(State(), c.state);
+    }
+}
+
+// The keys and the pad on the grid do what the touches do: each case plays a touch script and a key (or
+// pad) script from a fresh load and compares what they leave.
+TEST_F(EditingSceneTest, KeysAndPadOnTheGridDoWhatTouchesDo) {
+    struct Case {
+        const char* name;
+        const char* touch;
+        const char* keys;
+    };
+    const Case cases[] = {
+        {"Return selects, Up draws north, one step a press", "tap-tile 0 0\ndrag-tiles 0,0 1,0 2,0 3,0",
+         "key Return\nkey UpArrow\nkey UpArrow\nkey UpArrow"},
+        {"the arrow back erases", "tap-tile 0 0\ndrag-tiles 0,0 1,0 2,0 3,0\ndrag-tiles 3,0 2,0 1,0",
+         "key Return\nkey UpArrow\nkey UpArrow\nkey UpArrow\nkey DownArrow\nkey DownArrow"},
+        {"Left is west, and a tree refuses the step", "tap-tile 0 0\ndrag-tiles 0,0 1,0 1,1",
+         "key Return\nkey UpArrow\nkey LeftArrow"},
+        {"a fence refuses the step across it", "tap-tile 0 0\ndrag-tiles 0,0 1,0 2,0 3,0 3,1",
+         "key Return\nkey UpArrow\nkey UpArrow\nkey UpArrow\nkey LeftArrow"},
+        {"Right is east, off the grid nothing", "tap-tile 0 4\ndrag-tiles 0,4 0,3 0,2",
+         "key LeftArrow\nkey LeftArrow\nkey LeftArrow\nkey LeftArrow\nkey Return\nkey RightArrow\nkey RightArrow"},
+        {"Escape deselects; the cursor goes back to the first Wumpet and walks to another",
+         "tap-tile 0 0\ndrag-tiles 0,0 1,0\npress DeselectButton\ntap-tile 0 4",
+         "key Return\nkey UpArrow\nkey Escape\nkey LeftArrow\nkey LeftArrow\nkey LeftArrow\nkey LeftArrow\n"
+         "key Return"},
+        {"Return on the path's end looks for a cell; Return there goes on from it",
+         "tap-tile 0 0\ndrag-tiles 0,0 1,0 2,0 3,0\ntap-tile 1 0",
+         "key Return\nkey UpArrow\nkey UpArrow\nkey UpArrow\nkey Return\nkey DownArrow\nkey DownArrow\nkey Return"},
+        {"Return on the selected Wumpet deselects it", "tap-tile 0 0\ntap-tile 0 0", "key Return\nkey Return"},
+        {"holding Return on a Wumpet opens its likes and trash", "hold-tile 0 0 1.3", "hold-key Return 1.3"},
+        {"holding Return on the path opens the node menu", "tap-tile 0 0\ndrag-tiles 0,0 1,0 2,0\nhold-tile 2 0 1.3",
+         "key Return\nkey UpArrow\nkey UpArrow\nhold-key Return 1.3"},
+        {"Backspace takes the last step back",
+         "tap-tile 0 0\ndrag-tiles 0,0 1,0\ndrag-tiles 1,0 2,0\npress UndoButton",
+         "key Return\nkey UpArrow\nkey UpArrow\nkey Backspace"},
+        {"the pad alike: A, the D-pad, X", "tap-tile 0 0\ndrag-tiles 0,0 1,0\ndrag-tiles 1,0 2,0\npress UndoButton",
+         "pad a\npad dpup\npad dpup\npad x"},
+        {"B deselects", "tap-tile 0 0\ntap-tile 0 0", "pad a\npad b"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load();
+        Run(c.touch);
+        const std::string touched = State();
+        Load();
+        Run(c.keys);
+        EXPECT_EQ(State(), touched);
+    }
+}
+
+// Zoomed in on a large level, the camera brings the cursor's tile in from the screen's edges.
+TEST_F(EditingSceneTest, TheCameraFollowsTheCursorToEveryCorner) {
+    level::GlobalData::mapSelectedInMenu = "The Big Journey";
+    ASSERT_TRUE(Runtime().LoadSceneNow("PlayLevel"));
+    RunSeconds(7.0);
+    auto* game = engine::GameObject::Find("GameManager")->GetComponent<level::GameManager>();
+    auto* keys = game->gameObject().GetComponent<editing::GridKeys>();
+    ASSERT_NE(keys, nullptr);
+    ASSERT_TRUE(keys->HasFocus());
+    // As close as the zoom goes, most of the level is off the screen.
+    engine::Camera* camera = engine::Camera::main();
+    camera->fieldOfView = camera->gameObject().GetComponent<editing::CameraController>()->zoomBounds.x;
+    const int width = game->mapTileObjects.Width();
+    const int height = game->mapTileObjects.Height();
+    std::string walk;
+    for (int i = 0; i < width + height; ++i) walk += "key DownArrow\nkey RightArrow\n";
+    for (int i = 0; i < width; ++i) walk += "key UpArrow\n";
+    for (int i = 0; i < height; ++i) walk += "key LeftArrow\n";
+    Run(walk + "wait 0.5");
+    ASSERT_TRUE(keys->cursor().has_value());
+    EXPECT_EQ(*keys->cursor(), (editing::GridKeys::Position{width - 1, height - 1})) << "the far corner";
+    engine::Rect tile;
+    ASSERT_TRUE(keys->FocusBounds(tile));
+    const engine::Rect screen{0.0f, 0.0f, static_cast<float>(engine::Screen::width()),
+                              static_cast<float>(engine::Screen::height())};
+    EXPECT_TRUE(screen.Contains(tile.min()) && screen.Contains(tile.max()));
+}
+
+std::string FocusOrder() {
+    std::string names;
+    for (const engine::GameObject* object : engine::focus::Order()) names += (names.empty() ? "" : " ") + object->name;
+    return names;
+}
+
+std::string Focused() {
+    const engine::GameObject* focused = engine::focus::Focused();
+    return focused != nullptr ? focused->name : "none";
+}
+
+// Where Tab goes on the level's screens, and where the focus starts on each.
+TEST_F(EditingSceneTest, FocusOrderOnTheLevelsScreens) {
+    struct Case {
+        const char* name;
+        const char* script;
+        const char* order;
+        const char* focused;
+    };
+    const char* const hud = "BackButton ZentrioButton HintButton MusicButton";
+    const Case cases[] = {
+        {"editing: the grid first, then the HUD in reading order", "frames 1",
+         "GameManager {hud} StepButton PlayButton", "GameManager"},
+        {"a Wumpet selected: undo and deselect join", "key Return\nkey UpArrow",
+         "GameManager {hud} UndoButton DeselectButton StepButton PlayButton", "GameManager"},
+        {"the likes and trash menus keep the focus", "hold-key Return 1.3\nwait 0.3",
+         "RockToggle FireToggle TrashButton", "RockToggle"},
+        {"the node menu", "key Return\nkey UpArrow\nhold-key Return 1.3\nwait 0.3",
+         "DropNodeButton SplitNodeButton CancelNodeButton", "DropNodeButton"},
+        {"the hint", "press HintButton\nwait 0.5", "HintCloseButton", "HintCloseButton"},
+        {"the win panel starts on the next level", "win\nwait 3.5", "MenuButton ReplayButton NextButton",
+         "NextButton"},
+        {"running: the grid keeps the focus, Stop replaces Play", "key P\nwait 0.5",
+         "GameManager {hud} StepButton StopButton", "GameManager"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load();
+        std::string script = c.script;
+        if (script.rfind("win\n", 0) == 0) {
+            manager->WinLevel();
+            script = script.substr(4);
+        }
+        Run(script);
+        RunFrames(2);
+        std::string order = c.order;
+        if (const auto at = order.find("{hud}"); at != std::string::npos) order.replace(at, 5, hud);
+        EXPECT_EQ(FocusOrder(), order);
+        EXPECT_EQ(Focused(), c.focused);
     }
 }
 
