@@ -33,10 +33,8 @@ struct Arrow {
     int dx;
     int dy;
 };
-constexpr Arrow kArrows[4] = {{NavAction::Up, 1, 0},
-                              {NavAction::Down, -1, 0},
-                              {NavAction::Left, 0, 1},
-                              {NavAction::Right, 0, -1}};
+constexpr Arrow kArrows[4] = {
+    {NavAction::Up, 1, 0}, {NavAction::Down, -1, 0}, {NavAction::Left, 0, 1}, {NavAction::Right, 0, -1}};
 }  // namespace
 
 bool GridKeys::Editing() const {
@@ -112,8 +110,8 @@ void GridKeys::Choose() {
     // A path that came back to its own Wumpet ends on it: Return there lets the cursor loose, as on any
     // other end; the Wumpet is deselected with Escape / B.
     const auto program = wumpet != nullptr ? wumpet->GetProgram() : nullptr;
-    const bool pathEndsOnIt = Editing() && !looking_ && wumpet == input->selectedWumpet.get() && program != nullptr &&
-                              program->size() > 1;
+    const bool pathEndsOnIt = Editing() && !looking_ && wumpet == input->selectedWumpet.get() &&
+                              program != nullptr && program->size() > 1;
     if (wumpet != nullptr && !pathEndsOnIt) {
         looking_ = false;
         input->WumpetTapped(wumpet);
@@ -237,8 +235,10 @@ void GridKeys::FollowWithCamera() {
     const float height = static_cast<float>(engine::Screen::height());
     const float mx = width * screenMargin;
     const float my = height * screenMargin;
-    const engine::Vector3 inside(std::clamp(shown.x, mx, width - mx), std::clamp(shown.y, my, height - my), 0.0f);
-    if (shown.z > 0.0f && std::fabs(inside.x - shown.x) < 0.5f && std::fabs(inside.y - shown.y) < 0.5f) return;
+    const engine::Vector3 inside(std::clamp(shown.x, mx, width - mx), std::clamp(shown.y, my, height - my),
+                                 0.0f);
+    if (shown.z > 0.0f && std::fabs(inside.x - shown.x) < 0.5f && std::fabs(inside.y - shown.y) < 0.5f)
+        return;
     // Where that point of the screen meets the tile's ground plane: the camera moves by the difference.
     const engine::Ray ray = camera->ScreenPointToRay(inside);
     if (std::fabs(ray.direction.y) < 1e-4f) return;

@@ -6,7 +6,8 @@ namespace engine {
 
 namespace {
 constexpr std::array<std::string_view, static_cast<std::size_t>(PadButton::Count)> kNames{
-    "a", "b", "x", "y", "back", "start", "leftshoulder", "rightshoulder", "dpup", "dpdown", "dpleft", "dpright"};
+    "a",    "b",      "x",      "y",      "back", "start", "leftshoulder", "rightshoulder",
+    "dpup", "dpdown", "dpleft", "dpright"};
 }  // namespace
 
 PadButton PadButtonFromName(std::string_view name) {

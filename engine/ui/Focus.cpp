@@ -107,8 +107,9 @@ bool OnTopAt(const GameObject& object, Vector2 point) {
 bool Reachable(const Selectable& control, const Rect& bounds) {
     const ScrollRect* scroll = control.GetComponentInParent<ScrollRect>();
     if (scroll != nullptr) {
-        RectTransform* view = scroll->viewport ? scroll->viewport.get()
-                                               : dynamic_cast<RectTransform*>(&scroll->gameObject().transform());
+        RectTransform* view = scroll->viewport
+                                  ? scroll->viewport.get()
+                                  : dynamic_cast<RectTransform*>(&scroll->gameObject().transform());
         Canvas* root = view != nullptr ? RootCanvasOf(*view) : nullptr;
         if (root != nullptr) {
             const Rect shown = ScreenBounds(*view, *root);
@@ -129,7 +130,8 @@ bool Covered(Vector2 point) {
     if (top == nullptr) return false;
     for (const Ref<FocusScope>& ref : Registry<FocusScope>()) {
         const FocusScope* scope = ref.get();
-        if (scope != nullptr && scope->modal && scope->IsOpen() && IsUnder(top, &scope->gameObject())) return true;
+        if (scope != nullptr && scope->modal && scope->IsOpen() && IsUnder(top, &scope->gameObject()))
+            return true;
     }
     auto* rect = dynamic_cast<RectTransform*>(&top->transform());
     Canvas* root = rect != nullptr ? RootCanvasOf(*rect) : nullptr;
@@ -275,7 +277,8 @@ GameObject* InitialOf(const FocusScope* scope) {
 GameObject* Replacement(const std::vector<Candidate>& order, const FocusScope* scope, bool& chosen) {
     chosen = false;
     auto available = [&](const GameObject* object) {
-        return std::any_of(order.begin(), order.end(), [&](const Candidate& c) { return c.object == object; });
+        return std::any_of(order.begin(), order.end(),
+                           [&](const Candidate& c) { return c.object == object; });
     };
     FocusState& state = State();
     while (!state.history.empty()) {
@@ -307,13 +310,14 @@ void Settle() {
     const bool scopeChanged = scope != was;
     state.topScope = scope;
     // A panel that closes gives the focus back, even while its controls are still shrinking away.
-    const bool inClosed = scopeChanged && was != nullptr && focused != nullptr && IsUnder(focused, &was->gameObject());
+    const bool inClosed =
+        scopeChanged && was != nullptr && focused != nullptr && IsUnder(focused, &was->gameObject());
     const bool outside = scope != nullptr && focused != nullptr && !IsUnder(focused, &scope->gameObject());
     if (!scopeChanged && !outside && Evaluate(focused)) {
         // A focus placed while the screen's own choice could not take it moves there once it can.
         if (scope == nullptr && !state.chosen)
-            if (GameObject* preferred = InitialOf(TopScope(false)); preferred != nullptr && preferred != focused &&
-                                                                    Evaluate(preferred))
+            if (GameObject* preferred = InitialOf(TopScope(false));
+                preferred != nullptr && preferred != focused && Evaluate(preferred))
                 MoveFocusTo(preferred);
         return;
     }
@@ -325,9 +329,9 @@ void Settle() {
         if (hasInside) {
             if (focused != nullptr && !IsUnder(focused, &scope->gameObject())) Remember(focused);
             GameObject* initial = InitialOf(scope);
-            const bool initialInside = initial != nullptr && std::any_of(order.begin(), order.end(), [&](const Candidate& c) {
-                return c.object == initial;
-            });
+            const bool initialInside =
+                initial != nullptr && std::any_of(order.begin(), order.end(),
+                                                  [&](const Candidate& c) { return c.object == initial; });
             MoveFocusTo(initialInside ? initial : order.front().object);
             return;
         }
@@ -342,7 +346,8 @@ void Step(int by) {
     const std::vector<Candidate> order = Candidates();
     if (order.empty()) return;
     const GameObject* focused = State().focused.get();
-    const auto at = std::find_if(order.begin(), order.end(), [&](const Candidate& c) { return c.object == focused; });
+    const auto at =
+        std::find_if(order.begin(), order.end(), [&](const Candidate& c) { return c.object == focused; });
     const int count = static_cast<int>(order.size());
     const int index = at == order.end() ? (by > 0 ? -1 : 0) : static_cast<int>(at - order.begin());
     GameObject* next = order[static_cast<std::size_t>(((index + by) % count + count) % count)].object;
@@ -391,7 +396,8 @@ void Cancel() {
         return;
     }
     if (const GameObject* focused = State().focused.get())
-        if (const auto* zone = focused->GetComponent<FocusZone>(); zone != nullptr && zone->WantsCancel()) return;
+        if (const auto* zone = focused->GetComponent<FocusZone>(); zone != nullptr && zone->WantsCancel())
+            return;
     if (FocusScope* way = TopScope(false); way != nullptr && way->onCancel) {
         Nav::Consume(NavAction::Cancel);
         way->onCancel();

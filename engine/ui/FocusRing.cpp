@@ -149,7 +149,8 @@ std::shared_ptr<Sprite> NeutralPadSprite() {
         for (int i = 0; i < 4; ++i) {
             const float outer = Disc(u, v, dots[i][0], dots[i][1], 0.32f);
             // The three others are rings: only the bottom one is filled.
-            const float shape = i == 3 ? outer : std::min(outer, 1.0f - Disc(u, v, dots[i][0], dots[i][1], 0.2f));
+            const float shape =
+                i == 3 ? outer : std::min(outer, 1.0f - Disc(u, v, dots[i][0], dots[i][1], 0.2f));
             alpha = std::max(alpha, shape);
         }
         return alpha;

@@ -13,11 +13,11 @@
 
 #include "app/game/GameResources.h"
 #include "editing/camera/CameraControls.h"
+#include "editing/input/GridKeys.h"
 #include "editing/input/InputManager.h"
 #include "editing/menus/HoldMenus.h"
 #include "engine/backend/headless/HeadlessFixture.h"
 #include "engine/core/Random.h"
-#include "editing/input/GridKeys.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
@@ -38,7 +38,9 @@
 #include "level/data/GlobalData.h"
 #include "level/data/LevelFile.h"
 #include "level/play/GameManager.h"
+#include "level/play/Hints.h"
 #include "level/tiles/MapTileMono.h"
+#include "menus/frame/AffirmationUI.h"
 #include "puzzle/program/ProgramInfo.h"
 #include "scenes/registry/SceneRegistry.h"
 #include "tests/common/GameScenesFixture.h"
@@ -284,22 +286,27 @@ TEST_F(EditingSceneTest, KeysAndPadOnTheGridDoWhatTouchesDo) {
         {"a fence refuses the step across it", "tap-tile 0 0\ndrag-tiles 0,0 1,0 2,0 3,0 3,1",
          "key Return\nkey UpArrow\nkey UpArrow\nkey UpArrow\nkey LeftArrow"},
         {"Right is east, off the grid nothing", "tap-tile 0 4\ndrag-tiles 0,4 0,3 0,2",
-         "key LeftArrow\nkey LeftArrow\nkey LeftArrow\nkey LeftArrow\nkey Return\nkey RightArrow\nkey RightArrow"},
+         "key LeftArrow\nkey LeftArrow\nkey LeftArrow\nkey LeftArrow\nkey Return\nkey RightArrow\nkey "
+         "RightArrow"},
         {"Escape deselects; the cursor goes back to the first Wumpet and walks to another",
          "tap-tile 0 0\ndrag-tiles 0,0 1,0\npress DeselectButton\ntap-tile 0 4",
          "key Return\nkey UpArrow\nkey Escape\nkey LeftArrow\nkey LeftArrow\nkey LeftArrow\nkey LeftArrow\n"
          "key Return"},
         {"Return on the path's end looks for a cell; Return there goes on from it",
          "tap-tile 0 0\ndrag-tiles 0,0 1,0 2,0 3,0\ntap-tile 1 0",
-         "key Return\nkey UpArrow\nkey UpArrow\nkey UpArrow\nkey Return\nkey DownArrow\nkey DownArrow\nkey Return"},
-        {"Return on the selected Wumpet deselects it", "tap-tile 0 0\ntap-tile 0 0", "key Return\nkey Return"},
+         "key Return\nkey UpArrow\nkey UpArrow\nkey UpArrow\nkey Return\nkey DownArrow\nkey DownArrow\nkey "
+         "Return"},
+        {"Return on the selected Wumpet deselects it", "tap-tile 0 0\ntap-tile 0 0",
+         "key Return\nkey Return"},
         {"holding Return on a Wumpet opens its likes and trash", "hold-tile 0 0 1.3", "hold-key Return 1.3"},
-        {"holding Return on the path opens the node menu", "tap-tile 0 0\ndrag-tiles 0,0 1,0 2,0\nhold-tile 2 0 1.3",
+        {"holding Return on the path opens the node menu",
+         "tap-tile 0 0\ndrag-tiles 0,0 1,0 2,0\nhold-tile 2 0 1.3",
          "key Return\nkey UpArrow\nkey UpArrow\nhold-key Return 1.3"},
         {"Backspace takes the last step back",
          "tap-tile 0 0\ndrag-tiles 0,0 1,0\ndrag-tiles 1,0 2,0\npress UndoButton",
          "key Return\nkey UpArrow\nkey UpArrow\nkey Backspace"},
-        {"the pad alike: A, the D-pad, X", "tap-tile 0 0\ndrag-tiles 0,0 1,0\ndrag-tiles 1,0 2,0\npress UndoButton",
+        {"the pad alike: A, the D-pad, X",
+         "tap-tile 0 0\ndrag-tiles 0,0 1,0\ndrag-tiles 1,0 2,0\npress UndoButton",
          "pad a\npad dpup\npad dpup\npad x"},
         {"B deselects", "tap-tile 0 0\ntap-tile 0 0", "pad a\npad b"},
     };
@@ -344,7 +351,8 @@ TEST_F(EditingSceneTest, TheCameraFollowsTheCursorToEveryCorner) {
 
 std::string FocusOrder() {
     std::string names;
-    for (const engine::GameObject* object : engine::focus::Order()) names += (names.empty() ? "" : " ") + object->name;
+    for (const engine::GameObject* object : engine::focus::Order())
+        names += (names.empty() ? "" : " ") + object->name;
     return names;
 }
 
@@ -391,6 +399,82 @@ TEST_F(EditingSceneTest, FocusOrderOnTheLevelsScreens) {
         if (const auto at = order.find("{hud}"); at != std::string::npos) order.replace(at, 5, hud);
         EXPECT_EQ(FocusOrder(), order);
         EXPECT_EQ(Focused(), c.focused);
+    }
+}
+
+// Escape (or B) closes the top panel and nothing under it; with nothing open it deselects, then goes back.
+TEST_F(EditingSceneTest, EscapeClosesEachPanel) {
+    auto open = [](const char* name) {
+        const engine::GameObject* object = engine::GameObject::Find(name);
+        const auto* scope = object != nullptr ? object->GetComponent<engine::FocusScope>() : nullptr;
+        return scope != nullptr && scope->IsOpen();
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> before;
+        const char* script;
+        const char* panel;  // open before Escape, closed after
+        const char* state;  // the selection and menus after, or the scene gone to
+    };
+    const Case cases[] = {
+        {"the likes and trash menus",
+         {},
+         "hold-key Return 1.3\nwait 0.3",
+         "WorldMenus",
+         "selected A; cursor 0,0; A: 0,0 end -; menus: none"},
+        {"the node menu, by B",
+         {},
+         "pad a\npad dpup\nhold-pad a 1.3\nwait 0.3",
+         "WorldMenus",
+         "selected A; cursor 1,0; A: 0,0 N; menus: none"},
+        {"the hint",
+         {},
+         "press HintButton\nwait 0.5",
+         "HintPanel",
+         "selected none; cursor 0,0; A: 0,0 end -; menus: none"},
+        {"the how-to slides", [this] { manager->howToPlayUI_2->Show(); }, "wait 0.5", "HowTo2",
+         "selected none; cursor 0,0; A: 0,0 end -; menus: none"},
+        {"the dialogue's box about leaving the game",
+         [this] {
+             manager->affirmationUI->ShowAffirmation("Hi", "A", "B", "One", "Two", "Three", "Four", true);
+         },
+         "wait 2.5\nkey Return\nwait 2.5\nkey Return\nwait 0.6", "AffirmationUI/WholeShebang/ConfirmBox",
+         "selected none; cursor 0,0; A: 0,0 end -; menus: none"},
+        {"a selection, deselected",
+         {},
+         "key Return",
+         nullptr,
+         "selected none; cursor 0,0; A: 0,0 end -; menus: none"},
+        {"the win panel goes to the menu", [this] { manager->WinLevel(); }, "wait 3.5", "WinPanel",
+         "LevelChooser"},
+        {"nothing open goes back", {}, "frames 1", nullptr, "LevelChooser"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load();
+        if (c.before) c.before();
+        Run(c.script);
+        const bool pad = std::string(c.script).find("pad") != std::string::npos;
+        const std::string panel = c.panel != nullptr ? c.panel : "";
+        const bool box = panel.find("ConfirmBox") != std::string::npos;
+        if (box) {
+            EXPECT_TRUE(manager->affirmationUI->blockerImage->raycastTarget) << "the box is up";
+        } else if (!panel.empty()) {
+            EXPECT_TRUE(open(c.panel));
+        }
+        Run(std::string(pad ? "pad b" : "key Escape") + "\nwait 0.8");
+        if (std::string(c.state) == "LevelChooser") {
+            EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "LevelChooser");
+            continue;
+        }
+        EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "PlayLevel");
+        if (box) {
+            EXPECT_FALSE(manager->affirmationUI->blockerImage->raycastTarget);
+            EXPECT_TRUE(open("AffirmationUI")) << "the dialogue itself stays";
+        } else if (!panel.empty()) {
+            EXPECT_FALSE(open(c.panel));
+        }
+        EXPECT_EQ(State(), c.state);
     }
 }
 

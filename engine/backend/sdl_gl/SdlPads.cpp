@@ -89,8 +89,9 @@ public:
             case SDL_CONTROLLERBUTTONDOWN:
             case SDL_CONTROLLERBUTTONUP:
                 if (const auto button = ButtonOf(event.cbutton.button))
-                    Input::QueueEvent(InputEvent::Pad(
-                        event.type == SDL_CONTROLLERBUTTONDOWN ? T::PadDown : T::PadUp, *button, event.cbutton.which));
+                    Input::QueueEvent(
+                        InputEvent::Pad(event.type == SDL_CONTROLLERBUTTONDOWN ? T::PadDown : T::PadUp,
+                                        *button, event.cbutton.which));
                 break;
             case SDL_CONTROLLERAXISMOTION:
                 Stick(event.caxis.which, event.caxis.axis, event.caxis.value);

@@ -182,7 +182,9 @@ TEST_F(InputTest, KeysAreDownHeldAndUp) {
 // Two controllers press the same button: it is held while either holds it; pulling one out releases
 // only its own presses.
 TEST_F(InputTest, PadButtonsAreHeldWhileAnyControllerHoldsThem) {
-    const auto pad = [](T type, PadButton button, std::int64_t id) { return InputEvent::Pad(type, button, id); };
+    const auto pad = [](T type, PadButton button, std::int64_t id) {
+        return InputEvent::Pad(type, button, id);
+    };
     Frame({InputEvent::PadDevice(T::PadAdded, 1, PadKind::PlayStation),
            InputEvent::PadDevice(T::PadAdded, 2, PadKind::Xbox)});
     EXPECT_EQ(Input::padCount(), 2);

@@ -8,6 +8,7 @@
 #include "engine/backend/headless/HeadlessFixture.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/resources/ResourceFiles.h"
 #include "engine/script/ScriptRunner.h"
@@ -15,12 +16,14 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasSpace.h"
+#include "engine/ui/Focus.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Utf8.h"
 #include "level/data/GlobalData.h"
+#include "menus/screens/LevelChooserController.h"
 #include "scenes/registry/SceneRegistry.h"
 #include "tests/common/GameScenesFixture.h"
 
@@ -117,6 +120,90 @@ TEST_F(MenuScenesTest, TheTestSceneAnswersItsButton) {
         Run("expect-active 2,3\nexpect-text \"Tap the green button\"\npress TestButton\n"
             "expect-text \"Tapped 1 time\"\npress TestButton\nexpect-text \"Tapped 2 times\"\n");
     EXPECT_TRUE(result.passed()) << result.message;
+}
+
+std::string FocusOrder() {
+    std::string names;
+    for (const engine::GameObject* object : engine::focus::Order())
+        names += (names.empty() ? "" : " ") + object->name;
+    return names;
+}
+
+std::string Focused() {
+    const engine::GameObject* focused = engine::focus::Focused();
+    return focused != nullptr ? focused->name : "none";
+}
+
+// Where Tab goes on the menu screens, and where the focus starts: on what a child does next there.
+TEST_F(MenuScenesTest, FocusOrderOnTheMenuScreens) {
+    struct Case {
+        const char* name;
+        const char* scene;
+        const char* script;
+        const char* order;
+        const char* focused;
+    };
+    const Case cases[] = {
+        {"the title", "LevelChooser", "wait 1.2", "ZentrioButton MusicButton PlayButton", "PlayButton"},
+        {"the grid of a fresh install", "LevelChooser", "wait 1.2\nkey Return",
+         "BackButton ZentrioButton MusicButton LevelButton_0", "LevelButton_0"},
+        {"the grid starts on the newest playable level", "LevelChooser",
+         "set-pref \"First Steps-Status\" beaten\nset-pref \"Around the Trees-Status\" beaten\nwait 1.2\n"
+         "key Return",
+         "BackButton ZentrioButton MusicButton LevelButton_0 LevelButton_1 LevelButton_2", "LevelButton_2"},
+        {"the certificate starts on the name; sharing waits for one", "Certificate", "wait 1.2",
+         "ZentrioButton MenuButton NameInput SaveButton EmailCertificateButton", "NameInput"},
+        {"the end scene starts on the way back; no certificate yet", "WinScreen", "wait 5",
+         "ZentrioButton MenuButton", "MenuButton"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Runtime().LoadSceneNow(c.scene));
+        const auto result = Run(c.script);
+        ASSERT_TRUE(result.passed()) << result.message;
+        RunFrames(2);
+        EXPECT_EQ(FocusOrder(), c.order);
+        EXPECT_EQ(Focused(), c.focused);
+    }
+}
+
+// The chooser's arrows move through its grid as it is laid out, and Return starts the level.
+TEST_F(MenuScenesTest, TheChoosersArrowsFollowItsGrid) {
+    ASSERT_TRUE(Runtime().LoadSceneNow("LevelChooser"));
+    RunFrames(2);
+    // Every level playable (the chooser starts again), the focus on the first.
+    engine::GameObject::Find("LevelChooser")->GetComponent<LevelChooserController>()->UnlockAll();
+    ASSERT_TRUE(Run("wait 1.2\nkey Return").passed());
+    ASSERT_TRUE(engine::focus::SetFocused(engine::GameObject::Find("LevelButton_0")));
+    const auto centre = [](const char* name) {
+        const auto* rect = dynamic_cast<engine::RectTransform*>(&engine::GameObject::Find(name)->transform());
+        return engine::ScreenBounds(*rect, *engine::RootCanvasOf(*rect)).center();
+    };
+    ASSERT_TRUE(Run("key RightArrow").passed());
+    EXPECT_EQ(Focused(), "LevelButton_1");
+    ASSERT_TRUE(Run("key DownArrow").passed());
+    const std::string below = Focused();
+    EXPECT_NEAR(centre(below.c_str()).x, centre("LevelButton_1").x, 1.0f) << below << " stands under it";
+    EXPECT_LT(centre(below.c_str()).y, centre("LevelButton_1").y);
+    ASSERT_TRUE(Run("key LeftArrow\nkey UpArrow").passed());
+    EXPECT_EQ(Focused(), "LevelButton_0");
+    const auto result = Run("key RightArrow\nkey Return\nwait 0.8\nexpect-scene PlayLevel");
+    EXPECT_TRUE(result.passed()) << result.message;
+    EXPECT_EQ(level::GlobalData::mapSelectedInMenu, "Around the Trees");
+}
+
+// On the certificate the keys take the name at once, and Return saves the picture.
+TEST_F(MenuScenesTest, TheCertificateTakesANameAndReturnSaves) {
+    ASSERT_TRUE(Runtime().LoadSceneNow("Certificate"));
+    ASSERT_TRUE(Run("wait 1.2\nkey Return").passed());
+    EXPECT_TRUE(engine::focus::Typing());
+    engine::Input::QueueEvent(engine::InputEvent::TextTyped("Ana"));
+    RunFrames(2);
+    EXPECT_EQ(engine::GameObject::Find("NameLabel")->GetComponent<engine::Text>()->text, "Ana");
+    engine::ScopedLogCapture log;
+    ASSERT_TRUE(Run("key Return\nwait 1").passed());
+    EXPECT_TRUE(log.Contains("Certificate: ")) << "Return in the field saves";
+    EXPECT_FALSE(engine::focus::Typing());
 }
 
 }  // namespace
