@@ -221,7 +221,8 @@ void GridKeys::Update() {
 }
 
 void GridKeys::LateUpdate() {
-    if (HasFocus()) FollowWithCamera();
+    // Only for the keys: a child using touch moves the camera alone.
+    if (HasFocus() && engine::focus::RingShown()) FollowWithCamera();
 }
 
 // Moves the camera over the ground, so the cursor's tile comes back inside the margins of the screen.
