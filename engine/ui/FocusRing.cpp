@@ -142,19 +142,35 @@ std::shared_ptr<Sprite> DiscSprite() {
 }
 
 std::shared_ptr<Sprite> NeutralPadSprite() {
-    // Rows run top to bottom: the bottom dot is at v = +0.6.
-    static const std::shared_ptr<Sprite> diamond = Painted("FocusHintPad", [](float u, float v) {
-        const float dots[4][2] = {{0.0f, -0.6f}, {-0.6f, 0.0f}, {0.6f, 0.0f}, {0.0f, 0.6f}};
-        float alpha = 0.0f;
-        for (int i = 0; i < 4; ++i) {
-            const float outer = Disc(u, v, dots[i][0], dots[i][1], 0.32f);
-            // The three others are rings: only the bottom one is filled.
-            const float shape =
-                i == 3 ? outer : std::min(outer, 1.0f - Disc(u, v, dots[i][0], dots[i][1], 0.2f));
-            alpha = std::max(alpha, shape);
-        }
-        return alpha;
-    });
+    // A dark disc like the other controllers' glyphs, with four light dots in a diamond on it; only the
+    // bottom one (rows run top to bottom: v = +0.45) is filled.
+    static const std::shared_ptr<Sprite> diamond = [] {
+        std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kGlyphPixels * kGlyphPixels * 4), 0);
+        const float dots[4][2] = {{0.0f, -0.45f}, {-0.45f, 0.0f}, {0.45f, 0.0f}, {0.0f, 0.45f}};
+        for (int y = 0; y < kGlyphPixels; ++y)
+            for (int x = 0; x < kGlyphPixels; ++x) {
+                const float u = (static_cast<float>(x) + 0.5f) / kGlyphPixels * 2.0f - 1.0f;
+                const float v = (static_cast<float>(y) + 0.5f) / kGlyphPixels * 2.0f - 1.0f;
+                float light = 0.0f;
+                for (int i = 0; i < 4; ++i) {
+                    const float outer = std::clamp(Disc(u, v, dots[i][0], dots[i][1], 0.24f), 0.0f, 1.0f);
+                    const float hole = std::clamp(Disc(u, v, dots[i][0], dots[i][1], 0.13f), 0.0f, 1.0f);
+                    light = std::max(light, i == 3 ? outer : outer * (1.0f - hole));
+                }
+                const auto mix = [&](float dark, float bright) {
+                    return static_cast<std::uint8_t>(std::lround((dark + (bright - dark) * light) * 255.0f));
+                };
+                const auto at = static_cast<std::size_t>((y * kGlyphPixels + x) * 4);
+                rgba[at] = mix(kDark.r, kLight.r);
+                rgba[at + 1] = mix(kDark.g, kLight.g);
+                rgba[at + 2] = mix(kDark.b, kLight.b);
+                rgba[at + 3] = static_cast<std::uint8_t>(
+                    std::lround(std::clamp(Disc(u, v, 0.0f, 0.0f, 0.95f), 0.0f, 1.0f) * 255.0f));
+            }
+        auto texture = std::make_shared<Texture2D>(kGlyphPixels, kGlyphPixels, "FocusHintPad");
+        texture->SetPixels32(std::move(rgba));
+        return Sprite::FromTexture(texture);
+    }();
     return diamond;
 }
 
@@ -165,8 +181,8 @@ void Show(const Rect& screen, bool pad, PadKind kind) {
     if (root == nullptr) return;
     root->SetActive(true);
     const float scale = std::max(1.0f, static_cast<float>(Screen::height()) / 720.0f);
-    const float lightBand = std::round(5.0f * scale);
-    const float darkBand = std::round(3.0f * scale);
+    const float lightBand = std::round(6.0f * scale);
+    const float darkBand = std::round(4.0f * scale);
     const float gap = std::round(3.0f * scale);
     const Rect outer = Grown(screen, gap + darkBand + lightBand);
     Frame(parts.light, outer, lightBand);
@@ -179,7 +195,8 @@ void Show(const Rect& screen, bool pad, PadKind kind) {
     const Rect place{outer.xMax() - width * 0.6f, outer.y - size * 0.4f, width, size};
     if (Image* image = parts.glyph.get()) {
         image->sprite = !glyph.disc ? nullptr : glyph.label.empty() ? NeutralPadSprite() : DiscSprite();
-        image->color = kDark;
+        // The neutral glyph carries its own colours.
+        image->color = glyph.disc && glyph.label.empty() ? kLight : kDark;
         Place(*image, place);
     }
     if (Text* label = parts.glyphLabel.get()) {
