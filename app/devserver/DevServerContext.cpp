@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <filesystem>
 #include <iostream>
 #include <nlohmann/json.hpp>
 
@@ -33,7 +34,14 @@ bool SameKey(const std::string& given, const std::string& expected) {
 
 DevServerContext::DevServerContext(DevServerOptions options)
     : options_(std::move(options)), failuresLeft_(options_.failNext) {
-    if (!options_.recordFile.empty()) {
+    std::error_code error;
+    const auto status = std::filesystem::status(options_.recordFile, error);
+    if (!options_.recordFile.empty() && std::filesystem::exists(status) &&
+        !std::filesystem::is_regular_file(status)) {
+        // Opening a pipe for writing waits for a reader: the server would never listen.
+        std::cerr << "zentrio-devserver: the record file " << options_.recordFile
+                  << " is not a regular file; nothing is recorded\n";
+    } else if (!options_.recordFile.empty()) {
         record_.open(options_.recordFile, std::ios::app | std::ios::binary);
         if (!record_)
             std::cerr << "zentrio-devserver: cannot open the record file " << options_.recordFile << "\n";

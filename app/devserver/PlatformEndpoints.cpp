@@ -17,10 +17,14 @@
 #include <nlohmann/json.hpp>
 
 #include "app/devserver/DevServerContext.h"
+#include "engine/resources/FileRead.h"
 
 namespace devserver {
 
 namespace {
+
+// A handful of test accounts; a file far larger is a mistake, not a fixture.
+constexpr std::size_t kMaxAccountsFileBytes = 1024u * 1024u;
 
 using nlohmann::json;
 using Clock = std::chrono::steady_clock;
@@ -73,14 +77,14 @@ constexpr BadgeInfo kBadges[] = {
 std::optional<std::vector<Account>> LoadAccounts(const std::string& path, std::string& error) {
     std::vector<Account> accounts;
     if (path.empty()) return accounts;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read " + path;
+    std::string text;
+    std::string why;
+    // A pipe would keep the server from ever listening, a device or a padded file would fill the memory.
+    if (!engine::ReadWholeFile(path, kMaxAccountsFileBytes, text, why)) {
+        error = path + " " + why;
         return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    const json document = json::parse(text.str(), nullptr, false);
+    const json document = json::parse(text, nullptr, false);
     if (!document.is_array()) {
         error = path + " is not a JSON array of accounts";
         return std::nullopt;

@@ -5,11 +5,11 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
-#include <sstream>
 #include <tuple>
+
+#include <unistd.h>
 
 #include "app/game/CommandLine.h"
 #include "app/game/GameResources.h"
@@ -26,6 +26,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/gl/GlTextureCache.h"
 #include "engine/resources/DeferredTexture.h"
+#include "engine/resources/FileRead.h"
 #include "engine/resources/ResourceFiles.h"
 #include "engine/script/ScriptRunner.h"
 #include "engine/storage/PersistentData.h"
@@ -39,11 +40,15 @@ namespace {
 constexpr int kExitUsage = 2;
 constexpr int kExitNoWindow = 1;
 constexpr int kExitScriptFailed = 1;
+// Scripts are a few hundred lines; anything far larger is not one.
+constexpr std::size_t kMaxScriptBytes = 1024u * 1024u;
 
 std::atomic<bool> g_interrupted{false};
 
-extern "C" void OnInterrupt(int) {
-    g_interrupted.store(true);
+// The first signal ends the run at the next frame, saving what a frame end saves; a second one, sent while
+// a long piece of work holds the main thread, ends the process at once.
+extern "C" void OnInterrupt(int signal) {
+    if (g_interrupted.exchange(true)) ::_exit(128 + signal);
 }
 
 // Background decoding of pictures while a window draws them, and their upload after the frame's drawing
@@ -114,14 +119,12 @@ int RunGame(const std::vector<std::string>& arguments) {
 
     std::string scriptText;
     if (!options.script.empty()) {
-        std::ifstream in(options.script, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        if (!in) {
-            std::cerr << "wumpets: cannot read the script '" << options.script << "'\n";
+        // A folder, a pipe or a device is not a script: refused, so a wrong path never passes a run.
+        std::string why;
+        if (!engine::ReadWholeFile(options.script, kMaxScriptBytes, scriptText, why)) {
+            std::cerr << "wumpets: cannot read the script '" << options.script << "': it " << why << "\n";
             return kExitUsage;
         }
-        scriptText = text.str();
     }
 
     const char* assetsFromEnvironment = std::getenv("WUMPETS_ASSETS_DIR");

@@ -44,6 +44,32 @@ bool SchemeAllowed(const std::string& url, std::string& scheme) {
     return allowed;
 }
 
+bool IsLoopbackHost(std::string_view host) {
+    return EqualsNoCase(host, "localhost") || host == "127.0.0.1" || host == "[::1]" || host == "::1";
+}
+
+// A picture may move to https anywhere, or to plain http only on this machine.
+bool PictureRedirectAllowed(const char* target) {
+    CURLU* parsed = curl_url();
+    if (parsed == nullptr) return false;
+    bool allowed = false;
+    if (curl_url_set(parsed, CURLUPART_URL, target, 0) == CURLUE_OK) {
+        char* scheme = nullptr;
+        char* host = nullptr;
+        char* user = nullptr;
+        const bool hasUser = curl_url_get(parsed, CURLUPART_USER, &user, 0) == CURLUE_OK;
+        if (curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+            curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK && !hasUser) {
+            allowed = EqualsNoCase(scheme, "https") || (EqualsNoCase(scheme, "http") && IsLoopbackHost(host));
+        }
+        curl_free(scheme);
+        curl_free(host);
+        curl_free(user);
+    }
+    curl_url_cleanup(parsed);
+    return allowed;
+}
+
 bool HeaderAcceptable(const std::pair<std::string, std::string>& header) {
     const auto& [name, value] = header;
     if (name.empty() || name.find_first_of(":\r\n \t") != std::string::npos) return false;
@@ -168,8 +194,8 @@ std::shared_ptr<HttpRequest> HttpRequest::Start(std::shared_ptr<HttpRequest> req
     curl_easy_setopt(easy, CURLOPT_URL, request->url_.c_str());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 8L);
+    // Redirects are never left to libcurl: a picture's hops are checked one by one in Finish.
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(easy, CURLOPT_TIMEOUT, kHardCapSeconds);
@@ -230,10 +256,32 @@ void HttpRequest::Abort() {
     }
 }
 
+bool HttpRequest::FollowPictureRedirect() {
+    Transfer& transfer = *transfer_;
+    char* target = nullptr;
+    curl_easy_getinfo(transfer.easy, CURLINFO_REDIRECT_URL, &target);
+    if (target == nullptr || redirectsFollowed_ >= kMaxPictureRedirects || !PictureRedirectAllowed(target))
+        return false;
+    Pool& pool = ThePool();
+    ++redirectsFollowed_;
+    url_ = target;
+    transfer.received.clear();
+    transfer.statusLine.clear();
+    transfer.headers.clear();
+    transfer.overLimit = false;
+    curl_easy_setopt(transfer.easy, CURLOPT_URL, url_.c_str());
+    if (curl_multi_add_handle(pool.multi, transfer.easy) != CURLM_OK) return false;
+    pool.live.push_back(this);
+    return true;
+}
+
 void HttpRequest::Finish(int curlCode) {
     Transfer& transfer = *transfer_;
     long code = 0;
     curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &code);
+    if (kind_ == Kind::Picture && curlCode == CURLE_OK && code >= 300 && code < 400 &&
+        FollowPictureRedirect())
+        return;
     responseCode_ = code > 0 ? code : -1;
     statusLine_ = std::move(transfer.statusLine);
     responseHeaders_ = std::move(transfer.headers);
@@ -253,9 +301,10 @@ void HttpRequest::Finish(int curlCode) {
         std::string message = curl_easy_strerror(result);
         if (!detail.empty() && detail != message) message += ": " + detail;
         Complete(HttpResult::TransportError, std::move(message));
-    } else if (responseCode_ >= 400) {
-        Complete(HttpResult::HttpError,
-                 statusLine_.empty() ? "HTTP " + std::to_string(responseCode_) : statusLine_);
+    } else if (responseCode_ >= 300) {
+        const std::string status =
+            statusLine_.empty() ? "HTTP " + std::to_string(responseCode_) : statusLine_;
+        Complete(HttpResult::HttpError, responseCode_ < 400 ? "redirect not followed: " + status : status);
     } else if (kind_ == Kind::Picture) {
         std::string error;
         texture_ = DecodePicture(body_, limits_, error, url_);

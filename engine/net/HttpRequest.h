@@ -21,8 +21,8 @@ using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
 
 enum class HttpResult : std::uint8_t {
     Pending,         // still transferring
-    Success,         // a response with a status below 400 (and, for pictures, a decoded texture)
-    HttpError,       // the server answered with a status of 400 or above; headers and body are there
+    Success,         // a 1xx or 2xx response (and, for pictures, a decoded texture)
+    HttpError,       // the server answered with a status of 300 or above; headers and body are there
     TransportError,  // no usable response: refused, unresolved, TLS failure, cut off, hard cap reached
     Refused,         // never sent: not an http or https URL, or a bad header
     DataError,       // the response arrived but was not a usable picture or was too large
@@ -33,13 +33,16 @@ enum class HttpResult : std::uint8_t {
 // the call, so a request made in Update leaves in that frame. Results appear only inside PumpAll(), never
 // behind the caller's back, so a request read in Update is stable for the whole frame; a refused request
 // (see HttpResult::Refused) is done at once. Main thread only. Dropping the last reference abandons the
-// transfer. Redirects are followed (up to 8, http and https only). TLS peers are always verified, with no
-// way to turn that off; every transfer ends after a hard cap of kHardCapSeconds even when the caller keeps
-// no time-out of its own.
+// transfer. Text requests follow no redirect: a 3xx answer is an HttpError with its status, so a body or a
+// key header never travels to a host the caller did not name. Picture downloads follow up to 8 redirects,
+// each only to https or to http on the loopback host, and carry no header of the caller's. TLS peers are
+// always verified, with no way to turn that off; every transfer ends after a hard cap of kHardCapSeconds
+// even when the caller keeps no time-out of its own.
 class HttpRequest {
 public:
     static constexpr long kHardCapSeconds = 120;
     static constexpr long kConnectCapSeconds = 30;
+    static constexpr int kMaxPictureRedirects = 8;
     // Text bodies beyond this are cut off as a transport error.
     static constexpr std::size_t kMaxBodyBytes = 32u * 1024u * 1024u;
 
@@ -90,6 +93,8 @@ private:
     static std::shared_ptr<HttpRequest> Start(std::shared_ptr<HttpRequest> request, std::string body,
                                               HttpHeaders headers);
     void Finish(int curlCode);
+    // For a picture answered by a redirect to an allowed address: starts the next hop and returns true.
+    bool FollowPictureRedirect();
     void Complete(HttpResult result, std::string error);
 
     Kind kind_;
@@ -104,6 +109,7 @@ private:
     std::string body_;
     std::shared_ptr<Texture2D> texture_;
     std::unique_ptr<Transfer> transfer_;
+    int redirectsFollowed_ = 0;
 };
 
 // Moves every live transfer on without waiting and finishes those that ended. Called once per frame (the

@@ -5,15 +5,17 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/resources/FileRead.h"
 
 namespace engine::os {
 
 namespace {
+
+// A few addresses and keys; anything much larger is not a deployment file.
+constexpr std::size_t kMaxDeploymentFileBytes = 64u * 1024u;
 
 struct Member {
     const char* jsonName;
@@ -46,15 +48,15 @@ void Malformed(const std::string& path, const std::string& why) {
 // Fills the members the file gives. Any fault leaves settings untouched: the file counts as absent.
 void ReadFile(const std::string& path, DeploymentSettings& settings) {
     std::error_code error;
-    if (path.empty() || !std::filesystem::exists(path, error)) return;
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in && !in.eof()) {
-        Malformed(path, "cannot be read");
+    if (path.empty() || !std::filesystem::exists(std::filesystem::symlink_status(path, error))) return;
+    std::string text;
+    std::string why;
+    // A pipe, a device or a padded file must neither hold the first frame nor fill the memory.
+    if (!ReadWholeFile(path, kMaxDeploymentFileBytes, text, why)) {
+        Malformed(path, why);
         return;
     }
-    const nlohmann::json document = nlohmann::json::parse(text.str(), nullptr, false);
+    const nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
     if (document.is_discarded()) {
         Malformed(path, "not JSON");
         return;

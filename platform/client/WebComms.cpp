@@ -201,7 +201,7 @@ void WebComms::SendGetAdRequest(const std::string& AdID) {
     if (!initialized) Init();
     const std::string body = Body(
         {{"game", _game}, {"adid", AdID}, {"zip", LoggedIn() ? CurrentZentrian::GetZipCode() : "default"}});
-    Log::Info("Ad Request: " + body);
+    Log::Info("Ad Request: " + AdID);
     adHashStringMap.push_back(Post("/zentrians/getad", body));
 }
 
@@ -212,9 +212,9 @@ void WebComms::OnAPICallFinishedCallback(const AWSResponseModel& response) {
     const auto answer = ParsedAnswer(body, status == 200);
     const std::int32_t code = answer ? ResultCodeOfJson(*answer) : 0;
     if (answer && code == 0 && status == 200) Log::Warning("WebComms: answer without an integer \"code\"");
-    const bool carriesTokens = hash == authHash || hash == refreshHash;
+    // What arrived, never what it says: answers carry tokens, e-mail addresses, names and zip codes.
     Log::Info("OnAPICallFinishedCallback for: " + hash + "  SC: " + std::to_string(status) +
-              (carriesTokens ? std::string() : " result: " + ForLog(body)));
+              " code: " + std::to_string(code) + " (" + std::to_string(body.size()) + " bytes)");
     if (hash.empty()) return;
 
     if (hash == authHash) {
@@ -297,7 +297,7 @@ void WebComms::OnAPICallFinishedCallback(const AWSResponseModel& response) {
         if (status == 200) {
             eventCode = code;
             if (code == 12200) {
-                Log::Info(ForLog(body));
+                Log::Info("Certificate e-mail sent");
                 if (g_overlay != nullptr) g_overlay->EmailSentSuccessfully();
             } else {
                 LogCodeMessage(code);

@@ -1,11 +1,12 @@
 #include "platform/gateway/RequestCache.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
-#include <vector>
+#include <map>
 
 #include "engine/core/Log.h"
+#include "engine/resources/FileRead.h"
 
 namespace Corvane::Zentrio {
 
@@ -13,39 +14,30 @@ namespace {
 
 constexpr const char* kLogPrefix = "AWSWrapper: request cache: ";
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+// Where the next untaken line starts, per file, so a long drain reads each line once. A file that shrank
+// under it (emptied, replaced) is read from its start again.
+std::map<std::string, std::uintmax_t>& Cursors() {
+    static std::map<std::string, std::uintmax_t> cursors;
+    return cursors;
 }
 
-bool WriteAll(const std::string& path, const std::string& bytes) {
-    // Written beside and renamed over, so a crash leaves the old file or the new one, never half of one.
-    const std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << bytes;
-        if (!out.flush()) return false;
-    }
+// A cache file that cannot be a cache (a pipe, a device, a folder, one grown past the cap) is moved aside
+// once, so it neither blocks the game nor is read into memory.
+bool UsableCacheFile(const std::string& path) {
+    namespace fs = std::filesystem;
     std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    return !error;
-}
-
-// Every piece between line breaks, the one after the last break included (so "a\n" is "a" and "").
-std::vector<std::string> SplitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) {
-            lines.push_back(text.substr(start));
-            return lines;
-        }
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
+    const fs::file_status status = fs::symlink_status(path, error);
+    if (error || !fs::exists(status)) return false;
+    const bool regular = fs::is_regular_file(status);
+    if (regular && fs::file_size(path, error) <= RequestCache::kMaxFileBytes && !error) return true;
+    const std::string aside = path + ".unusable";
+    fs::rename(path, aside, error);
+    engine::Log::Warning(std::string(kLogPrefix) + path +
+                         (regular ? " is larger than " + engine::SizeText(RequestCache::kMaxFileBytes)
+                                  : std::string(" is not a regular file")) +
+                         (error ? "; it is left alone and nothing is replayed"
+                                : "; it is moved aside to " + aside + " and a new one is started"));
+    return false;
 }
 
 }  // namespace
@@ -75,6 +67,8 @@ bool RequestCache::Append(const std::string& path, AWSRequestModel request) {
         if (name != "x-api-key") kept.Set(name, value);
     }
     request.apiHeader = kept;
+    std::error_code error;
+    if (std::filesystem::exists(std::filesystem::symlink_status(path, error))) UsableCacheFile(path);
     std::ofstream out(path, std::ios::binary | std::ios::app);
     out << request.ToJsonLine() << '\n';
     if (!out.flush()) {
@@ -85,22 +79,40 @@ bool RequestCache::Append(const std::string& path, AWSRequestModel request) {
 }
 
 std::optional<AWSRequestModel> RequestCache::TakeNext(const std::string& path) {
-    const std::vector<std::string> lines = SplitLines(ReadAll(path));
-    std::vector<bool> taken(lines.size(), false);
-    std::optional<AWSRequestModel> next;
-    for (std::size_t i = 0; i < lines.size() && !next; ++i) {
-        if (lines[i].empty()) continue;
-        taken[i] = true;
+    if (!UsableCacheFile(path)) return std::nullopt;
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    std::uintmax_t& cursor = Cursors()[path];
+    if (error || cursor > size) cursor = 0;
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    if (!file) {
+        engine::Log::Warning(std::string(kLogPrefix) + "cannot open " + path);
+        return std::nullopt;
+    }
+    file.seekg(static_cast<std::streamoff>(cursor));
+    std::string line;
+    while (std::getline(file, line)) {
+        const std::uintmax_t start = cursor;
+        cursor += line.size() + (file.eof() ? 0 : 1);
+        if (line.empty()) continue;
+        // Taken by blanking the line where it stands: the file keeps every other line in order, and a
+        // drain of n lines writes n lines, not n files.
+        file.clear();
+        file.seekp(static_cast<std::streamoff>(start));
+        file << std::string(line.size(), '\n');
+        if (!file.flush()) engine::Log::Warning(std::string(kLogPrefix) + "cannot rewrite " + path);
+        file.seekg(static_cast<std::streamoff>(cursor));
         std::string why;
-        next = AWSRequestModel::FromJsonLine(lines[i], why);
-        if (!next) engine::Log::Warning(std::string(kLogPrefix) + "dropped a line that is " + why);
+        std::optional<AWSRequestModel> next = AWSRequestModel::FromJsonLine(line, why);
+        if (next) return next;
+        engine::Log::Warning(std::string(kLogPrefix) + "dropped a line that is " + why);
     }
-    std::string rest;
-    for (std::size_t i = 0; next && i < lines.size(); ++i) {
-        if (!taken[i]) rest += lines[i] + '\n';
-    }
-    if (!WriteAll(path, rest)) engine::Log::Warning(std::string(kLogPrefix) + "cannot rewrite " + path);
-    return next;
+    // Nothing is left: the blanks go too.
+    file.close();
+    std::filesystem::resize_file(path, 0, error);
+    if (error) engine::Log::Warning(std::string(kLogPrefix) + "cannot rewrite " + path);
+    cursor = 0;
+    return std::nullopt;
 }
 
 }  // namespace Corvane::Zentrio

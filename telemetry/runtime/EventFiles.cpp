@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/resources/FileRead.h"
 #include "telemetry/runtime/EventJson.h"
 
 namespace telemetry {
@@ -63,36 +64,27 @@ EventFileText ReadEventFileText(std::string_view content) {
 }
 
 bool ReadWholeFile(const std::string& path, std::string& content, std::string& error) {
+    // Bounded and non-blocking: a backlog or id file that is a pipe, a device or a padded file must not
+    // hold start-up or fill the memory.
     content.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        error = Errno();
-        return false;
-    }
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            error = Errno();
-            ::close(fd);
-            return false;
-        }
-        if (got == 0) break;
-        content.append(buffer, static_cast<std::size_t>(got));
-    }
-    ::close(fd);
-    return true;
+    return engine::ReadWholeFile(path, kMaxEventFileBytes, content, error);
 }
 
 bool AppendToFile(const std::string& path, std::string_view text, std::string& error) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    // Non-blocking, so a pipe with no reader is refused at once instead of holding the game.
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
     if (fd < 0) {
         error = Errno();
         return false;
     }
     struct stat before {};
     const bool sized = ::fstat(fd, &before) == 0;
+    if (!sized || !S_ISREG(before.st_mode)) {
+        ::close(fd);
+        error = "is not a regular file";
+        return false;
+    }
     bool ok = WriteAll(fd, text);
     if (!ok) {
         error = Errno();

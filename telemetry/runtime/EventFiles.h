@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -18,7 +19,11 @@ struct EventFileText {
 // UTF-8, anything else) reads as Damaged.
 EventFileText ReadEventFileText(std::string_view content);
 
-// Small file helpers that never throw: they answer false (and leave the reason in error) instead.
+// Event files beyond this are not read: a backlog so large could not be posted in one piece anyway.
+inline constexpr std::size_t kMaxEventFileBytes = 4u * 1024u * 1024u;
+
+// Small file helpers that never throw: they answer false (and leave the reason in error) instead. Reads
+// take only regular files of at most kMaxEventFileBytes and never block; appends only to regular files.
 bool ReadWholeFile(const std::string& path, std::string& content, std::string& error);
 // Appends with one write, so a process killed meanwhile leaves all of the text or none; a short write is
 // undone.

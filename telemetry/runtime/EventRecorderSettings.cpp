@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/os/DeploymentSettings.h"
+#include "engine/os/SecretAddress.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/TextAsset.h"
 #include "telemetry/runtime/EventRecorderLog.h"
@@ -111,8 +112,13 @@ std::string EventRecorderSettingsSO::GetInfoStringWithNewlines() const {
 }
 
 void EventRecorderSettingsSO::ApplyDeployment(const engine::os::DeploymentSettings& deployment) {
+    std::string endpoint = deployment.telemetryEndpoint;
+    endpointRefusal.clear();
+    if (!endpoint.empty() &&
+        !engine::os::IsSecretSafeAddress(endpoint, "the telemetry endpoint", endpointRefusal))
+        endpoint.clear();
     targetEndpoint = std::make_shared<EventRecorderEndpointSO>(
-        EventRecorderEndpointSO{deployment.telemetryEndpoint, deployment.telemetryApiKey});
+        EventRecorderEndpointSO{std::move(endpoint), deployment.telemetryApiKey});
     if (!deployment.gameId.empty()) eventId = deployment.gameId;
 }
 

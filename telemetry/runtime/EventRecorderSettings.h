@@ -64,6 +64,9 @@ struct EventRecorderSettingsSO {
     // The application's name and version as the start-up line and the envelopes show them.
     std::string applicationIdentifier = "wumpets";
     std::string applicationVersion;
+    // Why the deployment's endpoint was not taken (plain http to another host, user info); empty when it
+    // was taken or none was given.
+    std::string endpointRefusal;
 
     // The asset, loaded on first use and kept; null (with an engine log line) when none is registered.
     static std::shared_ptr<EventRecorderSettingsSO> GetInstance();
@@ -81,7 +84,9 @@ struct EventRecorderSettingsSO {
     std::string GetInfoString() const;
     std::string GetInfoStringWithNewlines() const;
 
-    // Takes the endpoint, its key and a game id from the deployment settings.
+    // Takes the endpoint, its key and a game id from the deployment settings. An endpoint the key may not
+    // travel to (the platform's rule: https, or http to this machine only, no user info) is left out, so
+    // posting stays off, and endpointRefusal says why.
     void ApplyDeployment(const engine::os::DeploymentSettings& deployment);
 };
 

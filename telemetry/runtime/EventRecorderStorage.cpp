@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "engine/resources/FileRead.h"
 #include "engine/storage/PersistentData.h"
 #include "telemetry/runtime/EventFiles.h"
 #include "telemetry/runtime/EventPoster.h"
@@ -46,6 +47,15 @@ bool ReadForPosting(const engine::Guid& userId, FileKind kind, std::string& arra
         return false;
     }
     std::string error;
+    const std::uintmax_t size = fs::is_regular_file(path, ec) ? fs::file_size(path, ec) : 0;
+    if (!ec && size > kMaxEventFileBytes) {
+        // Too large to post in one piece, it would be read and refused at every start: it goes aside.
+        const std::string moved = MoveAside(path, error);
+        EventRecorderLog::LogError(id + " | " + (backlog ? "Backlog" : "Permalog") + " larger than " +
+                                   engine::SizeText(kMaxEventFileBytes) + " " +
+                                   (moved.empty() ? "left in place: " + error : "moved aside to " + moved));
+        return false;
+    }
     if (!ReadWholeFile(path, fileText, error)) {
         EventRecorderLog::LogError(id + " | Could not read " + path + ": " + error);
         return false;

@@ -73,8 +73,12 @@ void GameEventManager::Awake() {
         if (settings) {
             EventRecorderLog::Log("------------ " + settings->GetInfoString());
             // Offline is a normal way to run (a local build, a test): said once, and plainly, not as a fault.
-            if (!settings->PostingConfigured())
+            if (!settings->endpointRefusal.empty()) {
+                EventRecorderLog::LogNotice("------------ Posting is off: " + settings->endpointRefusal +
+                                            ".");
+            } else if (!settings->PostingConfigured()) {
                 EventRecorderLog::LogNotice(std::string("------------ ") + EventPoster::kPostingOffMessage);
+            }
         }
         EventRecorderId::InitId();
         StartRoutines();

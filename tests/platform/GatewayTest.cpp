@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -126,12 +127,50 @@ TEST_F(RequestCacheTest, TakingSkipsBlankLinesAndKeepsTheRestInOrder) {
     auto first = RequestCache::TakeNext(path);
     ASSERT_TRUE(first);
     EXPECT_EQ(first->apiUrl, "/a");
-    EXPECT_EQ(ReadFile(path), "\n\n" + b + "\n\n");
+    EXPECT_EQ(ReadFile(path), "\n" + std::string(a.size(), '\n') + "\n\n" + b + "\n");
     auto second = RequestCache::TakeNext(path);
     ASSERT_TRUE(second);
     EXPECT_EQ(second->apiUrl, "/b");
     EXPECT_FALSE(RequestCache::TakeNext(path));
     EXPECT_EQ(ReadFile(path), "");
+}
+
+// A long drain reads each line once; calls that fail again go to the end and come round in order, and the
+// file is empty once everything has been taken.
+TEST_F(RequestCacheTest, ADrainTakesEveryLineInOrderWithCallsAddedMeanwhileAtTheEnd) {
+    std::string lines;
+    for (int i = 0; i < 300; ++i) lines += Line("/" + std::to_string(i)) + "\n";
+    WriteFile(path, lines);
+    std::vector<std::string> taken;
+    while (auto next = RequestCache::TakeNext(path)) {
+        taken.push_back(next->apiUrl);
+        if (taken.size() % 100 == 0) {
+            ASSERT_TRUE(RequestCache::Append(path, *next));
+        }
+    }
+    ASSERT_EQ(taken.size(), 303u);
+    for (int i = 0; i < 300; ++i) EXPECT_EQ(taken[static_cast<std::size_t>(i)], "/" + std::to_string(i));
+    EXPECT_EQ(taken[300], "/99");
+    EXPECT_EQ(taken[302], "/299");
+    EXPECT_EQ(ReadFile(path), "");
+    // A file written anew (shorter than where the drain stood) is read from its start.
+    WriteFile(path, Line("/fresh") + "\n");
+    auto fresh = RequestCache::TakeNext(path);
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(fresh->apiUrl, "/fresh");
+}
+
+TEST_F(RequestCacheTest, ACacheThatIsNotARegularFileIsMovedAsideNotRead) {
+    engine::ScopedLogCapture log;
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    EXPECT_FALSE(RequestCache::TakeNext(path));
+    EXPECT_TRUE(std::filesystem::exists(path + ".unusable"));
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1u);
+    AWSRequestModel after("/after", "", nullptr, "{}", "POST", true, "");
+    ASSERT_TRUE(RequestCache::Append(path, after));
+    auto next = RequestCache::TakeNext(path);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->apiUrl, "/after");
 }
 
 TEST_F(RequestCacheTest, ABrokenLineIsDroppedAndTheNextOneTaken) {

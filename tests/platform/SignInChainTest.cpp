@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
 #include "engine/render/Texture2D.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "platform/badges/BadgeController.h"
@@ -66,6 +67,7 @@ TEST_F(SignInChainTest, PasswordSignInRunsTheWholeChainClaimsProgressAndQueuesAw
     PlayerPrefs::SetInt("HighestLevel", 20);
     PlayerPrefs::SetInt("skills_logic", 3);
     PlayerPrefs::SetInt("helloWorldCompleted", 1);
+    engine::ScopedLogCapture log;
     Start();
     SignIn();
     EXPECT_EQ(overlay.calls, (std::vector<std::string>{"login 200 10500", "profile 200 10600"}));
@@ -95,6 +97,15 @@ TEST_F(SignInChainTest, PasswordSignInRunsTheWholeChainClaimsProgressAndQueuesAw
     for (const std::string& line : lines) {
         EXPECT_EQ(line.find("p\\\"w"), std::string::npos) << line;
         EXPECT_EQ(line.find(WebComms::accessToken), std::string::npos) << line;
+    }
+
+    // The log says that a profile and an ad arrived, never what they say about the child.
+    testing::RecordingAds ads;
+    WebComms::SendGetAdRequest("tray1");
+    ASSERT_TRUE(RunUntil([&] { return !ads.slots.empty(); }));
+    for (const auto& line : log.Lines()) {
+        for (const char* personal : {"ana@example.com", "90210", "lopez", "z42", "Ana"})
+            EXPECT_EQ(line.text.find(personal), std::string::npos) << line.text;
     }
 }
 

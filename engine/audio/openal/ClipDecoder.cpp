@@ -6,11 +6,11 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <set>
 
 #include "engine/core/Log.h"
+#include "engine/resources/FileRead.h"
 #include "engine/resources/Resources.h"
 
 namespace engine::audio::openal {
@@ -201,8 +201,7 @@ class OggStream final : public SampleStream {
 public:
     explicit OggStream(std::shared_ptr<const std::vector<std::uint8_t>> bytes)
         : bytes_(std::move(bytes)), memory_{*bytes_, 0} {
-        const ov_callbacks callbacks{ReadMemory, SeekMemory, nullptr, TellMemory};
-        open_ = ov_open_callbacks(&memory_, &file_, nullptr, 0, callbacks) == 0;
+        Open();
         const vorbis_info* info = open_ ? ov_info(&file_, -1) : nullptr;
         channels_ = info != nullptr ? info->channels : 0;
     }
@@ -216,11 +215,14 @@ public:
 
     int Read(float* out, int frames) override {
         int done = 0;
-        while (ok() && done < frames) {
+        while (ok() && !broken_ && done < frames) {
             float** pcm = nullptr;
             int section = 0;
             const long got = ov_read_float(&file_, &pcm, frames - done, &section);
             if (got == OV_HOLE) continue;
+            // After a hard error libvorbis must not be asked again (it divides by zero on the next read):
+            // the stream reads as ended until it is reopened.
+            if (got < 0) broken_ = true;
             if (got <= 0) break;
             const vorbis_info* now = ov_info(&file_, section);
             const int present = now != nullptr ? now->channels : channels_;
@@ -233,13 +235,38 @@ public:
         return done;
     }
 
-    bool Seek(std::int64_t frame) override { return ok() && ov_pcm_seek(&file_, frame) == 0; }
+    // From a fresh decoder, reading up to the frame: libvorbis's own seeking divides by zero on a stream
+    // read to its end and on some damaged pages, while reading from the start is the path every whole
+    // decode takes. A reopen of bytes in memory costs only the headers; songs are rewound, seldom sought.
+    bool Seek(std::int64_t frame) override {
+        if (!ok()) return false;
+        ov_clear(&file_);
+        Open();
+        if (!ok()) return false;
+        std::vector<float> skipped;
+        while (frame > 0) {
+            const int piece = static_cast<int>(std::min<std::int64_t>(frame, 4096));
+            skipped.resize(static_cast<std::size_t>(piece) * static_cast<std::size_t>(channels_));
+            const int got = Read(skipped.data(), piece);
+            if (got <= 0) return false;
+            frame -= got;
+        }
+        return true;
+    }
 
 private:
+    void Open() {
+        memory_.position = 0;
+        broken_ = false;
+        const ov_callbacks callbacks{ReadMemory, SeekMemory, nullptr, TellMemory};
+        open_ = ov_open_callbacks(&memory_, &file_, nullptr, 0, callbacks) == 0;
+    }
+
     std::shared_ptr<const std::vector<std::uint8_t>> bytes_;
     Memory memory_;
     OggVorbis_File file_{};
     bool open_ = false;
+    bool broken_ = false;
     int channels_ = 0;
 };
 
@@ -262,9 +289,9 @@ private:
     std::shared_ptr<const std::vector<std::uint8_t>> bytes_;
 };
 
-// A clip of an OGG Vorbis stream known from its headers only (channels, rate, length), or null when the
-// stream is not readable that far.
-std::shared_ptr<AudioClip> DeferredOgg(std::vector<std::uint8_t>& bytes, const std::string& name) {
+}  // namespace
+
+std::shared_ptr<AudioClip> DeferOgg(std::vector<std::uint8_t>& bytes, const std::string& name) {
     if (bytes.size() < 4 || std::memcmp(bytes.data(), "OggS", 4) != 0) return nullptr;
     Memory memory{bytes, 0};
     ov_callbacks callbacks{ReadMemory, SeekMemory, nullptr, TellMemory};
@@ -278,18 +305,15 @@ std::shared_ptr<AudioClip> DeferredOgg(std::vector<std::uint8_t>& bytes, const s
     if (channels < 1 || rate < 1 || frames <= 0) return nullptr;
     return AudioClip::Deferred(name, channels, rate, frames, std::make_shared<OggSamples>(std::move(bytes)));
 }
-}  // namespace
 
 std::shared_ptr<AudioClip> LoadClip(const std::string& path, const std::string& name) {
     std::string error;
     std::shared_ptr<AudioClip> clip;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open the file";
-    } else {
-        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                        std::istreambuf_iterator<char>());
-        if (auto deferred = DeferredOgg(bytes, name)) return deferred;
+    std::string text;
+    if (ReadWholeFile(path, kMaxClipFileBytes, text, error)) {
+        std::vector<std::uint8_t> bytes(text.begin(), text.end());
+        std::string().swap(text);
+        if (auto deferred = DeferOgg(bytes, name)) return deferred;
         clip = DecodeClip(bytes, name, error);
     }
     if (clip) return clip;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -114,6 +115,18 @@ TEST_F(DevServerTest, DelayOutlastsAShortClientTimeoutAndEndsOnStop) {
     EXPECT_FALSE(result);
     // Stopping does not sit out the delay of the request still being served.
     EXPECT_EQ(server.Stop(), 0);
+}
+
+// Files that are not small regular files are refused with a line, and the server still listens at once.
+TEST_F(DevServerTest, AccountsAndRecordFilesThatAreNotRegularFilesAreRefusedNotWaitedOn) {
+    const std::string fifo = (dir_ / "fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& accounts : {fifo, std::string("/dev/zero"), dir_.string()}) {
+        SCOPED_TRACE(accounts);
+        testtools::DevServer server({"--accounts", accounts, "--record", fifo});
+        ASSERT_TRUE(server.ok());
+        EXPECT_EQ(Post(server, kBody, {}), 401);
+    }
 }
 
 TEST_F(DevServerTest, BadCommandLineAndBusyPortFail) {

@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -204,11 +205,24 @@ INSTANTIATE_TEST_SUITE_P(Backends, ScriptedRunTest,
                              return std::string(param.param.name);
                          });
 
-TEST_F(WumpetsExeTest, AnUnreadableScriptIsABadCommandLine) {
-    const ExeRun run =
-        RunWumpets("--headless --script '" + (dataDir / "none.script").string() + "' " + DataDirArgument());
-    EXPECT_EQ(run.status, 2) << run.output;
-    EXPECT_NE(run.output.find("cannot read the script"), std::string::npos) << run.output;
+// A wrong path must never pass a test run as an empty script, nor hang on a pipe or fill the memory.
+TEST_F(WumpetsExeTest, AScriptThatIsNotARegularFileIsABadCommandLine) {
+    std::filesystem::create_directories(dataDir / "folder.script");
+    const std::string fifo = (dataDir / "fifo.script").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::pair<std::string, std::string> cases[] = {
+        {(dataDir / "none.script").string(), "does not exist"},
+        {(dataDir / "folder.script").string(), "is a directory"},
+        {fifo, "is not a regular file"},
+        {"/dev/zero", "is not a regular file"},
+    };
+    for (const auto& [path, why] : cases) {
+        SCOPED_TRACE(path);
+        const ExeRun run = RunWumpets("--headless --frames 5 --script '" + path + "' " + DataDirArgument());
+        EXPECT_EQ(run.status, 2) << run.output;
+        EXPECT_NE(run.output.find("cannot read the script '" + path + "': it " + why), std::string::npos)
+            << run.output;
+    }
 }
 
 TEST_F(WumpetsExeTest, AScriptCutShortByTheFrameLimitFails) {

@@ -277,6 +277,16 @@ TEST_F(ClipFiles, AFolderOfClipsIsRegisteredAsResources) {
     float sample = 0.0f;
     ASSERT_EQ(stream->Read(&sample, 1), 1);
     EXPECT_NEAR(sample, whole[1000], 1e-4f);
+    // A stream read to its end and rewound, as a looping song does, plays from the start again.
+    for (int round = 0; round < 3; ++round) {
+        std::vector<float> rest(whole.size());
+        while (stream->Read(rest.data(), static_cast<int>(rest.size())) > 0) {
+        }
+        ASSERT_TRUE(stream->Seek(0));
+        ASSERT_EQ(stream->Read(&sample, 1), 1);
+        EXPECT_NEAR(sample, whole[0], 1e-4f);
+        ASSERT_TRUE(stream->Seek(static_cast<std::int64_t>(whole.size()) - 10));
+    }
     Resources::Unregister<AudioClip>("Audio/sfx/pop");
     Resources::Unregister<AudioClip>("Audio/tune");
 }

@@ -53,8 +53,6 @@ protected:
             res.set_header("X-Reply", "yes");
             res.set_content("hello there", "text/plain");
         });
-        routes.Get("/moved",
-                   [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
         routes.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
             res.set_header("X-Seen-Token", req.get_header_value("X-Token"));
             res.set_header("X-Seen-Type", req.has_header("Content-Type")
@@ -92,18 +90,80 @@ protected:
 };
 
 TEST_F(HttpRequestTest, GetReadsStatusLineHeadersAndBody) {
-    for (const char* path : {"/hello", "/moved"}) {
+    auto request = HttpRequest::Get(server.Url("/hello"));
+    PumpUntilDone(*request);
+    EXPECT_EQ(request->result(), HttpResult::Success);
+    EXPECT_EQ(request->error(), "");
+    EXPECT_EQ(request->responseCode(), 200);
+    EXPECT_EQ(request->statusLine(), "HTTP/1.1 200 OK");
+    EXPECT_EQ(request->GetResponseHeader("x-reply"), "yes");
+    EXPECT_EQ(request->text(), "hello there");
+}
+
+// A redirect could carry a login body or a key header to any host, or from https down to http: text calls
+// stop at the 3xx and report it, and the other host hears nothing.
+TEST_F(HttpRequestTest, TextRequestsFollowNoRedirect) {
+    testing::LocalHttpServer elsewhere;
+    int reached = 0;
+    elsewhere.routes().Post("/steal", [&](const httplib::Request&, httplib::Response&) { ++reached; });
+    elsewhere.routes().Get("/steal", [&](const httplib::Request&, httplib::Response&) { ++reached; });
+    elsewhere.Start();
+    const std::string target = elsewhere.Url("/steal");
+    testing::LocalHttpServer bouncer;
+    const auto bounce = [&](const httplib::Request& req, httplib::Response& res) {
+        res.set_redirect(target, std::stoi(req.matches[1].str()));
+    };
+    bouncer.routes().Post(R"(/bounce/(\d+))", bounce);
+    bouncer.routes().Get(R"(/bounce/(\d+))", bounce);
+    bouncer.Start();
+    for (const int status : {301, 302, 303, 307, 308}) {
+        SCOPED_TRACE(status);
+        const std::string url = bouncer.Url("/bounce/" + std::to_string(status));
+        for (auto request :
+             {HttpRequest::Post(url, "{\"password\":\"pw\"}", {{"x-api-key", "k"}}), HttpRequest::Get(url)}) {
+            PumpUntilDone(*request);
+            EXPECT_EQ(request->result(), HttpResult::HttpError);
+            EXPECT_EQ(request->responseCode(), status);
+            EXPECT_NE(request->error().find("redirect not followed"), std::string::npos) << request->error();
+        }
+    }
+    EXPECT_EQ(reached, 0);
+}
+
+TEST_F(HttpRequestTest, APictureFollowsRedirectsOnlyToSafeAddressesAndWithoutHeaders) {
+    testing::LocalHttpServer pictures;
+    std::string seenKey = "(not reached)";
+    pictures.routes().Get("/seen.png", [&](const httplib::Request& req, httplib::Response& res) {
+        seenKey = req.get_header_value("x-api-key");
+        res.set_content(Png(8, 4), "image/png");
+    });
+    pictures.routes().Get("/to-local.png", [](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect("/seen.png", 302);
+    });
+    pictures.routes().Get("/to-plain-http.png", [](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect("http://pictures.example.invalid/a.png", 302);
+    });
+    pictures.routes().Get("/to-user-info.png", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect("http://user:pw@127.0.0.1:" + std::to_string(pictures.port()) + "/seen.png", 302);
+    });
+    pictures.routes().Get("/loop.png", [](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect("/loop.png", 302);
+    });
+    pictures.Start();
+
+    auto followed = HttpRequest::GetPicture(pictures.Url("/to-local.png"));
+    PumpUntilDone(*followed);
+    EXPECT_EQ(followed->result(), HttpResult::Success) << followed->error();
+    EXPECT_NE(followed->texture(), nullptr);
+    EXPECT_EQ(seenKey, "");
+
+    for (const char* path : {"/to-plain-http.png", "/to-user-info.png", "/loop.png"}) {
         SCOPED_TRACE(path);
-        auto request = HttpRequest::Get(server.Url(path));
-        PumpUntilDone(*request);
-        EXPECT_EQ(request->result(), HttpResult::Success);
-        EXPECT_EQ(request->error(), "");
-        EXPECT_EQ(request->responseCode(), 200);
-        // After a redirect only the final answer's status and headers are kept.
-        EXPECT_EQ(request->statusLine(), "HTTP/1.1 200 OK");
-        EXPECT_EQ(request->GetResponseHeader("x-reply"), "yes");
-        EXPECT_EQ(request->GetResponseHeader("Location"), "");
-        EXPECT_EQ(request->text(), "hello there");
+        auto refused = HttpRequest::GetPicture(pictures.Url(path));
+        PumpUntilDone(*refused);
+        EXPECT_EQ(refused->result(), HttpResult::HttpError);
+        EXPECT_EQ(refused->responseCode(), 302);
+        EXPECT_EQ(refused->texture(), nullptr);
     }
 }
 

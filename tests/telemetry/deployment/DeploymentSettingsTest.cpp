@@ -1,11 +1,13 @@
 #include "engine/os/DeploymentSettings.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -119,6 +121,30 @@ TEST_F(DeploymentSettingsTest, FileMembersThenNonEmptyVariablesWin) {
         EXPECT_FALSE(log.Contains("secret"));
         EXPECT_FALSE(log.Contains("12345"));
     }
+}
+
+// A deployment file that is a pipe, a device, a folder or padded far beyond a few keys is ignored with one
+// line, before the first frame and without reading it.
+TEST_F(DeploymentSettingsTest, OnlyASmallRegularFileIsRead) {
+    const fs::path file = root_ / "wumpets" / "deployment.json";
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"is not a regular file", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }},
+        {"is not a regular file", [&] { fs::create_symlink("/dev/zero", file); }},
+        {"is a directory", [&] { fs::create_directory(file); }},
+        {"is larger than 64 KiB",
+         [&] { WriteFile(R"({"gameId": "g")" + std::string(70 * 1024, ' ') + "}"); }},
+    };
+    for (const auto& [why, make] : cases) {
+        SCOPED_TRACE(why);
+        fs::remove_all(file);
+        make();
+        ScopedLogCapture log;
+        const DeploymentSettings got = DeploymentSettings::Load();
+        EXPECT_EQ(got.gameId, "");
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_TRUE(log.Contains(why)) << log.Lines()[0].text;
+    }
+    fs::remove_all(file);
 }
 
 TEST_F(DeploymentSettingsTest, TheFileLivesUnderTheConfigHome) {

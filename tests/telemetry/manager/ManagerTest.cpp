@@ -152,5 +152,18 @@ TEST_F(ManagerTest, WithoutEndpointPostingIsOffWithOneLine) {
     }
 }
 
+TEST_F(ManagerTest, AnEndpointTheKeyMayNotTravelToTurnsPostingOffWithOneLine) {
+    engine::os::DeploymentSettings deployment;
+    deployment.telemetryEndpoint = "http://collect.example.org/events";
+    deployment.telemetryApiKey = "tk-secret";
+    settings->ApplyDeployment(deployment);
+    engine::ScopedLogCapture log;
+    Runtime().LoadSceneNow("Start");
+    RunFrames(3);
+    EXPECT_EQ(Occurrences(log, "Posting is off: the telemetry endpoint is not https"), 1u);
+    EXPECT_EQ(Occurrences(log, EventPoster::kPostingOffMessage), 0u);
+    EXPECT_EQ(Occurrences(log, "tk-secret"), 0u);
+}
+
 }  // namespace
 }  // namespace telemetry

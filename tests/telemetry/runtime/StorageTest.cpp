@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -153,6 +154,33 @@ TEST_F(StorageTest, MissingFileIsAnErrorDamagedFileIsMovedAsideAndOthersStillRea
     EventRecorderStorage::StoreEvent(user, Envelope(4));
     EventRecorderStorage::WriteBuffersToDisk();
     EXPECT_TRUE(EventRecorderStorage::TryGetBacklogString(user, text));
+}
+
+// A backlog that is a pipe is neither waited on nor written to; one too large to post in one piece would be
+// read and refused at every start, so it goes aside with one line.
+TEST_F(StorageTest, ABacklogThatIsAPipeOrTooLargeNeverHoldsTheGame) {
+    const std::string path = EventRecorderStorage::GetBacklogFilePath(user);
+    fs::create_directories(fs::path(path).parent_path());
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    std::string text;
+    {
+        engine::ScopedLogCapture log;
+        EXPECT_FALSE(EventRecorderStorage::TryGetBacklogString(user, text));
+        EXPECT_TRUE(log.Contains("is not a regular file"));
+        EventRecorderStorage::StoreEvent(user, Envelope(1));
+        EventRecorderStorage::WriteBuffersToDisk();
+    }
+    fs::remove(path);
+
+    std::string large = "[";
+    while (large.size() <= kMaxEventFileBytes) large += Envelope(2) + ",";
+    large.back() = ']';
+    WriteFile(path, large);
+    engine::ScopedLogCapture log;
+    EXPECT_FALSE(EventRecorderStorage::TryGetBacklogString(user, text));
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
+    EXPECT_TRUE(log.Contains("Backlog larger than 4 MiB moved aside to " + path + ".damaged"));
+    EXPECT_FALSE(fs::exists(path));
 }
 
 TEST_F(StorageTest, AFailedWriteKeepsTheBufferForTheNextOne) {
