@@ -43,6 +43,7 @@
 #include "menus/frame/AffirmationUI.h"
 #include "puzzle/program/ProgramInfo.h"
 #include "scenes/registry/SceneRegistry.h"
+#include "tests/common/FocusNames.h"
 #include "tests/common/GameScenesFixture.h"
 #include "world/view/FakeConjourer.h"
 #include "world/view/Wumpet.h"
@@ -349,17 +350,8 @@ TEST_F(EditingSceneTest, TheCameraFollowsTheCursorToEveryCorner) {
     EXPECT_TRUE(screen.Contains(tile.min()) && screen.Contains(tile.max()));
 }
 
-std::string FocusOrder() {
-    std::string names;
-    for (const engine::GameObject* object : engine::focus::Order())
-        names += (names.empty() ? "" : " ") + object->name;
-    return names;
-}
-
-std::string Focused() {
-    const engine::GameObject* focused = engine::focus::Focused();
-    return focused != nullptr ? focused->name : "none";
-}
+using tests::Focused;
+using tests::FocusOrder;
 
 // Where Tab goes on the level's screens, and where the focus starts on each.
 TEST_F(EditingSceneTest, FocusOrderOnTheLevelsScreens) {

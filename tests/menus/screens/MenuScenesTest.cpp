@@ -25,6 +25,7 @@
 #include "level/data/GlobalData.h"
 #include "menus/screens/LevelChooserController.h"
 #include "scenes/registry/SceneRegistry.h"
+#include "tests/common/FocusNames.h"
 #include "tests/common/GameScenesFixture.h"
 
 namespace menus {
@@ -122,17 +123,8 @@ TEST_F(MenuScenesTest, TheTestSceneAnswersItsButton) {
     EXPECT_TRUE(result.passed()) << result.message;
 }
 
-std::string FocusOrder() {
-    std::string names;
-    for (const engine::GameObject* object : engine::focus::Order())
-        names += (names.empty() ? "" : " ") + object->name;
-    return names;
-}
-
-std::string Focused() {
-    const engine::GameObject* focused = engine::focus::Focused();
-    return focused != nullptr ? focused->name : "none";
-}
+using tests::Focused;
+using tests::FocusOrder;
 
 // Where Tab goes on the menu screens, and where the focus starts: on what a child does next there.
 TEST_F(MenuScenesTest, FocusOrderOnTheMenuScreens) {
