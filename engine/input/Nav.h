@@ -14,7 +14,7 @@ namespace engine {
 //   Cancel              Escape, B
 //   Undo                Backspace, X
 //   Run                 P, Start
-//   FastForward         F, Y
+//   FastForward         F, Y (held)
 //   Step                N, Back
 //
 // A reader that acts on a press may consume it, so whoever reads later in the frame sees nothing.

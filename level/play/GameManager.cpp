@@ -7,6 +7,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/input/Nav.h"
 #include "engine/resources/Resources.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "level/data/GlobalData.h"
@@ -226,7 +227,8 @@ void GameManager::Update() {
             return;
         }
     }
-    if (engine::Input::GetKey(engine::KeyCode::Space)) {
+    // Held, F or the controller's Y runs faster as Space does.
+    if (engine::Input::GetKey(engine::KeyCode::Space) || engine::Nav::Held(engine::NavAction::FastForward)) {
         const float speed = engine::Input::GetKey(engine::KeyCode::LeftShift) ? 4.0f : 2.0f;
         engine::Time::SetTimeScale(speed);
         menus::MusicCoordinator::ChangePitch(speed);

@@ -10,7 +10,8 @@ namespace tests {
 // The names of what can take the focus now, in Tab order, separated by spaces.
 inline std::string FocusOrder() {
     std::string names;
-    for (const engine::GameObject* object : engine::focus::Order()) names += (names.empty() ? "" : " ") + object->name;
+    for (const engine::GameObject* object : engine::focus::Order())
+        names += (names.empty() ? "" : " ") + object->name;
     return names;
 }
 

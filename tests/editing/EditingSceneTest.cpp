@@ -19,6 +19,7 @@
 #include "engine/backend/headless/HeadlessFixture.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -468,6 +469,24 @@ TEST_F(EditingSceneTest, EscapeClosesEachPanel) {
         }
         EXPECT_EQ(State(), c.state);
     }
+}
+
+// P / Start runs and stops, F / Y held runs faster, N / Back takes one step: wherever the focus is.
+TEST_F(EditingSceneTest, RunStepAndSpeedHaveKeys) {
+    Load();
+    const auto sadX = [this] { return WumpetOn(4, 4) != nullptr ? 4 : 3; };
+    Run("key N\nwait 0.2");
+    EXPECT_EQ(sadX(), 3) << "the sad Wumpet took its first step south";
+    Run("key Tab\nkey Tab\nkey P\nwait 0.7");
+    EXPECT_TRUE(manager->runProgram);
+    Input::QueueEvent(InputEvent::Key(InputEvent::Type::KeyDown, engine::KeyCode::F));
+    RunFrames(3);
+    EXPECT_EQ(engine::Time::timeScale(), 2.0f);
+    Input::QueueEvent(InputEvent::Key(InputEvent::Type::KeyUp, engine::KeyCode::F));
+    RunFrames(3);
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    Run("pad start\nwait 0.2");
+    EXPECT_FALSE(manager->runProgram);
 }
 
 TEST_F(EditingSceneTest, ATouchFromTheUiOrWithTwoFingersStartsNoGesture) {

@@ -198,5 +198,46 @@ TEST_F(MenuScenesTest, TheCertificateTakesANameAndReturnSaves) {
     EXPECT_FALSE(engine::focus::Typing());
 }
 
+// The hint beside the ring names the press as the last device used labels it.
+TEST_F(MenuScenesTest, TheRingsHintFollowsTheLastControllerUsed) {
+    using T = engine::InputEvent::Type;
+    ASSERT_TRUE(Runtime().LoadSceneNow("LevelChooser"));
+    RunSeconds(1.2);
+    const auto hint = [] {
+        const engine::GameObject* label = engine::GameObject::Find("FocusHintLabel");
+        return label != nullptr ? label->GetComponent<engine::Text>()->text : std::string("no hint");
+    };
+    struct Case {
+        const char* name;
+        std::vector<engine::InputEvent> events;
+        const char* label;
+    };
+    const Case cases[] = {
+        {"a key", {engine::InputEvent::Key(T::KeyDown, engine::KeyCode::Tab)}, "Enter"},
+        {"a known controller",
+         {engine::InputEvent::PadDevice(T::PadAdded, 7, engine::PadKind::PlayStation),
+          engine::InputEvent::Pad(T::PadDown, engine::PadButton::DpadDown, 7)},
+         "\xC3\x97"},
+        {"another kind plugged in and pressed",
+         {engine::InputEvent::PadDevice(T::PadAdded, 8, engine::PadKind::Nintendo),
+          engine::InputEvent::Pad(T::PadDown, engine::PadButton::DpadUp, 8)},
+         "B"},
+        {"a controller SDL does not know: neutral shapes, no letter",
+         {engine::InputEvent::PadDevice(T::PadAdded, 9, engine::PadKind::Unknown),
+          engine::InputEvent::Pad(T::PadDown, engine::PadButton::DpadDown, 9)},
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const engine::InputEvent& e : c.events) engine::Input::QueueEvent(e);
+        RunFrames(3);
+        EXPECT_TRUE(engine::focus::RingShown());
+        EXPECT_EQ(hint(), c.label);
+    }
+    engine::Input::QueueEvent(engine::InputEvent::Finger(T::FingerDown, 1, {5.0f, 5.0f}));
+    RunFrames(2);
+    EXPECT_FALSE(engine::focus::RingShown()) << "a touch hides the ring";
+}
+
 }  // namespace
 }  // namespace menus
