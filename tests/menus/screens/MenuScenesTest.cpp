@@ -239,5 +239,31 @@ TEST_F(MenuScenesTest, TheRingsHintFollowsTheLastControllerUsed) {
     EXPECT_FALSE(engine::focus::RingShown()) << "a touch hides the ring";
 }
 
+// The account's sign-in window without a pointer: it starts on the e-mail, Tab goes on to the password
+// (typing at once), Escape leaves the field and then closes the window, back on the account button.
+TEST_F(MenuScenesTest, TheSignInWindowIsUsedWithKeys) {
+    ASSERT_TRUE(Runtime().LoadSceneNow("LevelChooser"));
+    ASSERT_TRUE(Run("wait 1.2\nkey Tab").passed());
+    ASSERT_EQ(Focused(), "ZentrioButton");
+    const auto open = [] {
+        const engine::GameObject* window = engine::GameObject::Find("SignInPanel");
+        return window != nullptr && window->GetComponent<engine::FocusScope>()->IsOpen();
+    };
+    ASSERT_TRUE(Run("key Return\nwait 1").passed());
+    ASSERT_TRUE(open());
+    EXPECT_EQ(Focused(), "EmailInput");
+    EXPECT_EQ(FocusOrder(), "SignInPanelClose EmailInput PasswordInput LoginButton")
+        << "kept inside the window";
+    ASSERT_TRUE(Run("key Tab").passed());
+    EXPECT_EQ(Focused(), "PasswordInput");
+    EXPECT_TRUE(engine::focus::Typing());
+    ASSERT_TRUE(Run("key Escape").passed());
+    EXPECT_FALSE(engine::focus::Typing());
+    EXPECT_TRUE(open());
+    ASSERT_TRUE(Run("key Escape\nwait 1").passed());
+    EXPECT_FALSE(open());
+    EXPECT_EQ(Focused(), "ZentrioButton");
+}
+
 }  // namespace
 }  // namespace menus
