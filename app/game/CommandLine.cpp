@@ -58,6 +58,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         } else if (argument == "--version") {
             if (!takesNoValue()) return parsed;
             options.version = true;
+        } else if (argument == "--dev-keys") {
+            if (!takesNoValue()) return parsed;
+            options.devKeys = true;
         } else if (argument == "--headless") {
             if (!takesNoValue()) return parsed;
             options.headless = true;
@@ -129,6 +132,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     return parsed;
 }
 
+bool DevKeysWanted(const GameOptions& options, const char* environmentValue) {
+    return options.devKeys || (environmentValue != nullptr && std::string_view(environmentValue) == "1");
+}
+
 std::string UsageText() {
     return "Usage: wumpets [options]\n"
            "\n"
@@ -147,6 +154,8 @@ std::string UsageText() {
            "                     failing line)\n"
            "  --window-size WxH  open a W x H window (headless: a W x H screen) instead of 1280 x 720\n"
            "  --stats FILE       at exit, write the run's frame times, CPU and memory to FILE (JSON)\n"
+           "  --dev-keys         let Shift+C (wipe progress), Shift+U (unlock all), Shift+T (test board)\n"
+           "                     and W during a run (win) work; also WUMPETS_DEV_KEYS=1\n"
            "  --help             show this help and exit\n"
            "  --version          show the version and exit\n"
            "\n"

@@ -28,6 +28,8 @@ struct GameOptions {
     std::optional<std::pair<int, int>> windowSize;
     // Non-empty: at exit, one JSON object with the run's frame times, CPU and memory goes to this file.
     std::string stats;
+    // The developer shortcuts; also switched on by WUMPETS_DEV_KEYS=1.
+    bool devKeys = false;
     bool help = false;
     bool version = false;
 };
@@ -40,6 +42,9 @@ struct ParsedCommandLine {
 
 // Accepts "--option value" and "--option=value".
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+
+// --dev-keys, or WUMPETS_DEV_KEYS (its value, null when unset) set to exactly "1".
+bool DevKeysWanted(const GameOptions& options, const char* environmentValue);
 
 // The --help text.
 std::string UsageText();

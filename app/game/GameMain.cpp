@@ -32,6 +32,7 @@
 #include "engine/storage/PersistentData.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/gl/CanvasRenderer.h"
+#include "level/data/GlobalData.h"
 #include "scenes/registry/SceneRegistry.h"
 
 namespace app::game {
@@ -116,6 +117,7 @@ int RunGame(const std::vector<std::string>& arguments) {
     }
 
     if (!options.dataDir.empty()) engine::SetPersistentDataPath(options.dataDir);
+    level::GlobalData::devKeys = DevKeysWanted(options, std::getenv("WUMPETS_DEV_KEYS"));
 
     std::string scriptText;
     if (!options.script.empty()) {

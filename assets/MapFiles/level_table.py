@@ -38,7 +38,7 @@ W . . T
                     reply1="Yes! And there are more friends to help. Let's go!",
                     reply2="You drew that path all by yourself. Well done!",
                     button1="I did it!", button2="That was fun!",
-                    button3="Let's go!", button4="Yay!")),
+                    button3="I'm ready!", button4="Yay!")),
 
     # Chapter 2: a soul follows a light.
     dict(file="L04_StepAside", name="Step Aside", chapter=2, idea="souls walk toward a light they can see",

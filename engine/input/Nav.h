@@ -14,7 +14,7 @@ namespace engine {
 //   Cancel              Escape, B
 //   Undo                Backspace, X
 //   Run                 P, Start
-//   FastForward         F, Y (held)
+//   FastForward         F, Y
 //   Step                N, Back
 //
 // A reader that acts on a press may consume it, so whoever reads later in the frame sees nothing.

@@ -7,7 +7,6 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/input/Nav.h"
 #include "engine/resources/Resources.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "level/data/GlobalData.h"
@@ -22,11 +21,13 @@
 #include "world/anim/TextureAnimator.h"
 #include "world/task/Task.h"
 #include "world/view/FakeConjourer.h"
+#include "world/view/TheLost.h"
 #include "world/view/Wumpet.h"
 
 namespace level {
 
 namespace {
+using Assets::Scripts::WumpetCommon::ThingTypes::TheLostStates;
 using engine::PlayerPrefs;
 
 constexpr std::string_view kHighestLevel = "HighestLevel";
@@ -48,6 +49,30 @@ void SetShown(const engine::Ref<engine::Button>& button, bool shown) {
 
 void PlayHudState(const engine::Ref<engine::Animator>& animator, const char* state) {
     if (animator) animator->Play(state);
+}
+
+// The simulation is a function of its parts' cells and states, so a step that changes none of them means
+// nothing will ever move again.
+void WorldFingerprint(const Assets::Scripts::WumpetLogic::WumpetControllerForLevel& world,
+                      std::vector<int32_t>& print) {
+    using Assets::Scripts::WumpetLogic::StepThing;
+    print.clear();
+    for (const StepThing& thing : world.StepOrder()) {
+        if (thing.part == nullptr) continue;
+        print.push_back(thing.part->X());
+        print.push_back(thing.part->Y());
+        if (thing.wumpet != nullptr) {
+            print.push_back(static_cast<int32_t>(thing.wumpet->Status().State));
+            print.push_back(thing.wumpet->Status().IsHappy ? 1 : 0);
+        } else if (thing.theLost != nullptr) {
+            print.push_back(static_cast<int32_t>(thing.theLost->Status().State));
+            print.push_back(static_cast<int32_t>(thing.theLost->Status().MethodOfDeath));
+        } else if (thing.rock != nullptr) {
+            print.push_back(static_cast<int32_t>(thing.rock->Status().Status));
+        } else if (thing.ground != nullptr) {
+            print.push_back(static_cast<int32_t>(thing.ground->Status().Type));
+        }
+    }
 }
 }  // namespace
 
@@ -119,13 +144,16 @@ void GameManager::Start() {
         } else {
             tutorialController->SetTutorialObject("Sorry, no hints!", nullptr, nullptr);
         }
-        if (level.showHintAtStart && level.howToPanels.empty()) tutorialController->ShowTutorialObject();
+        // With slides or the split introduction to come, the hint waits until they are closed.
+        if (level.showHintAtStart && level.howToPanels.empty() && !level.showSplitPathIntroduction)
+            tutorialController->ShowTutorialObject();
     }
 
     if (level.showAffirmationOnWin) {
         ShowAffirmation();
         PlayHudState(mainHUDAnimator, "Show");
-        EaseTimeScale(timeScalePlaying);
+        // A talk is read, not run: it keeps the editing pace rather than a run's quicker one.
+        EaseTimeScale(timeScalePaused);
     } else {
         if (faderPanel)
             faderPanel->FadeInLevelStuff(0.7f, "Level " + std::to_string(level.mapNumber), level.mapName);
@@ -222,40 +250,95 @@ void GameManager::Update() {
     if (programTimer >= delayBetweenSteps) {
         programTimer = 0.0f;
         if (wumpetController) wumpetController->DoStep();
-        if (conjurer && conjurer->CheckAllTheLostFound()) {
-            WinLevel();
-            return;
+        if (AfterStep()) return;
+    }
+    // The easing of Play (or of a speed change) has its way until it ends.
+    if (!changingTimeScale) {
+        const float scale = RunningTimeScale();
+        engine::Time::SetTimeScale(scale);
+        menus::MusicCoordinator::ChangePitch(MusicPitchFor(scale));
+    }
+    if (GlobalData::devKeys && engine::Input::GetKeyDown(engine::KeyCode::W)) WinLevel();
+}
+
+float GameManager::RunningTimeScale() const {
+    float speed = fastForward ? fastForwardScale : 1.0f;
+    if (engine::Input::GetKey(engine::KeyCode::Space))
+        speed = engine::Input::GetKey(engine::KeyCode::LeftShift) ? 4.0f : 2.0f;
+    return timeScalePlaying * speed;
+}
+
+float GameManager::MusicPitchFor(float timeScale) const {
+    return musicPitchMin + timeScale * (1.0f - musicPitchMin);
+}
+
+void GameManager::FastForward_OnClick() {
+    fastForward = !fastForward;
+    if (fastForwardIcon) fastForwardIcon->sprite = fastForward ? fastSpeedSprite : normalSpeedSprite;
+    if (runProgram) EaseTimeScale(RunningTimeScale());
+}
+
+void GameManager::LeaveEditing() {
+    if (ILevelInput* input = Input()) {
+        input->RememberSelectedWumpet();
+        input->CancelWumpetTap();
+        input->HideAdvancedProgrammingUI();
+    }
+}
+
+bool GameManager::AfterStep() {
+    if (conjurer && conjurer->CheckAllTheLostFound()) {
+        WinLevel();
+        return true;
+    }
+    CheckForLostRun();
+    return false;
+}
+
+void GameManager::CheckForLostRun() {
+    if (runLost || !wumpetController) return;
+    bool soulLost = false;
+    for (const auto* soul : wumpetController->TheLosts())
+        if (soul->Status().State == TheLostStates::Dead) soulLost = true;
+    WorldFingerprint(*wumpetController, worldNow_);
+    const bool atRest = worldNow_ == worldAtLastStep_;
+    worldAtLastStep_.swap(worldNow_);
+    if (!soulLost && !atRest) return;
+    runLost = true;
+    if (retryInvite) retryInvite->SetActive(true);
+    // A lost soul shows its own end where it happened; souls left wandering get a sign where they stand.
+    if (!soulLost && conjurer) {
+        for (const engine::Ref<Assets::Scripts::GameWorld::TheLost>& view : conjurer->theLostViews) {
+            Assets::Scripts::GameWorld::TheLost* soul = view.get();
+            if (soul == nullptr || soul->GetLogicalLink() == nullptr) continue;
+            const TheLostStates state = soul->GetLogicalLink()->Status().State;
+            if (state != TheLostStates::Found && state != TheLostStates::Dead) soul->ShowStillLost();
         }
     }
-    // Held, F or the controller's Y runs faster as Space does.
-    if (engine::Input::GetKey(engine::KeyCode::Space) || engine::Nav::Held(engine::NavAction::FastForward)) {
-        const float speed = engine::Input::GetKey(engine::KeyCode::LeftShift) ? 4.0f : 2.0f;
-        engine::Time::SetTimeScale(speed);
-        menus::MusicCoordinator::ChangePitch(speed);
-    } else {
-        engine::Time::SetTimeScale(1.0f);
-        menus::MusicCoordinator::ChangePitch(1.0f);
-    }
-    if (engine::Input::GetKeyDown(engine::KeyCode::W)) WinLevel();
+}
+
+void GameManager::HintOpened() {
+    hintOpened = true;
+    HideHintReminder();
+}
+
+void GameManager::HideHintReminder() {
+    if (hintReminderText) hintReminderText->SetActive(false);
 }
 
 void GameManager::ToggleProgramButton_OnClick() {
     if (!wumpetController) return;
-    if (!runProgram) {
+    if (!runProgram && !steppedFromStart) {
         if (startRunEffect) {
             startRunEffect->gameObject().SetActive(true);
             startRunEffect->Play(true);
         }
         if (filmGrainAlpha) filmGrainAlpha->PlayForward();
         if (multiplyAlpha) multiplyAlpha->PlayForward();
-        EaseTimeScale(timeScalePlaying);
+        EaseTimeScale(RunningTimeScale());
         runProgram = true;
         SetPlayButtons(false, true);
-        if (ILevelInput* input = Input()) {
-            input->RememberSelectedWumpet();
-            input->CancelWumpetTap();
-            input->HideAdvancedProgrammingUI();
-        }
+        LeaveEditing();
         return;
     }
     if (startRunEffect) startRunEffect->gameObject().SetActive(false);
@@ -263,17 +346,29 @@ void GameManager::ToggleProgramButton_OnClick() {
     if (multiplyAlpha) multiplyAlpha->PlayReverse();
     EaseTimeScale(timeScalePaused);
     runProgram = false;
+    steppedFromStart = false;
+    runLost = false;
+    worldAtLastStep_.clear();
+    if (retryInvite) retryInvite->SetActive(false);
     wumpetController->Reset();
     if (ILevelInput* input = Input()) input->SelectRememberedWumpet();
     SetPlayButtons(true, false);
     if (++currentTries >= numberOfTriesBeforeHint) {
         currentTries = 0;
-        if (hintReminderText) hintReminderText->SetActive(true);
+        if (hintReminderText && !hintOpened) hintReminderText->SetActive(true);
     }
 }
 
 void GameManager::StepForward_OnClick() {
-    if (wumpetController) wumpetController->DoStep();
+    if (!wumpetController) return;
+    // The first step leaves editing as Play does, and the control shows Stop so the child can go back.
+    if (!runProgram && !steppedFromStart) {
+        steppedFromStart = true;
+        LeaveEditing();
+        SetPlayButtons(false, true);
+    }
+    wumpetController->DoStep();
+    AfterStep();
 }
 
 void GameManager::BackButton_OnClick() {
@@ -302,6 +397,10 @@ void GameManager::WinLevel() {
     ShowHUD(false);
     runProgram = false;
     SetPlayButtons(false, false);
+    HideHintReminder();
+    if (retryInvite) retryInvite->SetActive(false);
+    // The celebration plays at the editing pace, whatever speed the run had.
+    EaseTimeScale(timeScalePaused);
     engine::Log::Info("Won Level: " + level.mapName);
     PlayerPrefs::SetString(level.mapName + "-Status", "beaten");
 
@@ -345,6 +444,8 @@ void GameManager::ShowAffirmation() {
     const LevelData& level = *currentLoadedLevel;
     PlayerPrefs::SetString(level.mapName + "-Status", "beaten");
     HidePuzzleControls();
+    // A talk has no puzzle: its empty board would only show, washed out, behind the characters.
+    if (levelBaseTransform) levelBaseTransform->gameObject().SetActive(false);
     runProgram = false;
     SetPlayButtons(false, false);
     if (affirmationUI)
@@ -364,12 +465,11 @@ engine::Routine GameManager::changeTimeScale(float newTimeScale) {
         const float s = 3.0f * t * t - 2.0f * t * t * t;
         engine::Time::SetTimeScale(start * (1.0f - s) + newTimeScale * s);
         elapsed += engine::Time::deltaTime();
-        menus::MusicCoordinator::ChangePitch(musicPitchMin +
-                                             engine::Time::timeScale() * (1.0f - musicPitchMin));
+        menus::MusicCoordinator::ChangePitch(MusicPitchFor(engine::Time::timeScale()));
         co_await engine::WaitNextFrame{};
     }
     changingTimeScale = false;
-    menus::MusicCoordinator::ChangePitch(musicPitchMin + engine::Time::timeScale() * (1.0f - musicPitchMin));
+    menus::MusicCoordinator::ChangePitch(MusicPitchFor(engine::Time::timeScale()));
 }
 
 void GameManager::EaseTimeScale(float newTimeScale) {

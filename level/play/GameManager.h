@@ -12,6 +12,7 @@
 #include "engine/ui/AlphaTween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "level/data/LevelData.h"
 #include "puzzle/sim/WumpetControllerForLevel.h"
@@ -87,6 +88,17 @@ public:
     float delayBetweenSteps = 0.5f;
     engine::Ref<engine::Button> playProgramButton;
     engine::Ref<engine::Button> stopProgramButton;
+    // The fast-forward toggle beside Play: while on, a run goes fastForwardScale times as fast.
+    float fastForwardScale = 2.0f;
+    bool fastForward = false;
+    engine::Ref<engine::Image> fastForwardIcon;
+    std::shared_ptr<engine::Sprite> normalSpeedSprite, fastSpeedSprite;
+    // Shown on the stop control once this run can no longer be won, inviting another go.
+    engine::Ref<engine::GameObject> retryInvite;
+    // The world has been moved on by single steps since the last reset (Stop puts it back).
+    bool steppedFromStart = false;
+    // A soul was lost or the world came to rest with souls still lost, in this run.
+    bool runLost = false;
     float programTimer = 0.0f;
     int32_t skills_logic = 0;
     int32_t skills_problemSolving = 0;
@@ -102,6 +114,8 @@ public:
     engine::Ref<engine::GameObject> hintReminderText;
     int32_t numberOfTriesBeforeHint = 5;
     int32_t currentTries = 0;
+    // Once the hint has been opened the reminder does not come back in this level.
+    bool hintOpened = false;
     engine::Ref<world::TextureAnimator> startRunEffect;
     engine::Ref<engine::AlphaTween> filmGrainAlpha;
     engine::Ref<engine::AlphaTween> multiplyAlpha;
@@ -120,6 +134,13 @@ public:
 
     void ToggleProgramButton_OnClick();
     void StepForward_OnClick();
+    void FastForward_OnClick();
+    // The player opened the hint: the reminder goes.
+    void HintOpened();
+    // The global time scale of a run at the chosen speed (fast-forward, the speed keys).
+    float RunningTimeScale() const;
+    // The music pitch that goes with a time scale.
+    float MusicPitchFor(float timeScale) const;
     void BackButton_OnClick();
     void ReturnFromHowTo();
     void WinLevel();
@@ -151,6 +172,15 @@ public:
 
 private:
     void CreateSimulation();
+    // Before the world first moves: the selection is remembered and put away, the node menu hidden.
+    void LeaveEditing();
+    // After any step: a win counts at once; a lost soul or a world at rest invites a retry. True on a win.
+    bool AfterStep();
+    void CheckForLostRun();
+    void HideHintReminder();
+    // Every part's cell and state after the last step, to see when the world has come to rest.
+    std::vector<int32_t> worldAtLastStep_;
+    std::vector<int32_t> worldNow_;  // reused, so a step allocates nothing once both have grown
     void ShowHUD(bool show);
     void SetPlayButtons(bool playShown, bool stopShown);
     void ShowMissingLevel();

@@ -5,6 +5,10 @@
 
 namespace menus {
 
+void MusicButton::Awake() {
+    RefreshLook();
+}
+
 void MusicButton::Start() {
     mButton = GetComponent<engine::Button>();
     if (auto* button = mButton.get())
@@ -22,7 +26,7 @@ void MusicButton::OnInteract() {
 void MusicButton::RefreshLook() {
     auto* image = GetComponent<engine::Image>();
     if (image == nullptr) return;
-    const bool muted = MusicCoordinator::Existing() != nullptr && MusicCoordinator::IsMuted();
+    const bool muted = MusicCoordinator::MutedByChoice();
     // The pressed pictures are kept for authors; the toolkit's buttons show presses as a tint.
     image->sprite = muted ? muteMusicButton : normalMusicButton;
 }

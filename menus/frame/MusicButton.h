@@ -22,6 +22,8 @@ public:
     // Shows the muted or the normal picture.
     void RefreshLook();
 
+    // The look is right from the first frame, before any player starts.
+    void Awake() override;
     void Start() override;
 };
 

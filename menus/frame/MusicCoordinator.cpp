@@ -37,6 +37,11 @@ void MusicCoordinator::Awake() {
     }
     currentButtonState = 1;
     source = GetComponent<engine::AudioSource>();
+    // Muted before the first song is set up, so nothing is heard or shown playing on the first frame.
+    if (engine::PlayerPrefs::GetInt(kMutedKey, 0) == 1) {
+        if (auto* out = source.get()) out->mute = true;
+        currentButtonState = 0;
+    }
 }
 
 void MusicCoordinator::Start() {
@@ -73,15 +78,14 @@ void MusicCoordinator::RandomPlaylist(bool play) {
     if (open.empty()) return;
     plIndex = open[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(open.size())))];
     Playlist& chosen = playlists[static_cast<size_t>(plIndex)];
+    // The label names the song; a playlist's key is the game's own word, not a title.
     if (Song* song = chosen.CurrentSong()) Setup(*song, play);
-    SetLabel("Now playing: " + chosen.key + " Playlist", false);
     playingSpecificPlaylist = false;
 }
 
 void MusicCoordinator::SetupSpecificPlaylist(const std::string& key, bool play) {
     MusicCoordinator* player = Instance();
     if (player == nullptr) return;
-    player->SetLabel("Now playing: " + key + " Playlist", false);
     auto& lists = player->playlists;
     const auto found =
         std::find_if(lists.begin(), lists.end(), [&](const Playlist& p) { return p.key == key; });
@@ -103,7 +107,8 @@ void MusicCoordinator::Setup(Song& song, bool play) {
     if (play) Play();
     const std::string title =
         !song.title.empty() ? song.title : (song.clip ? song.clip->name : std::string());
-    SetLabel("Now Playing: " + title, true);
+    // Music switched off keeps its label hidden.
+    SetLabel("Now Playing: " + title, !(source && source->mute));
 }
 
 engine::Routine MusicCoordinator::SongSwitch(Song song) {
@@ -181,20 +186,26 @@ bool MusicCoordinator::IsMuted() {
 void MusicCoordinator::MusicButton_OnClick() {
     MusicCoordinator* player = Instance();
     if (player == nullptr) return;
-    if (player->currentButtonState < static_cast<int>(player->playlists.size())) {
-        if (IsMuted()) {
-            Unmute();
-            player->GetNext();
-            Play();
-            engine::PlayerPrefs::SetInt(kMutedKey, 0);
-        }
-        ++player->currentButtonState;
+    // Every press is one change a child can hear and see.
+    if (IsMuted()) {
+        Unmute();
+        engine::PlayerPrefs::SetInt(kMutedKey, 0);
+        player->currentButtonState = 1;
+        player->GetNext();
+        Play();
     } else {
         Mute();
         Stop();
         engine::PlayerPrefs::SetInt(kMutedKey, 1);
         player->currentButtonState = 0;
+        player->SetLabel("Music Off", true);
     }
+}
+
+bool MusicCoordinator::MutedByChoice() {
+    if (const MusicCoordinator* player = Existing(); player != nullptr && player->source)
+        return player->source->mute;
+    return engine::PlayerPrefs::GetInt(kMutedKey, 0) == 1;
 }
 
 float MusicCoordinator::CurrentVolume() const {

@@ -58,8 +58,10 @@ public:
     static void Mute();
     static void Unmute();
     static bool IsMuted();
-    // One press of the music button: with N playlists, N presses after switching on switch off again.
+    // One press of the music button: music off when it plays, else on again with the next song.
     static void MusicButton_OnClick();
+    // Whether the player chose music off: the stored choice until the player exists, then its source.
+    static bool MutedByChoice();
     static void FadeIn(float to);
     static void FadeIn(float from, float to);
     static void FadeOut(float to);

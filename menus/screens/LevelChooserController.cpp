@@ -177,7 +177,7 @@ void LevelChooserController::UnlockAll() {
 }
 
 void LevelChooserController::Update() {
-    if (!engine::Input::GetKey(engine::KeyCode::LeftShift)) return;
+    if (!level::GlobalData::devKeys || !engine::Input::GetKey(engine::KeyCode::LeftShift)) return;
     if (engine::Input::GetKeyUp(engine::KeyCode::C)) {
         engine::Log::Info("Menu: every stored setting deleted (Shift+C)");
         engine::PlayerPrefs::DeleteAll();

@@ -198,7 +198,6 @@ void BuildHoldRing(Transform& layer, InputManager& input) {
 // while a happy Wumpet is selected; below them the control that ends the selection.
 void BuildHudControls(Transform& hud, InputManager& input) {
     const engine::Ref<InputManager> owner = &input;
-    // Centred pivots, so the mirrored undo arrow turns about its own middle.
     auto hudButton = [&](const char* name, const char* art, Vector2 centre, float size) {
         engine::Button* button = ui::MakeButton(hud, name, art, ui::At({0.0f, 0.0f}, {}, {size, size}));
         engine::RectTransform& rect = ui::RectOf(button->gameObject());
@@ -206,12 +205,10 @@ void BuildHudControls(Transform& hud, InputManager& input) {
         rect.SetAnchoredPosition(centre);
         return button;
     };
-    engine::Button* undo = hudButton("UndoButton", "UI/Hud/Replay", {105, 580}, 140);
-    engine::Button* redo = hudButton("RedoButton", "UI/Hud/Replay", {105, 420}, 140);
-    // The replay arrow turns clockwise; mirrored it turns back.
-    undo->transform().SetLocalScale({-1.0f, 1.0f, 1.0f});
+    engine::Button* undo = hudButton("UndoButton", "UI/Hud/Undo", {105, 580}, 140);
+    engine::Button* redo = hudButton("RedoButton", "UI/Hud/Redo", {105, 420}, 140);
     for (engine::Button* button : {undo, redo}) button->colors.disabledColor = {1.0f, 1.0f, 1.0f, 0.35f};
-    engine::Button* deselect = hudButton("DeselectButton", "UI/Hint/Close", {105, 270}, 115);
+    engine::Button* deselect = hudButton("DeselectButton", "UI/Hud/Deselect", {105, 270}, 115);
     deselect->onClick.AddListener(&input, [owner] { owner->CancelMainButton_OnClick(); });
     input.deselectButton = &deselect->gameObject();
     undo->onClick.AddListener(&input, [owner] { owner->UndoButton_OnClick(); });

@@ -30,6 +30,8 @@ static_assert(kTileTouchLayer == level::MapTileMono::kTouchLayer);
 
 constexpr float kWaterLevel = 0.36f;
 constexpr float kBasinFloor = 0.16f;
+// Degrees an upright tile marker leans back; the level camera looks down at about 56.
+constexpr float kMarkerLean = 40.0f;
 
 std::shared_ptr<engine::Material> MakeMaterial(const char* shader, const char* texture,
                                                Color color = Color::white) {
@@ -161,11 +163,13 @@ GameObject* MakeTile(bool forTests) {
         tile->tileHighlightTween->SetEnabled(false);
 
         GameObject* marker = engine::CreateChild(&t, "ObjectMarker");
+        // Leaning back toward the camera's tilt, the signpost faces the child instead of showing squashed.
+        marker->transform().SetLocalEulerAngles({0.0f, 0.0f, -kMarkerLean});
         tile->objectRenderer = AddMesh(*marker, QuadMesh({}, {0.0f, 0.0f, -1.0f}, {0.0f, 1.0f, 0.0f}),
                                        MakeMaterial("Unlit/Transparent", nullptr, Color::clear));
         tile->objectRenderer->sortingOrder = 5;
         marker->AddComponent<level::SpriteScaler>(
-            [](level::SpriteScaler& scaler) { scaler.targetScale = 360.0f; });
+            [](level::SpriteScaler& scaler) { scaler.targetScale = 300.0f; });
 
         GameObject* overlay = engine::CreateChild(&t, "Overlay");
         overlay->transform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});

@@ -108,9 +108,10 @@ void BindHud(const Hud& hud, level::GameManager& manager, level::TutorialControl
     OnClick(hud.play, m, [m] { m->ToggleProgramButton_OnClick(); });
     OnClick(hud.stop, m, [m] { m->ToggleProgramButton_OnClick(); });
     OnClick(hud.step, m, [m] { m->StepForward_OnClick(); });
+    OnClick(hud.speed, m, [m] { m->FastForward_OnClick(); });
     OnClick(hud.back, m, [m] { m->BackButton_OnClick(); });
-    OnClick(hud.hint, t, [t, reminder = hud.hintReminder] {
-        if (reminder) reminder->SetActive(false);
+    OnClick(hud.hint, t, [t, m] {
+        m->HintOpened();
         t->ShowTutorialObject();
     });
     OnClick(hintClose, t, [t] { t->HideCurrentTutorialObject(); });
@@ -119,6 +120,8 @@ void BindHud(const Hud& hud, level::GameManager& manager, level::TutorialControl
             (*control)->gameObject().AddComponent<engine::KeyShortcut>()->action = engine::NavAction::Run;
     if (hud.step)
         hud.step->gameObject().AddComponent<engine::KeyShortcut>()->action = engine::NavAction::Step;
+    if (hud.speed)
+        hud.speed->gameObject().AddComponent<engine::KeyShortcut>()->action = engine::NavAction::FastForward;
 }
 
 // Escape / B: each panel closes, the win panel and the HUD go back as their menu and back buttons do.
@@ -182,11 +185,17 @@ PlayLevelParts BuildPlayLevel() {
     templates::BuildConjurer();
     GameObject* managerObject = GameObject::Create("GameManager");
     auto* manager = managerObject->AddComponent<level::GameManager>([](level::GameManager& m) {
-        m.delayBetweenSteps = 0.55f;
+        // Editing keeps the real pace (every wait and touch as timed). Play eases up to 1.25: the music
+        // rises from pitch 1.0 to 1.1, and a step takes 0.75 / 1.25 = 0.6 s, slow enough to follow one
+        // Wumpet with a finger; fast-forward doubles it (0.3 s a step, pitch 1.6).
+        m.delayBetweenSteps = 0.75f;
         m.timeScalePaused = 1.0f;
-        m.timeScalePlaying = 1.0f;
+        m.timeScalePlaying = 1.25f;
         m.timeScaleChangeDuration = 0.6f;
-        m.musicPitchMin = 0.8f;
+        m.musicPitchMin = 0.6f;
+        m.fastForwardScale = 2.0f;
+        m.normalSpeedSprite = engine::Resources::Load<engine::Sprite>("UI/Hud/Speed1");
+        m.fastSpeedSprite = engine::Resources::Load<engine::Sprite>("UI/Hud/Speed2");
         m.numberOfTriesBeforeHint = 5;
     });
     parts.gameManager = manager;
@@ -235,6 +244,8 @@ PlayLevelParts BuildPlayLevel() {
     manager->winPanel = win.panel;
     manager->playProgramButton = hud.play;
     manager->stopProgramButton = hud.stop;
+    manager->fastForwardIcon = hud.speedIcon;
+    manager->retryInvite = hud.retryInvite;
     manager->levelNameText = hud.title;
     manager->hintReminderText = hud.hintReminder;
     manager->startRunEffect = effects.startRun;
@@ -244,6 +255,7 @@ PlayLevelParts BuildPlayLevel() {
     manager->mainHUDAnimator = hud.animator;
     manager->missingLevelCard = missingCard;
     manager->puzzleControls = {hud.step.get() ? &hud.step->gameObject() : nullptr,
+                               hud.speed.get() ? &hud.speed->gameObject() : nullptr,
                                hud.hint.get() ? &hud.hint->gameObject() : nullptr, hud.titlePlate};
     BindHud(hud, *manager, *tutorial, hintClose);
     AddFocusScopes(hud, *hintPanel, viewers, win, *dialogue);

@@ -115,7 +115,10 @@ Hud BuildHud(Transform& canvas) {
                                             At({0.5f, 1.0f}, {0.0f, -50.0f}, {640.0f, 140.0f}));
     plate->preserveAspect = false;
     hud.titlePlate = &plate->gameObject();
-    hud.title = Caption(plate->transform(), "LevelTitle", "", Fill(26.0f), 50, kCream);
+    // The words stay between the sign's nails, shrinking for a long name.
+    menu_ui::Place betweenNails = Fill(24.0f);
+    betweenNails.size.x = -2.0f * 58.0f;
+    hud.title = Caption(plate->transform(), "LevelTitle", "", betweenNails, 50, kCream);
     hud.hint = menu_ui::MakeButton(t, "HintButton", "UI/Hud/Hint",
                                    At({1.0f, 1.0f}, {-260.0f, -90.0f}, {140.0f, 140.0f}));
     hud.play = menu_ui::MakeButton(t, "PlayButton", "UI/Hud/Play",
@@ -125,6 +128,20 @@ Hud BuildHud(Transform& canvas) {
     hud.stop->gameObject().SetActive(false);
     hud.step = menu_ui::MakeButton(t, "StepButton", "UI/Hud/Step",
                                    At({1.0f, 0.0f}, {-290.0f, 70.0f}, {160.0f, 160.0f}));
+    hud.speed = menu_ui::MakeButton(t, "SpeedButton", "UI/Hud/Speed1",
+                                    At({1.0f, 0.0f}, {-70.0f, 290.0f}, {160.0f, 160.0f}));
+    hud.speedIcon = hud.speed->gameObject().GetComponent<engine::Image>();
+    // Over the stop picture, not taking its taps: the same press stops and lets the child try again.
+    engine::Image* retry = menu_ui::Picture(hud.stop->transform(), "RetryInvite", "UI/Hud/Retry", Fill());
+    retry->gameObject().AddComponent<engine::ScaleTween>([](engine::ScaleTween& pulse) {
+        pulse.from = Vector3(1.0f, 1.0f, 1.0f);
+        pulse.to = Vector3(1.12f, 1.12f, 1.0f);
+        pulse.duration = 0.6f;
+        pulse.style = engine::TweenStyle::PingPong;
+        pulse.method = engine::TweenMethod::EaseInOut;
+    });
+    retry->gameObject().SetActive(false);
+    hud.retryInvite = &retry->gameObject();
 
     engine::Image* reminder = menu_ui::Picture(t, "HintReminder", "Overlay/Banner",
                                                At({1.0f, 1.0f}, {-60.0f, -250.0f}, {520.0f, 104.0f}));

@@ -7,6 +7,7 @@
 #include "engine/ui/AlphaTween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
 namespace level {
@@ -30,6 +31,11 @@ struct Hud {
     engine::Ref<engine::Button> play, stop, step, back, hint;
     engine::Ref<engine::GameObject> hintReminder;
     engine::Ref<engine::GameObject> titlePlate;
+    // The 1x / 2x toggle beside Play, and its picture.
+    engine::Ref<engine::Button> speed;
+    engine::Ref<engine::Image> speedIcon;
+    // Laid over Stop, pulsing, when a run can no longer be won.
+    engine::Ref<engine::GameObject> retryInvite;
 };
 Hud BuildHud(engine::Transform& canvas);
 

@@ -226,6 +226,8 @@ GameObject* MakeTheLost() {
         view.burnClip = Clip("Burn");
         view.drownClip = Clip("Drown");
         view.splatClip = Clip("Splat");
+        view.lossPuffTemplate = engine::Resources::LoadTemplate(kSoftPuff);
+        view.stillLostClip = Clip("StillLost");
     });
     return root;
 }
@@ -261,6 +263,7 @@ void RegisterWorldTemplates() {
     engine::Resources::RegisterTemplate(kDustCloud, Effect("DustCloud", "Effects/DustCloud", 0.4f, 20.0f));
     engine::Resources::RegisterTemplate(kFireDropPoof,
                                         Effect("FireDropPoof", "Effects/FireDropPoof", 0.4f, 20.0f));
+    engine::Resources::RegisterTemplate(kSoftPuff, Effect("SoftPuff", "Effects/SoftPuff", 0.55f, 16.0f));
     engine::Resources::RegisterTemplate(kAscendCloud,
                                         Effect("AscendCloud", "Effects/AscendCloud", 0.5f, 16.0f));
     engine::Resources::RegisterTemplate(kAscendBeam, Effect("AscendBeam", "Effects/AscendBeam", 0.9f, 10.0f));

@@ -19,6 +19,7 @@ inline constexpr const char* kTheLost = "Templates/TheLost";
 inline constexpr const char* kWaterSplash = "Templates/Effects/WaterSplash";
 inline constexpr const char* kDustCloud = "Templates/Effects/DustCloud";
 inline constexpr const char* kFireDropPoof = "Templates/Effects/FireDropPoof";
+inline constexpr const char* kSoftPuff = "Templates/Effects/SoftPuff";
 inline constexpr const char* kAscendCloud = "Templates/Effects/AscendCloud";
 inline constexpr const char* kAscendBeam = "Templates/Effects/AscendBeam";
 inline constexpr const char* kRunStart = "Templates/Effects/RunStart";

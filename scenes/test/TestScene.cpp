@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/render/Billboard.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -37,6 +38,8 @@ constexpr int kSide = 6;
 constexpr float kBlockHeight = 0.5f;
 
 // Spins the ring's fill and counts the button's taps on the label.
+void BackToMenu();
+
 class TestStrip : public engine::Component {
 public:
     engine::Ref<engine::Image> ring;
@@ -49,12 +52,17 @@ public:
             shown->text = "Tapped " + std::to_string(taps) + (taps == 1 ? " time" : " times");
     }
     void Update() override {
+        if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) BackToMenu();
         if (engine::Image* fill = ring.get()) {
             fill->fillAmount += engine::Time::unscaledDeltaTime() * 0.5f;
             if (fill->fillAmount > 1.0f) fill->fillAmount -= 1.0f;
         }
     }
 };
+
+void BackToMenu() {
+    if (!engine::SceneManager::IsLoadPending()) engine::SceneManager::LoadScene(0);
+}
 
 // A block one tile wide whose top corners stand at their own heights (north-east, north-west, south-west,
 // south-east: x+ z-, x+ z+, x- z+, x- z-), so a top can be flat, raised or sloped. Every face has its own
@@ -220,6 +228,9 @@ void BuildStrip() {
         s.ring = ring->ref<engine::Image>();
         s.label = label->ref<engine::Text>();
     });
+    engine::Button* back = MakeButton(canvas->transform(), "BackButton", "UI/Hud/Back",
+                                      At({0.0f, 1.0f}, {90.0f, -90.0f}, {140.0f, 140.0f}));
+    back->onClick.AddListener(BackToMenu);
     button->onClick.AddListener([self = behaviour->ref<TestStrip>()] {
         if (TestStrip* s = self.get()) s->Tapped();
     });

@@ -365,9 +365,9 @@ TEST_F(EditingSceneTest, FocusOrderOnTheLevelsScreens) {
     const char* const hud = "BackButton ZentrioButton HintButton MusicButton";
     const Case cases[] = {
         {"editing: the grid first, then the HUD in reading order", "frames 1",
-         "GameManager {hud} StepButton PlayButton", "GameManager"},
-        {"a Wumpet selected: undo and deselect join", "key Return\nkey UpArrow",
-         "GameManager {hud} UndoButton DeselectButton StepButton PlayButton", "GameManager"},
+         "GameManager {hud} SpeedButton StepButton PlayButton", "GameManager"},
+        {"a Wumpet selected: undo and deselect join, row by row", "key Return\nkey UpArrow",
+         "GameManager {hud} UndoButton SpeedButton DeselectButton StepButton PlayButton", "GameManager"},
         {"the likes and trash menus keep the focus", "hold-key Return 1.3\nwait 0.3",
          "RockToggle FireToggle TrashButton", "RockToggle"},
         {"the node menu", "key Return\nkey UpArrow\nhold-key Return 1.3\nwait 0.3",
@@ -376,7 +376,7 @@ TEST_F(EditingSceneTest, FocusOrderOnTheLevelsScreens) {
         {"the win panel starts on the next level", "win\nwait 3.5", "MenuButton ReplayButton NextButton",
          "NextButton"},
         {"running: the grid keeps the focus, Stop replaces Play", "key P\nwait 0.5",
-         "GameManager {hud} StepButton StopButton", "GameManager"},
+         "GameManager {hud} SpeedButton StepButton StopButton", "GameManager"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -471,22 +471,20 @@ TEST_F(EditingSceneTest, EscapeClosesEachPanel) {
     }
 }
 
-// P / Start runs and stops, F / Y held runs faster, N / Back takes one step: wherever the focus is.
+// P / Start runs and stops, F / Y switches fast-forward, N / Back takes one step: wherever the focus is.
 TEST_F(EditingSceneTest, RunStepAndSpeedHaveKeys) {
     Load();
+    Run("key Tab\nkey Tab\nkey F");
+    EXPECT_TRUE(manager->fastForward);
+    Run("pad y");
+    EXPECT_FALSE(manager->fastForward);
+    Run("key P\nwait 0.7");
+    EXPECT_TRUE(manager->runProgram);
+    Run("pad start\nwait 0.2");
+    EXPECT_FALSE(manager->runProgram);
     const auto sadX = [this] { return WumpetOn(4, 4) != nullptr ? 4 : 3; };
     Run("key N\nwait 0.2");
     EXPECT_EQ(sadX(), 3) << "the sad Wumpet took its first step south";
-    Run("key Tab\nkey Tab\nkey P\nwait 0.7");
-    EXPECT_TRUE(manager->runProgram);
-    Input::QueueEvent(InputEvent::Key(InputEvent::Type::KeyDown, engine::KeyCode::F));
-    RunFrames(3);
-    EXPECT_EQ(engine::Time::timeScale(), 2.0f);
-    Input::QueueEvent(InputEvent::Key(InputEvent::Type::KeyUp, engine::KeyCode::F));
-    RunFrames(3);
-    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
-    Run("pad start\nwait 0.2");
-    EXPECT_FALSE(manager->runProgram);
 }
 
 TEST_F(EditingSceneTest, ATouchFromTheUiOrWithTwoFingersStartsNoGesture) {

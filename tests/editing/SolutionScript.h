@@ -18,8 +18,8 @@ struct ScriptNames {
     std::string howToNextButton = "HowToNextButton";
     // Pressed when the hint panel opens at the start; empty when it needs no press.
     std::string hintCloseButton = "HintCloseButton";
-    // Seconds of the level controller's step interval while the programs run.
-    double stepSeconds = 0.55;
+    // Real seconds of one step while the programs run (the step interval over the running time scale).
+    double stepSeconds = 0.6;
     // A hold long enough to open a menu and let it pop open.
     double holdSeconds = 1.3;
 };

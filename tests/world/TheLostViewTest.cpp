@@ -86,6 +86,31 @@ TEST_F(TheLostViewTest, APossessedSoulTakesTheColourHalfASecondLaterAndLosesItAt
     EXPECT_TRUE(view->colorTween->enabled());
 }
 
+// A led soul hears "possessed" on every step; the colour comes once, and letting go cancels a tint
+// still on its way.
+TEST_F(TheLostViewTest, ALedSoulIsTintedOnceAndLettingGoCancelsAPendingTint) {
+    TheLost* view = Start();
+    view->TransitionChange(2, 3, {Lost::PossessedByHappy, Death::NotDead_OrAreThey});
+    RunSeconds(0.6);
+    view->TransitionChange(3, 3, {Lost::PossessedByHappy, Death::NotDead_OrAreThey});
+    RunSeconds(0.3);
+    view->TransitionChange(3, 3, {Lost::Normal, Death::NotDead_OrAreThey});
+    RunSeconds(0.5);
+    EXPECT_EQ(view->colorTween->to, engine::Color::white);
+}
+
+// Steps quicker than the end's delay must not start the end twice.
+TEST_F(TheLostViewTest, ADeathToldTwiceEndsOnce) {
+    TheLost* view = Start();
+    const int plays = view->audio->playCount();
+    view->TransitionChange(2, 3, {Lost::Dead, Death::WalkedIntoFire});
+    RunSeconds(0.5);
+    view->TransitionChange(2, 3, {Lost::Dead, Death::WalkedIntoFire});
+    RunSeconds(1.5);
+    EXPECT_TRUE(view->playedDied);
+    EXPECT_EQ(view->audio->playCount(), plays + 1);
+}
+
 struct EndCase {
     const char* name;
     Death how;

@@ -183,6 +183,18 @@ INSTANTIATE_TEST_SUITE_P(
                    {},
                    "",
                    nullptr},
+        ChangeCase{"LeadASoul",
+                   States::PossessingTheLost,
+                   States::PossessingTheLost,
+                   true,
+                   false,
+                   {},
+                   "",
+                   {},
+                   "",
+                   nullptr},
+        ChangeCase{
+            "CarryFireOn", States::CarryingFire, States::CarryingFire, true, false, {}, "", {}, "", nullptr},
         ChangeCase{"WalkEmptyHanded",
                    States::Normal,
                    States::Normal,
@@ -217,6 +229,18 @@ TEST_F(WumpetViewTest, ADestroyedWumpetExplodesAfterADelay) {
     EXPECT_EQ(TakeAnims("happy"), Anims{"Death"});
     EXPECT_EQ(ClipName(*view->audioSource), "Explode");
     EXPECT_TRUE(view->playedDied);
+}
+
+// A second step that still says "destroyed" does not put the explosion off again.
+TEST_F(WumpetViewTest, ADestroyedWumpetExplodesOnceWhenToldAgain) {
+    Wumpet* view = Start(States::Normal);
+    view->TransitionChange(2, 3, Target(States::Destroyed));
+    RunSeconds(0.4);
+    view->TransitionChange(2, 3, Target(States::Destroyed));
+    RunSeconds(0.3);
+    EXPECT_EQ(TakeAnims("happy"), Anims{"Death"});
+    RunSeconds(1.0);
+    EXPECT_TRUE(TakeAnims("happy").empty());
 }
 
 TEST_F(WumpetViewTest, AWumpetDestroyedWhileLeadingASoulFadesInsteadOfExploding) {

@@ -73,6 +73,7 @@ IGameWorldThing<TheLostState>* FakeConjourer::ConjureCounterpart(IWumpetWorldThi
     if (view == nullptr) return nullptr;
     view->SetLogicalLink(&theLost);
     view->Init();
+    theLostViews.emplace_back(view);
     return Keep<TheLost, TheLostState>(view);
 }
 

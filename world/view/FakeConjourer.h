@@ -14,6 +14,7 @@ class ILevelGrid;
 
 namespace Assets::Scripts::GameWorld {
 
+class TheLost;
 class Wumpet;
 
 // The world-view factory, a component on the level scene's object named "Conjurer". It makes a Wumpet, a
@@ -42,6 +43,7 @@ public:
     // Run-time state, in conjuring order (x from 0 up, then y from 0 up).
     std::vector<WumpetCommon::IWumpetWorldThing<TheLostState>*> theLostList;
     std::vector<engine::Ref<Wumpet>> wumpetList;
+    std::vector<engine::Ref<TheLost>> theLostViews;
 
     // Each answers nullptr (and logs one line) when its template is missing or carries no view of the
     // right kind, so the simulation runs on without that counterpart.

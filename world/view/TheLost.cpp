@@ -42,6 +42,7 @@ void TheLost::InstantChange() {
 
     moving = false;
     const TheLostState& status = _logicalTheLost->Status();
+    shownState = {};
     SetSprite(status.State, status.MethodOfDeath);
     if (status.State != TheLostStates::Dead) playedDied = false;
     if (status.State == TheLostStates::Normal) {
@@ -100,6 +101,16 @@ void TheLost::SetSprite(TheLostStates withState, WaysTheLostCanDie deathType) {
         }
     }
 
+    // Led along, a soul is told it is possessed on every step: the tint, the end or the ascent is
+    // started once, when the state is new.
+    const bool repeat = withState == shownState.State && withState != TheLostStates::Normal &&
+                        withState != TheLostStates::WalkingTowardsTheLight;
+    // A tint still waiting from the possession must not land after the soul has been let go.
+    const bool tintPending = shownState.State == TheLostStates::PossessedByHappy ||
+                             shownState.State == TheLostStates::PossessedBySad;
+    shownState = {withState, deathType};
+    if (repeat) return;
+    if (tintPending) world::StopIfRunning(currentTask);
     switch (withState) {
         case TheLostStates::PossessedByHappy:
             currentTask = world::Later<TheLost>(
@@ -166,7 +177,13 @@ void TheLost::PlayLandAnimation() {
     world::Later<TheLost>(*this, 0.1f, [](TheLost& self) { world::PlayClip(self.audio, self.fallClip); });
 }
 
+void TheLost::ShowStillLost() {
+    world::SpawnEffect(lossPuffTemplate, transform().position());
+    world::PlayClip(audio, stillLostClip);
+}
+
 void TheLost::PlayDeathAnimation() {
+    world::SpawnEffect(lossPuffTemplate, transform().position());
     if (auto* flipBook = animator.get()) flipBook->Stop();
     PlayFrames(deathTextures, 48.0f, true);
     playedDied = true;
@@ -174,6 +191,7 @@ void TheLost::PlayDeathAnimation() {
 }
 
 void TheLost::PlayBurnAnimation() {
+    world::SpawnEffect(lossPuffTemplate, transform().position());
     if (auto* flipBook = animator.get()) flipBook->Stop();
     PlayFrames(burnTextures, 12.0f, true);
     world::PlayClip(audio, burnClip);
@@ -188,6 +206,7 @@ void TheLost::PlayDrownAnimation() {
     Slide(here, here - engine::Vector3(0.0f, 1.0f, 0.0f), defaultCurve, std::nullopt, true);
     playedDied = true;
     world::SpawnEffect(waterSplashTemplate, transform().position());
+    world::SpawnEffect(lossPuffTemplate, transform().position());
     world::Later<TheLost>(*this, 0.0f, [](TheLost& self) { world::PlayClip(self.audio, self.drownClip); });
 }
 

@@ -56,12 +56,17 @@ public:
     std::shared_ptr<engine::ObjectTemplate> ascendCloudTemplate, ascendBeamTemplate, waterSplashTemplate;
     engine::Ref<engine::AudioSource> audio;
     std::shared_ptr<engine::AudioClip> fallClip, burnClip, drownClip, splatClip;
+    // A soft puff where a soul is lost, so an end never passes unseen; and the gentle sound of a soul
+    // still wandering when a run has come to rest.
+    std::shared_ptr<engine::ObjectTemplate> lossPuffTemplate;
+    std::shared_ptr<engine::AudioClip> stillLostClip;
 
     // Run-time state.
     bool showBack = false;
     bool moving = false;
     bool wasMoving = false;
     bool playedDied = false;
+    TheLostState shownState{};  // what the view shows; a step that repeats it starts no effect again
     Frames walkingFrontTextures, walkingBackTextures, fallTextures, deathTextures, ascendTextures,
         burnTextures;
     world::Task currentTask;
@@ -74,6 +79,9 @@ public:
     void InstantChange() override;
     // Ignored once an end has started, until the next reset.
     void TransitionChange(int32_t targetX, int32_t targetY, const TheLostState& targetStatus) override;
+
+    // A run ended with this soul neither found nor lost: a puff over it and a soft sound.
+    void ShowStillLost();
 
     void PlayLandAnimation();
     void PlayDeathAnimation();

@@ -75,6 +75,8 @@ void Wumpet::InstantChange() {
 void Wumpet::TransitionChange(int32_t targetX, int32_t targetY, const WumpetState& targetStatus) {
     const WumpetStates last = lastState;
     const WumpetStates next = targetStatus.State;
+    // Told again that it is destroyed: the death on its way must not be stopped or put off.
+    if (last == WumpetStates::Destroyed && next == WumpetStates::Destroyed) return;
     if (currentTask) currentTask.Stop();
 
     if (next == WumpetStates::CarryingFire && last != WumpetStates::CarryingFire) {
@@ -121,7 +123,8 @@ void Wumpet::TransitionChange(int32_t targetX, int32_t targetY, const WumpetStat
             self.PlayAnim(self.wumpetPossessAnim);
             world::PlayClip(self.audioSource, self.possessClip);
         });
-    } else if (last == WumpetStates::PossessingTheLost && next != WumpetStates::Destroyed) {
+    } else if (last == WumpetStates::PossessingTheLost && next != WumpetStates::PossessingTheLost &&
+               next != WumpetStates::Destroyed) {
         PlayAnim(wumpetUnpossessAnim);
         world::PlayClip(audioSource, unpossessClip);
     }

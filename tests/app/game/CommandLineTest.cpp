@@ -26,6 +26,28 @@ TEST(CommandLineTest, ReadsEveryOptionInBothSpellings) {
     EXPECT_FALSE(ParseCommandLine({}).options.frames.has_value());
 }
 
+TEST(CommandLineTest, DeveloperKeysNeedTheFlagOrTheVariableSetToOne) {
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* environment;
+        bool on;
+    };
+    const Case cases[] = {{{}, nullptr, false},
+                          {{"--dev-keys"}, nullptr, true},
+                          {{}, "1", true},
+                          {{}, "0", false},
+                          {{}, "", false},
+                          {{}, "yes", false},
+                          {{"--dev-keys"}, "0", true}};
+    for (const Case& c : cases) {
+        const ParsedCommandLine parsed = ParseCommandLine(c.arguments);
+        ASSERT_EQ(parsed.error, "");
+        EXPECT_EQ(DevKeysWanted(parsed.options, c.environment), c.on)
+            << (c.environment != nullptr ? c.environment : "(unset)");
+    }
+    EXPECT_NE(ParseCommandLine({"--dev-keys=1"}).error.find("takes no value"), std::string::npos);
+}
+
 TEST(CommandLineTest, RefusesUnusableLinesWithAReason) {
     const BadLine cases[] = {
         {{"--frames"}, "needs a value"},

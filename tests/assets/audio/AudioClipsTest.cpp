@@ -21,8 +21,9 @@ const std::string kAudio = WUMPETS_AUDIO_OUT_DIR;
 
 // Every effect the game's views and panels play, by resource name.
 const std::vector<std::string> kEffects = {
-    "Possess",  "Unpossess", "Explode", "PickupFire", "DropFire",    "PickupWater", "DropWater", "PickupRock",
-    "DropRock", "Fall",      "Burn",    "Drown",      "ButtonPress", "Splat",       "Fanfare",   "Voice"};
+    "Possess",     "Unpossess",  "Explode",  "PickupFire", "DropFire", "PickupWater",
+    "DropWater",   "PickupRock", "DropRock", "Fall",       "Burn",     "Drown",
+    "ButtonPress", "Splat",      "Fanfare",  "Voice",      "StillLost"};
 
 // The range every clip is normalised into (gated RMS, dBFS). Effects sit a little above the music.
 constexpr double kEffectLoudnessMin = -22.0;

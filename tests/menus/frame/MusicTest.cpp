@@ -108,14 +108,16 @@ TEST_F(MusicTest, AStoredMuteStartsThePlayerMutedAndTheButtonTogglesIt) {
     EXPECT_EQ(PlayerPrefs::GetInt("MusicMuted", -1), 1);
 }
 
-TEST_F(MusicTest, WithTwoPlaylistsTheFirstPressAfterSwitchingOnOnlyCounts) {
+// With the two shipped playlists every press still switches: off, on, off.
+TEST_F(MusicTest, WithTwoPlaylistsEveryPressTogglesTheMusic) {
     playlists.push_back(MakePlaylist("Menu", {"M"}));
     MusicCoordinator* player = Player();
-    MusicCoordinator::MusicButton_OnClick();
-    EXPECT_FALSE(MusicCoordinator::IsMuted());
-    EXPECT_EQ(player->currentButtonState, 2);
-    MusicCoordinator::MusicButton_OnClick();
-    EXPECT_TRUE(MusicCoordinator::IsMuted());
+    for (const bool mutedAfter : {true, false, true}) {
+        MusicCoordinator::MusicButton_OnClick();
+        EXPECT_EQ(MusicCoordinator::IsMuted(), mutedAfter);
+        EXPECT_EQ(player->isPlaying, !mutedAfter);
+        EXPECT_EQ(PlayerPrefs::GetInt("MusicMuted", -1), mutedAfter ? 1 : 0);
+    }
 }
 
 TEST_F(MusicTest, APlaylistThatDoesNotLoopHandsOverAfterItsLastSong) {
@@ -197,8 +199,10 @@ TEST_F(MusicTest, TheLabelOfEachSceneShowsWhatPlays) {
     MusicCoordinator::SetupOnNewScene();
     MusicCoordinator::SetupSpecificPlaylist("Level", true);
     EXPECT_EQ(MusicCoordinator::Instance()->nowPlayingLabel->text, "Now Playing: A");
+    // A playlist's key is never shown as if it were a title.
     MusicCoordinator::SetupSpecificPlaylist("Nothing");
-    EXPECT_EQ(MusicCoordinator::Instance()->nowPlayingLabel->text, "Now playing: Nothing Playlist");
+    MusicCoordinator::SetupRandomPlaylist(true);
+    EXPECT_EQ(MusicCoordinator::Instance()->nowPlayingLabel->text.find("Playlist"), std::string::npos);
     MusicCoordinator::Mute();
     EXPECT_EQ(MusicCoordinator::Instance()->nowPlayingLabel->text, "Music Off");
 }
@@ -226,18 +230,35 @@ TEST_F(MusicTest, ANewSongFlashesTheLabelOrTheBackingItLiesOn) {
     }
 }
 
-TEST_F(MusicTest, TheMusicButtonShowsWhetherMusicIsOff) {
-    Player();
-    engine::GameObject* object = engine::GameObject::Create("MusicButton");
-    auto* image = Add<engine::Image>(object);
-    auto* button = Add<engine::Button>(object);
-    auto* music = Add<MusicButton>(object);
-    music->normalMusicButton = engine::Sprite::FromTexture(std::make_shared<engine::Texture2D>(1, 1, "on"));
-    music->muteMusicButton = engine::Sprite::FromTexture(std::make_shared<engine::Texture2D>(1, 1, "off"));
-    RunFrames(1);
-    EXPECT_EQ(image->sprite, music->normalMusicButton);
-    button->Press();
-    EXPECT_EQ(image->sprite, music->muteMusicButton);
+// The picture follows the stored choice from the button's first frame, before the player has started,
+// and every press changes it.
+TEST_F(MusicTest, TheMusicButtonShowsWhetherMusicIsOffFromTheFirstFrame) {
+    for (const bool storedMuted : {false, true}) {
+        SCOPED_TRACE(storedMuted ? "stored off" : "stored on");
+        PlayerPrefs::SetInt("MusicMuted", storedMuted ? 1 : 0);
+        engine::GameObject* object = engine::GameObject::Create("MusicButton");
+        auto* image = Add<engine::Image>(object);
+        auto* button = Add<engine::Button>(object);
+        const auto on = engine::Sprite::FromTexture(std::make_shared<engine::Texture2D>(1, 1, "on"));
+        const auto off = engine::Sprite::FromTexture(std::make_shared<engine::Texture2D>(1, 1, "off"));
+        object->AddComponent<MusicButton>([&](MusicButton& music) {
+            music.normalMusicButton = on;
+            music.muteMusicButton = off;
+        });
+        EXPECT_EQ(image->sprite, storedMuted ? off : on);
+        MusicCoordinator::Instance();  // made by the scene after its controls, as the scenes do
+        RunFrames(1);
+        EXPECT_EQ(image->sprite, storedMuted ? off : on);
+        EXPECT_EQ(MusicCoordinator::IsMuted(), storedMuted);
+        for (int press = 1; press <= 2; ++press) {
+            button->Press();
+            EXPECT_EQ(image->sprite, (storedMuted != (press % 2 == 1)) ? off : on) << press;
+        }
+        engine::DestroyImmediate(object);
+        for (auto& box : boxes)
+            if (box) engine::DestroyImmediate(box.get());
+        boxes.clear();
+    }
 }
 
 // The player and the sound player each stay one across scene changes; a scene's own copy goes.

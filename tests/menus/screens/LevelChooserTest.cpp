@@ -186,9 +186,10 @@ TEST_F(LevelChooserTest, ALockedButtonDoesNothing) {
     EXPECT_EQ(level::GlobalData::mapSelectedInMenu, before);
 }
 
-TEST_F(LevelChooserTest, ShiftUUnlocksEverythingAndShiftCForgetsEverything) {
+// The grown-ups' shortcuts answer only when the game was started with them switched on.
+TEST_F(LevelChooserTest, ShiftKeysUnlockForgetAndOpenTheTestBoardOnlyWithDeveloperKeys) {
     engine::SceneManager::RegisterScene("LevelChooser", 0, [] {});
-    Start({{"A", "beaten"}, {"B", "beaten"}});
+    engine::SceneManager::RegisterScene("Test", 4, [] { engine::GameObject::Create("TestBuilt"); });
     const auto shifted = [&](engine::KeyCode key) {
         using Type = engine::InputEvent::Type;
         engine::Input::QueueEvent(engine::InputEvent::Key(Type::KeyDown, engine::KeyCode::LeftShift));
@@ -199,6 +200,16 @@ TEST_F(LevelChooserTest, ShiftUUnlocksEverythingAndShiftCForgetsEverything) {
         engine::Input::QueueEvent(engine::InputEvent::Key(Type::KeyUp, engine::KeyCode::LeftShift));
         RunFrames(1);
     };
+
+    level::GlobalData::devKeys = false;
+    Start({{"A", "beaten"}});
+    for (engine::KeyCode key : {engine::KeyCode::U, engine::KeyCode::C, engine::KeyCode::T}) shifted(key);
+    EXPECT_EQ(PlayerPrefs::GetString("A-Status"), "beaten");
+    EXPECT_NE(PlayerPrefs::GetInt("HighestLevel"), 36);
+    EXPECT_NE(engine::GameObject::Find("Chooser"), nullptr) << "no scene was loaded";
+
+    level::GlobalData::devKeys = true;
+    Start({{"A", "beaten"}, {"B", "beaten"}});
     shifted(engine::KeyCode::U);
     for (const Level& entry : kLevels)
         EXPECT_EQ(PlayerPrefs::GetString(entry.mapName + "-Status"), "available");
@@ -209,6 +220,12 @@ TEST_F(LevelChooserTest, ShiftUUnlocksEverythingAndShiftCForgetsEverything) {
     shifted(engine::KeyCode::C);
     EXPECT_FALSE(PlayerPrefs::HasKey("HighestLevel"));
     EXPECT_FALSE(PlayerPrefs::HasKey("A-Status"));
+
+    Start({});
+    shifted(engine::KeyCode::T);
+    RunFrames(2);
+    EXPECT_NE(engine::GameObject::Find("TestBuilt"), nullptr);
+    level::GlobalData::devKeys = false;
     engine::Input::Reset();
 }
 

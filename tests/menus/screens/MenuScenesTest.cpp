@@ -17,6 +17,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasSpace.h"
 #include "engine/ui/Focus.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -263,6 +264,38 @@ TEST_F(MenuScenesTest, TheSignInWindowIsUsedWithKeys) {
     ASSERT_TRUE(Run("key Escape\nwait 1").passed());
     EXPECT_FALSE(open());
     EXPECT_EQ(Focused(), "ZentrioButton");
+}
+
+// Music stored off: the first frame already shows the off button, one press switches it on (the strip then
+// names a song, not a playlist), the next switches it off again.
+TEST_F(MenuScenesTest, TheMusicButtonMatchesTheStoredChoiceAndEveryPressSwitches) {
+    engine::PlayerPrefs::SetInt("MusicMuted", 1);
+    ASSERT_TRUE(Runtime().LoadSceneNow("LevelChooser"));
+    RunFrames(1);
+    engine::GameObject* button = engine::GameObject::Find("MusicButton");
+    ASSERT_NE(button, nullptr);
+    const auto shown = [&] {
+        const auto& sprite = button->GetComponent<engine::Image>()->sprite;
+        return sprite ? sprite->name : std::string();
+    };
+    EXPECT_EQ(shown(), "UI/Music/Off");
+    const auto result = Run("wait 1.2\npress MusicButton\nexpect-pref MusicMuted 0\n");
+    ASSERT_TRUE(result.passed()) << result.message;
+    EXPECT_EQ(shown(), "UI/Music/On");
+    const std::string label = engine::GameObject::Find("MusicText")->GetComponent<engine::Text>()->text;
+    EXPECT_EQ(label.find("Playlist"), std::string::npos) << label;
+    EXPECT_NE(label.find("Now Playing: "), std::string::npos) << label;
+    ASSERT_TRUE(Run("press MusicButton\nexpect-pref MusicMuted 1\n").passed());
+    EXPECT_EQ(shown(), "UI/Music/Off");
+}
+
+// The test board is left by its back button or by Escape.
+TEST_F(MenuScenesTest, TheTestSceneGoesBackToTheMenu) {
+    for (const char* way : {"press BackButton\n", "key Escape\n"}) {
+        ASSERT_TRUE(Runtime().LoadSceneNow("Test"));
+        const auto result = Run(std::string("wait 0.2\n") + way + "wait 0.5\nexpect-scene LevelChooser\n");
+        EXPECT_TRUE(result.passed()) << way << result.message;
+    }
 }
 
 }  // namespace

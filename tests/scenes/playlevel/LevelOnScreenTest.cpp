@@ -95,8 +95,8 @@ TEST_F(LevelOnScreenTest, OffscreenAWumpetStandsOnItsTileAndTheWinPanelCoversThe
                           << won.string() << "\"\n";
     const testtools::ToolResult run =
         testtools::RunTool("env", {"SDL_VIDEODRIVER=offscreen", "ALSOFT_DRIVERS=null", "LP_NUM_THREADS=2",
-                                   WUMPETS_EXE, "--level", "Around the Trees", "--script", script.string(),
-                                   "--data-dir", (dir / "data").string()});
+                                   WUMPETS_EXE, "--dev-keys", "--level", "Around the Trees", "--script",
+                                   script.string(), "--data-dir", (dir / "data").string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
     engine::net::PictureLimits limits;

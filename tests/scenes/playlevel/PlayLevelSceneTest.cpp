@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -16,6 +19,8 @@
 #include "tests/level/play/LevelFixtures.h"
 #include "tests/scenes/playlevel/PlayLevelFixture.h"
 #include "world/view/FakeConjourer.h"
+#include "world/view/TheLost.h"
+#include "world/view/Wumpet.h"
 
 namespace scenes::playlevel::testing {
 namespace {
@@ -193,6 +198,25 @@ TEST_F(PlayLevelTest, TheFifthStopShowsTheHintReminderAndStartsTheCountAgain) {
     EXPECT_EQ(manager.currentTries, 0);
     ASSERT_TRUE(Press("HintButton"));
     EXPECT_FALSE(manager.hintReminderText->activeSelf());
+    // Once the hint has been opened, more tries do not bring the reminder back.
+    for (int stop = 1; stop <= 5; ++stop) {
+        ASSERT_TRUE(Press("PlayButton"));
+        RunFrames(2);
+        ASSERT_TRUE(Press("StopButton"));
+        RunFrames(2);
+    }
+    EXPECT_FALSE(manager.hintReminderText->activeSelf());
+}
+
+TEST_F(PlayLevelTest, AWinTakesTheHintReminderAway) {
+    Start(StoredWin("Reminder Win"));
+    RunSeconds(3.2);
+    level::GameManager& manager = Manager();
+    manager.hintReminderText->SetActive(true);
+    ASSERT_TRUE(Press("PlayButton"));
+    RunSeconds(5.0);
+    ASSERT_EQ(PlayerPrefs::GetString("Reminder Win-Status"), "beaten");
+    EXPECT_FALSE(manager.hintReminderText->activeSelf());
 }
 
 TEST_F(PlayLevelTest, TheStepTimerRestartsFromZeroAndStepsAtMostOncePerFrame) {
@@ -200,6 +224,7 @@ TEST_F(PlayLevelTest, TheStepTimerRestartsFromZeroAndStepsAtMostOncePerFrame) {
     RunSeconds(3.2);
     level::GameManager& manager = Manager();
     manager.delayBetweenSteps = 0.5f;
+    manager.timeScalePlaying = 1.0f;
     manager.programTimer = 0.0f;
     SetFrameStep(0.2);
     RunFrames(3);
@@ -212,20 +237,121 @@ TEST_F(PlayLevelTest, TheStepTimerRestartsFromZeroAndStepsAtMostOncePerFrame) {
     EXPECT_EQ(ys, (std::vector<int32_t>{0, 0, 1, 1, 1, 2, 2, 2, 3}));
 }
 
-TEST_F(PlayLevelTest, OnlyATimedStepWins) {
-    Start(OneStepWin("Single Step"));
+// Stepping leaves editing as Play does: the control shows Stop, which puts the world back, and a win by
+// steps counts at once.
+TEST_F(PlayLevelTest, SteppingShowsStopAndAWinByStepsCountsAtOnce) {
+    Start(Walker("Stepping"));
     RunSeconds(3.2);
     level::GameManager& manager = Manager();
     ASSERT_TRUE(Press("StepButton"));
-    EXPECT_TRUE(manager.conjurer->CheckAllTheLostFound());
-    RunSeconds(1.0);
-    EXPECT_EQ(PlayerPrefs::GetString("Single Step-Status"), "");
-    ASSERT_TRUE(Press("PlayButton"));
-    RunSeconds(1.0);
-    EXPECT_EQ(PlayerPrefs::GetString("Single Step-Status"), "beaten");
+    EXPECT_EQ(WumpetY(), 1);
+    EXPECT_FALSE(Object("LevelCanvas/HUD/PlayButton"));
+    ASSERT_TRUE(Object("LevelCanvas/HUD/StopButton"));
+    ASSERT_TRUE(Press("StepButton"));
+    EXPECT_EQ(WumpetY(), 2);
+    ASSERT_TRUE(Press("StopButton"));
+    EXPECT_EQ(WumpetY(), 0);
     EXPECT_FALSE(manager.runProgram);
+    ASSERT_TRUE(Press("PlayButton"));
+    EXPECT_TRUE(manager.runProgram);
+
+    Start(OneStepWin("Single Step"));
+    RunSeconds(3.2);
+    ASSERT_TRUE(Press("StepButton"));
+    EXPECT_EQ(PlayerPrefs::GetString("Single Step-Status"), "beaten");
     EXPECT_FALSE(Object("LevelCanvas/HUD/PlayButton"));
     EXPECT_FALSE(Object("LevelCanvas/HUD/StopButton"));
+}
+
+// A soul lost, or a world come to rest with a soul still wandering, shows a soft puff where it happened,
+// and the stop control invites another go; Stop takes the invitation away.
+TEST_F(PlayLevelTest, ALostSoulOrAWorldAtRestInvitesARetry) {
+    struct Case {
+        const char* what;
+        std::shared_ptr<level::LevelData> level;
+        const char* clip;  // the soul's last sound
+    };
+    const Case cases[] = {{"soul into fire", MakeLevel("Into Fire", {".L F."}), "Audio/Sfx/Burn"},
+                          {"nothing left to do", Walker("At Rest"), "Audio/Sfx/StillLost"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Start(c.level);
+        RunSeconds(3.2);
+        level::GameManager& manager = Manager();
+        EXPECT_FALSE(Object("LevelCanvas/HUD/StopButton/RetryInvite"));
+        ASSERT_TRUE(Press("PlayButton"));
+        bool puffed = false;
+        for (int frame = 0; frame < 360; ++frame) {
+            RunFrames(1);
+            puffed = puffed || engine::GameObject::Find("SoftPuff") != nullptr;
+        }
+        EXPECT_TRUE(Object("LevelCanvas/HUD/StopButton/RetryInvite"));
+        EXPECT_TRUE(puffed);
+        const auto& souls = manager.conjurer->theLostViews;
+        ASSERT_EQ(souls.size(), 1u);
+        const auto& lastSound = souls.front()->audio->lastPlayedClip();
+        EXPECT_EQ(lastSound ? lastSound->name : "", c.clip);
+        ASSERT_TRUE(Press("StopButton"));
+        EXPECT_FALSE(manager.retryInvite->activeSelf());
+    }
+}
+
+// A Wumpet leading its soul home sounds like leading: it lets go once, at the portal, not on every step.
+TEST_F(PlayLevelTest, LeadingASoulHomeNeverPlaysTheLetGo) {
+    Start(StoredWin("Lead Home"));
+    RunSeconds(3.2);
+    level::GameManager& manager = Manager();
+    ASSERT_EQ(manager.conjurer->wumpetList.size(), 1u);
+    const engine::AudioSource& voice = *manager.conjurer->wumpetList.front()->audioSource;
+    ASSERT_TRUE(Press("PlayButton"));
+    std::vector<std::string> heard;
+    int plays = voice.playCount();
+    for (int frame = 0; frame < 600 && PlayerPrefs::GetString("Lead Home-Status").empty(); ++frame) {
+        RunFrames(1);
+        if (voice.playCount() != plays && voice.lastPlayedClip())
+            heard.push_back(voice.lastPlayedClip()->name);
+        plays = voice.playCount();
+    }
+    ASSERT_EQ(PlayerPrefs::GetString("Lead Home-Status"), "beaten");
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "Audio/Sfx/Possess"), 1);
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "Audio/Sfx/Unpossess"), 1);
+}
+
+TEST_F(PlayLevelTest, FastForwardDoublesTheRunAndTheMusicFollows) {
+    Start(Walker("Fast"));
+    RunSeconds(3.2);
+    level::GameManager& manager = Manager();
+    ASSERT_TRUE(Press("PlayButton"));
+    RunSeconds(1.0);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), manager.timeScalePlaying);
+    EXPECT_GT(manager.timeScalePlaying, manager.timeScalePaused) << "Play is felt";
+    ASSERT_TRUE(Press("SpeedButton"));
+    EXPECT_EQ(manager.fastForwardIcon->sprite, manager.fastSpeedSprite);
+    RunSeconds(1.0);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 2.0f * manager.timeScalePlaying);
+    menus::MusicCoordinator* music = menus::MusicCoordinator::Existing();
+    ASSERT_TRUE(music != nullptr && music->source);
+    EXPECT_NEAR(music->source->pitch, manager.MusicPitchFor(2.0f * manager.timeScalePlaying), 1e-4f);
+    ASSERT_TRUE(Press("StopButton"));
+    RunSeconds(1.0);
+    EXPECT_NEAR(engine::Time::timeScale(), manager.timeScalePaused, 0.02f);
+    ASSERT_TRUE(Press("SpeedButton"));
+    EXPECT_EQ(manager.fastForwardIcon->sprite, manager.normalSpeedSprite);
+}
+
+// W wins a running level only for a developer.
+TEST_F(PlayLevelTest, TheWinKeyAnswersOnlyWithDeveloperKeys) {
+    for (const bool devKeys : {false, true}) {
+        level::GlobalData::devKeys = devKeys;
+        const std::string name = devKeys ? "Dev Win" : "Child Win";
+        Start(Walker(name));
+        RunSeconds(3.2);
+        ASSERT_TRUE(Press("PlayButton"));
+        const auto result = engine::script::RunScript(Runtime(), "key W\nwait 0.2\n", "keys");
+        ASSERT_TRUE(result.passed()) << result.message;
+        EXPECT_EQ(PlayerPrefs::GetString(name + "-Status") == "beaten", devKeys);
+    }
+    level::GlobalData::devKeys = false;
 }
 
 TEST_F(PlayLevelTest, TheTimeScaleEasesWithTheMusicPitchAndASecondEasingIsDropped) {
