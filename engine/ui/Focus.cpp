@@ -426,7 +426,8 @@ void FocusScope::OnDisable() {
 }
 
 bool FocusZone::HasFocus() const {
-    return isActiveAndEnabled() && focus::Focused() == &gameObject();
+    // The state as the last key left it: asking must not cost a search every frame of touch play.
+    return isActiveAndEnabled() && State().focused.get() == &gameObject();
 }
 
 void FocusZone::OnEnable() {
@@ -448,6 +449,8 @@ void KeyShortcut::Update() {
 namespace focus {
 
 GameObject* Focused() {
+    // Not looked after while no key is used: asked, it is what the next key would act on.
+    if (!State().ring) Settle();
     return State().focused.get();
 }
 
@@ -487,11 +490,17 @@ bool Typing() {
 
 void Process() {
     FocusState& state = State();
-    if (PointerPressed()) state.ring = false;
+    if (PointerPressed()) {
+        state.ring = false;
+        focus_ring::Hide();
+    }
+    const bool keyed = Nav::AnyDown();
+    // Until a key or a button is used the focus is not looked after: touch play costs nothing here. The
+    // first press settles it and then acts on it.
+    if (!state.ring && !keyed) return;
+    if (keyed) state.ring = true;
     Settle();
     const bool typing = Typing();
-    const bool keyed = Nav::AnyDown();
-    if (keyed) state.ring = true;
 
     if (Nav::Down(NavAction::Next) || Nav::Down(NavAction::Previous)) {
         Step(Nav::Down(NavAction::Next) ? 1 : -1);

@@ -19,7 +19,8 @@ class GameObject;
 // screen with a touch catcher keeps the focus inside, and a fade to black takes it away until it clears.
 //
 // A thick ring of two bands, light outside and dark inside, shows the focus on any background once the
-// keyboard or a controller is used; a touch or a click hides it again until the next key.
+// keyboard or a controller is used; a touch or a click hides it again until the next key. Only while it is
+// shown (and at the press that brings it) is the focus kept up to date.
 
 // A panel, menu or dialogue, for Escape / B: while open, the top one (highest priority, then the one
 // drawn on top) takes the cancel. A scope that is not modal is the screen's own way back, used when no
@@ -67,12 +68,12 @@ public:
 
 namespace focus {
 
-// The focused object (a control's or a zone's), or null.
+// The focused object (a control's or a zone's), or null: what the next key or button would act on.
 GameObject* Focused();
 // Moves the focus (null clears it); a control that cannot take it is refused.
 bool SetFocused(GameObject* object);
-// The objects that can take the focus now: zones first, then controls top to bottom, each row left to
-// right.
+// The objects that can take the focus now (worked out afresh on each call): zones first, then controls top to
+// bottom, each row left to right.
 std::vector<GameObject*> Order();
 // Whether the ring is shown now (after a key or button press, until a touch).
 bool RingShown();

@@ -331,7 +331,7 @@ TEST_F(EditingSceneTest, TheCameraFollowsTheCursorToEveryCorner) {
     auto* game = engine::GameObject::Find("GameManager")->GetComponent<level::GameManager>();
     auto* keys = game->gameObject().GetComponent<editing::GridKeys>();
     ASSERT_NE(keys, nullptr);
-    ASSERT_TRUE(keys->HasFocus());
+    ASSERT_EQ(engine::focus::Focused(), &game->gameObject()) << "the grid has the focus";
     // As close as the zoom goes, most of the level is off the screen.
     engine::Camera* camera = engine::Camera::main();
     camera->fieldOfView = camera->gameObject().GetComponent<editing::CameraController>()->zoomBounds.x;
