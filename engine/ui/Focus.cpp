@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
@@ -96,9 +98,45 @@ std::optional<Rect> ControlBounds(const Selectable& control) {
     return ScreenBounds(*rect, *root);
 }
 
+// The screen's touch targets, gathered once per frame (and again after a press changed the screen) for
+// the many look-ups of a search: what a touch at a point would land on.
+struct TouchTargets {
+    std::int64_t frame = -1;
+    std::vector<std::pair<Canvas*, std::vector<CanvasElement>>> canvases;
+};
+
+TouchTargets& Targets() {
+    static TouchTargets targets;
+    if (targets.frame != Time::frameCount()) {
+        targets.frame = Time::frameCount();
+        targets.canvases.clear();
+        for (Canvas* canvas : RootCanvases()) {
+            std::vector<CanvasElement> elements = CollectElements(*canvas);
+            std::erase_if(elements, [](const CanvasElement& e) {
+                return !e.graphic->raycastTarget || !e.blocksRaycasts;
+            });
+            targets.canvases.emplace_back(canvas, std::move(elements));
+        }
+    }
+    return targets;
+}
+
+void ForgetTargets() {
+    Targets().frame = -1;
+}
+
+// The topmost touch target at the point, as the event system finds it.
+GameObject* TopAt(Vector2 point) {
+    const TouchTargets& targets = Targets();
+    for (auto canvas = targets.canvases.rbegin(); canvas != targets.canvases.rend(); ++canvas)
+        for (auto element = canvas->second.rbegin(); element != canvas->second.rend(); ++element)
+            if (ContainsScreenPoint(*element, *canvas->first, point)) return &element->graphic->gameObject();
+    return nullptr;
+}
+
 // Nothing but the object itself (or something inside it) catches a touch at the point.
 bool OnTopAt(const GameObject& object, Vector2 point) {
-    const GameObject* top = EventSystem::RaycastTop(point);
+    const GameObject* top = TopAt(point);
     return top != nullptr && IsUnder(top, &object);
 }
 
@@ -126,7 +164,7 @@ FocusScope* TopScope(bool modal);
 // A zone lies under the HUD's controls but not under a panel: the point is covered by an open modal
 // scope's element or by something that spans the screen (a fader, a dimming backdrop).
 bool Covered(Vector2 point) {
-    GameObject* top = EventSystem::RaycastTop(point);
+    GameObject* top = TopAt(point);
     if (top == nullptr) return false;
     for (const Ref<FocusScope>& ref : Registry<FocusScope>()) {
         const FocusScope* scope = ref.get();
@@ -522,9 +560,13 @@ void Process() {
         if (Nav::Down(NavAction::Press)) {
             Nav::Consume(NavAction::Press);
             if (GameObject* target = state.focused.get()) PressControl(*target);
+            ForgetTargets();
         }
     }
-    if (!typing && Nav::Down(NavAction::Cancel)) Cancel();
+    if (!typing && Nav::Down(NavAction::Cancel)) {
+        Cancel();
+        ForgetTargets();
+    }
 
     const auto shown = state.ring ? Evaluate(state.focused.get()) : std::nullopt;
     if (shown) {
