@@ -478,8 +478,8 @@ void FocusZone::OnDisable() {
 
 void KeyShortcut::Update() {
     if (focus::Typing() || !Nav::Down(action)) return;
-    const auto* control = GetComponent<Selectable>();
-    if (control == nullptr || !control->isActiveAndEnabled() || !control->IsInteractable()) return;
+    // Only what a touch could press: not behind an open panel or a fade.
+    if (!Evaluate(&gameObject())) return;
     Nav::Consume(action);
     focus::PressControl(gameObject());
 }

@@ -58,7 +58,7 @@ public:
 };
 
 // Presses the control on its object (a button is clicked, a toggle flips) when its action goes down,
-// wherever the focus is: P runs the programs whatever is focused.
+// wherever the focus is (P runs the programs whatever is focused), while a touch could press it too.
 class KeyShortcut : public Component {
 public:
     NavAction action = NavAction::Run;

@@ -482,6 +482,9 @@ TEST_F(EditingSceneTest, RunStepAndSpeedHaveKeys) {
     EXPECT_TRUE(manager->runProgram);
     Run("pad start\nwait 0.2");
     EXPECT_FALSE(manager->runProgram);
+    Run("press HintButton\nwait 0.5\nkey P\nwait 0.2");
+    EXPECT_FALSE(manager->runProgram) << "Play lies behind the open hint, out of a touch's reach too";
+    Run("key Escape\nwait 0.5");
     const auto sadX = [this] { return WumpetOn(4, 4) != nullptr ? 4 : 3; };
     Run("key N\nwait 0.2");
     EXPECT_EQ(sadX(), 3) << "the sad Wumpet took its first step south";
