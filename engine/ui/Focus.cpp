@@ -537,6 +537,8 @@ void Process() {
     // first press settles it and then acts on it.
     if (!state.ring && !keyed) return;
     if (keyed) state.ring = true;
+    // Between presses every third frame keeps up with a panel that opens or a cursor that moves.
+    if (!keyed && Time::frameCount() % 3 != 0) return;
     Settle();
     const bool typing = Typing();
 
