@@ -35,8 +35,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 # The libraries come from dpkg-shlibdeps; the font and the opener are not linked, so they are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# SDL and libepoxy open the GL libraries at run time, so the library scan cannot see them.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-sil-andika, libgl1, libegl1, libgl1-mesa-dri")
+# SDL and libepoxy open the GL libraries at run time, so the library scan cannot see them; the voices the
+# speech library reads are data files, not linked either.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-sil-andika, libgl1, libegl1, libgl1-mesa-dri, espeak-ng-data")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <iostream>
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 namespace devserver {
 
@@ -30,6 +31,45 @@ bool SameKey(const std::string& given, const std::string& expected) {
     return difference == 0;
 }
 
+// True when no array or object in the text (strings skipped) opens deeper than maxDepth: checked before
+// any parse, so a body of a million brackets costs one pass and no recursion.
+bool NestingWithin(std::string_view text, int maxDepth) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > maxDepth) return false;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return true;
+}
+
+// The body as the record keeps it: secrets of a JSON object replaced, anything else as it came.
+std::string RedactedBody(const std::string& body) {
+    if (!NestingWithin(body, DevServerContext::kMaxNesting)) return "[nested too deeply]";
+    nlohmann::json document = nlohmann::json::parse(body, nullptr, false);
+    if (!document.is_object()) return body;
+    bool changed = false;
+    for (const char* secret : {"password", "accessToken", "refreshToken"}) {
+        if (document.contains(secret)) {
+            document[secret] = "[redacted]";
+            changed = true;
+        }
+    }
+    return changed ? document.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) : body;
+}
+
 }  // namespace
 
 DevServerContext::DevServerContext(DevServerOptions options)
@@ -46,12 +86,56 @@ DevServerContext::DevServerContext(DevServerOptions options)
         if (!record_)
             std::cerr << "zentrio-devserver: cannot open the record file " << options_.recordFile << "\n";
     }
+    if (!options_.acceptedFile.empty()) {
+        accepted_.open(options_.acceptedFile, std::ios::app | std::ios::binary);
+        if (!accepted_)
+            std::cerr << "zentrio-devserver: cannot open the accepted file " << options_.acceptedFile << "\n";
+    }
 }
 
-void DevServerContext::PostJson(httplib::Server& server, const std::string& path,
-                                const std::string& expectedKey, Handler handler) {
-    server.Post(path, [this, expectedKey, handler = std::move(handler)](const httplib::Request& request,
-                                                                        httplib::Response& response) {
+bool DevServerContext::AcceptOnce(const httplib::Request& request) {
+    const std::string key = request.get_header_value("Idempotency-Key");
+    std::lock_guard lock(acceptedMutex_);
+    if (!key.empty() && !acceptedKeys_.insert(key).second) return false;
+    if (accepted_.is_open()) {
+        const nlohmann::json body = nlohmann::json::parse(request.body, nullptr, false);
+        accepted_ << body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+        accepted_.flush();
+    }
+    return true;
+}
+
+void DevServerContext::RegisterGates(httplib::Server& server, std::vector<Gate> gates) {
+    server.set_pre_routing_handler(
+        [this, gates = std::move(gates)](const httplib::Request& request, httplib::Response& response) {
+            using Outcome = httplib::Server::HandlerResponse;
+            if (request.method != "POST") return Outcome::Unhandled;
+            const auto gate = std::find_if(gates.begin(), gates.end(), [&](const Gate& g) {
+                return g.prefix ? request.path.rfind(g.path + "/", 0) == 0 : request.path == g.path;
+            });
+            if (gate == gates.end()) {
+                AnswerError(response, 404, "no such endpoint");
+            } else if (CheckApiKey(request, response, gate->key) && CheckJsonContentType(request, response)) {
+                return Outcome::Unhandled;
+            }
+            Record(request, response.status);
+            return Outcome::Handled;
+        });
+}
+
+bool DevServerContext::CheckNesting(const httplib::Request& request, httplib::Response& response) {
+    if (NestingWithin(request.body, kMaxNesting)) return true;
+    AnswerError(response, 400, "the body is nested deeper than " + std::to_string(kMaxNesting) + " levels");
+    return false;
+}
+
+void DevServerContext::PostJson(httplib::Server& server, const std::string& path, Handler handler) {
+    server.Post(path, [this, handler = std::move(handler)](const httplib::Request& request,
+                                                           httplib::Response& response) {
+        if (!CheckNesting(request, response)) {
+            Record(request, response.status);
+            return;
+        }
         Record(request);
         Delay();
         if (Stopping()) {
@@ -63,7 +147,6 @@ void DevServerContext::PostJson(httplib::Server& server, const std::string& path
             AnswerError(response, 503, "failing on request (--fail-next)");
             return;
         }
-        if (!CheckApiKey(request, response, expectedKey) || !CheckJsonContentType(request, response)) return;
         handler(request, response);
     });
 }
@@ -81,7 +164,7 @@ void DevServerContext::RegisterFallback(httplib::Server& server) {
     server.Options(".*", fallback);
 }
 
-void DevServerContext::Record(const httplib::Request& request) {
+void DevServerContext::Record(const httplib::Request& request, int refusedWith) {
     if (options_.recordFile.empty()) return;
     nlohmann::json headers = nlohmann::json::object();
     for (const auto& [name, value] : request.headers) {
@@ -93,8 +176,15 @@ void DevServerContext::Record(const httplib::Request& request) {
             headers[key] = shown;
         }
     }
-    const nlohmann::json line = {
-        {"method", request.method}, {"path", request.path}, {"headers", headers}, {"body", request.body}};
+    nlohmann::json line = {{"method", request.method}, {"path", request.path}, {"headers", headers}};
+    if (refusedWith != 0) {
+        line["refused"] = refusedWith;
+        line["body"] = "";
+    } else if (request.body.size() > kMaxRecordedBody) {
+        line["body"] = "[" + std::to_string(request.body.size()) + " bytes]";
+    } else {
+        line["body"] = RedactedBody(request.body);
+    }
     // Bodies that are not UTF-8 are kept readable instead of failing the whole line.
     const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     std::lock_guard lock(recordMutex_);

@@ -7,7 +7,9 @@ namespace devserver {
 const char* const kUsage =
     "usage: zentrio-devserver [--port N] [--record FILE] [--fail-next N] [--delay-ms N]\n"
     "                         [--telemetry-key KEY] [--accounts FILE] [--platform-key KEY] [--token-ttl S]\n"
-    "Serves the telemetry collection endpoint and the account platform on 127.0.0.1 only.\n"
+    "                         [--accepted FILE] [--exit-with-parent]\n"
+    "Serves the telemetry collection endpoint and the account platform on 127.0.0.1 only, until it is\n"
+    "stopped (SIGINT or SIGTERM) or, with --exit-with-parent, until the process that started it ends.\n"
     "The first line on standard output is \"listening on 127.0.0.1:PORT\".\n";
 
 namespace {
@@ -41,11 +43,16 @@ std::optional<DevServerOptions> ParseOptions(const std::vector<std::string>& arg
     const Text texts[] = {{"--record", &DevServerOptions::recordFile},
                           {"--telemetry-key", &DevServerOptions::telemetryKey},
                           {"--accounts", &DevServerOptions::accountsFile},
-                          {"--platform-key", &DevServerOptions::platformKey}};
+                          {"--platform-key", &DevServerOptions::platformKey},
+                          {"--accepted", &DevServerOptions::acceptedFile}};
 
     DevServerOptions options;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& flag = args[i];
+        if (flag == "--exit-with-parent") {
+            options.exitWithParent = true;
+            continue;
+        }
         if (i + 1 >= args.size()) {
             error = flag.rfind("--", 0) == 0 ? flag + " needs a value" : "unknown argument " + flag;
             return std::nullopt;

@@ -15,6 +15,10 @@ struct DevServerOptions {
     std::string accountsFile;
     std::string platformKey;
     int tokenTtlSeconds = 3600;
+    // One JSON line per telemetry post taken, a post repeated under the same "Idempotency-Key" left out.
+    std::string acceptedFile;
+    // Ends when the process that started it ends (tests); otherwise it stays up like any server.
+    bool exitWithParent = false;
 };
 
 // Reads the command line (without the program name). On a bad or unknown argument answers nothing and

@@ -29,8 +29,6 @@ constexpr std::size_t kMaxAccountsFileBytes = 1024u * 1024u;
 using nlohmann::json;
 using Clock = std::chrono::steady_clock;
 
-constexpr const char* kBasePath = "/platform";
-
 struct Account {
     std::string email, password, firstName, lastName, zid, zip;
     std::set<std::string> badges;  // earned already: never awarded again
@@ -165,21 +163,8 @@ Account* Holder(PlatformState& state, const std::string& token) {
 }
 
 std::string PictureUrl(const httplib::Request& request, const std::string& name) {
-    return "http://127.0.0.1:" + std::to_string(request.local_port) + kBasePath + "/pictures/" + name +
-           ".png";
-}
-
-// The record file must not hold the secrets a body carries.
-httplib::Request Redacted(const httplib::Request& request) {
-    httplib::Request copy = request;
-    json body = json::parse(request.body, nullptr, false);
-    if (body.is_object()) {
-        for (const char* secret : {"password", "accessToken", "refreshToken"}) {
-            if (body.contains(secret)) body[secret] = "[redacted]";
-        }
-        copy.body = body.dump(-1, ' ', false, json::error_handler_t::replace);
-    }
-    return copy;
+    return "http://127.0.0.1:" + std::to_string(request.local_port) + kPlatformBasePath + "/pictures/" +
+           name + ".png";
 }
 
 // A small square PNG in one colour drawn from the name, written without compression so the dev server
@@ -239,29 +224,28 @@ void RegisterPlatformEndpoints(httplib::Server& server, DevServerContext& contex
     }
     auto state = std::make_shared<PlatformState>();
     state->accounts = std::move(*accounts);
-    const std::string key = context.options().platformKey;
     const auto ttl = std::chrono::seconds(context.options().tokenTtlSeconds);
 
-    // The same checks as every JSON endpoint, with the body's secrets kept out of the record.
-    auto post = [&server, &context, key, state](const std::string& path, auto handler) {
-        server.Post(
-            std::string(kBasePath) + path,
-            [&context, key, state, handler](const httplib::Request& request, httplib::Response& response) {
-                // One call per connection, like the pictures: a client's idle pooled connection would
-                // otherwise hold up stopping the server for the whole keep-alive time.
-                response.set_header("Connection", "close");
-                context.Record(Redacted(request));
-                context.Delay();
-                if (context.TakeFailure()) {
-                    DevServerContext::AnswerError(response, 503, "failing on request (--fail-next)");
-                    return;
-                }
-                if (!DevServerContext::CheckApiKey(request, response, key) ||
-                    !DevServerContext::CheckJsonContentType(request, response))
-                    return;
-                std::lock_guard lock(context.stateMutex());
-                handler(*state, request, response);
-            });
+    // The same steps as every JSON endpoint; the gates have checked the key and the content type.
+    auto post = [&server, &context, state](const std::string& path, auto handler) {
+        server.Post(std::string(kPlatformBasePath) + path,
+                    [&context, state, handler](const httplib::Request& request, httplib::Response& response) {
+                        // One call per connection, like the pictures: a client's idle pooled connection would
+                        // otherwise hold up stopping the server for the whole keep-alive time.
+                        response.set_header("Connection", "close");
+                        if (!DevServerContext::CheckNesting(request, response)) {
+                            context.Record(request, response.status);
+                            return;
+                        }
+                        context.Record(request);
+                        context.Delay();
+                        if (context.TakeFailure()) {
+                            DevServerContext::AnswerError(response, 503, "failing on request (--fail-next)");
+                            return;
+                        }
+                        std::lock_guard lock(context.stateMutex());
+                        handler(*state, request, response);
+                    });
     };
 
     post("/zentrians/login",
@@ -374,7 +358,7 @@ void RegisterPlatformEndpoints(httplib::Server& server, DevServerContext& contex
                 {"URL2", PictureUrl(request, "ad-" + slot + "-zoom")}});
     });
 
-    server.Get(std::string(kBasePath) + R"(/pictures/([A-Za-z0-9_-]{1,64})\.png)",
+    server.Get(std::string(kPlatformBasePath) + R"(/pictures/([A-Za-z0-9_-]{1,64})\.png)",
                [&context](const httplib::Request& request, httplib::Response& response) {
                    context.Record(request);
                    context.Delay();

@@ -8,6 +8,8 @@ namespace devserver {
 
 class DevServerContext;
 
+inline constexpr const char* kPlatformBasePath = "/platform";
+
 // The account platform's endpoints, served beside the telemetry endpoint under the base path "/platform"
 // (so the client's base URL is http://127.0.0.1:PORT/platform): the seven POST endpoints "/zentrians/..."
 // and the pictures of badges and ads they name, "/platform/pictures/NAME.png". They read --accounts,

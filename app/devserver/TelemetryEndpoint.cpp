@@ -59,15 +59,19 @@ std::string CheckTelemetryBody(std::string_view body) {
 }
 
 void RegisterTelemetryEndpoint(httplib::Server& server, DevServerContext& context) {
-    context.PostJson(server, "/telemetry", context.options().telemetryKey,
-                     [](const httplib::Request& request, httplib::Response& response) {
+    context.PostJson(server, kTelemetryPath,
+                     [&context](const httplib::Request& request, httplib::Response& response) {
                          if (std::string error = CheckTelemetryBody(request.body); !error.empty()) {
                              DevServerContext::AnswerError(response, 400, error);
                              return;
                          }
                          const auto items = nlohmann::json::parse(request.body)["payload_items"].size();
+                         // A post sent again after its answer was lost is taken once: the same answer, kept
+                         // only the first time.
+                         const bool first = context.AcceptOnce(request);
                          response.status = 200;
-                         response.set_content(nlohmann::json{{"accepted", items}}.dump(), "application/json");
+                         response.set_content(nlohmann::json{{"accepted", items}, {"repeat", !first}}.dump(),
+                                              "application/json");
                      });
 }
 

@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
     }
 
     // A test that dies takes its server with it instead of leaving it holding the test's output open.
-    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (options->exitWithParent) prctl(PR_SET_PDEATHSIG, SIGTERM);
 
     // SIGINT and SIGTERM end the server from a watcher thread; every other thread keeps them blocked.
     sigset_t stopSignals;
@@ -42,7 +42,12 @@ int main(int argc, char** argv) {
 
     devserver::DevServerContext context(*options);
     httplib::Server server;
-    server.set_payload_max_length(64u * 1024u * 1024u);
+    // The game's largest post (a telemetry backlog) is capped at 4 MiB.
+    server.set_payload_max_length(8u * 1024u * 1024u);
+    // A client that sends its headers slowly, or not at all, gives its worker back within seconds, and a
+    // crowd of them cannot take every worker.
+    server.set_read_timeout(5, 0);
+    server.new_task_queue = [] { return new httplib::ThreadPool(64); };
     // One request per connection: a stop never waits for an idle client's keep-alive to run out.
     server.set_keep_alive_max_count(1);
     // Address reuse for quick restarts, but no port sharing: a second server on a busy port must fail
@@ -51,6 +56,8 @@ int main(int argc, char** argv) {
         int yes = 1;
         setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
     });
+    context.RegisterGates(server, {{devserver::kTelemetryPath, false, options->telemetryKey},
+                                   {devserver::kPlatformBasePath, true, options->platformKey}});
     devserver::RegisterTelemetryEndpoint(server, context);
     devserver::RegisterPlatformEndpoints(server, context);
     context.RegisterFallback(server);

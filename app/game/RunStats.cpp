@@ -1,15 +1,12 @@
 #include "app/game/RunStats.h"
 
 #include <sys/resource.h>
-#include <time.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <numeric>
-#include <sstream>
 
 #include "engine/os/ProcessMemory.h"
 #include "engine/render/Texture2D.h"
@@ -25,6 +22,11 @@ double Seconds(Clock::duration d) {
     return std::chrono::duration<double>(d).count();
 }
 
+// Taken while the binary's statics are set up, before main: the game's own start. The kernel's start time
+// of the process would also count whatever ran in it before it became the game (a script that builds and
+// then hands its process over with exec).
+const Clock::time_point g_started = Clock::now();
+
 std::string Number(double value) {
     if (!std::isfinite(value)) return "null";
     char text[32];
@@ -33,27 +35,12 @@ std::string Number(double value) {
 }
 }  // namespace
 
-double RunStats::MillisecondsSinceProcessStart(Clock::time_point when) {
-    // Field 22 of /proc/self/stat: the start in clock ticks since boot. The command name (field 2) may
-    // hold spaces, so count from its closing parenthesis.
-    std::ifstream in("/proc/self/stat");
-    std::string stat;
-    std::getline(in, stat);
-    const std::size_t close = stat.rfind(')');
-    if (close == std::string::npos) return 0.0;
-    std::istringstream fields(stat.substr(close + 2));
-    std::string field;
-    // Fields 3 to 21, then the start time.
-    for (int i = 3; i <= 21 && fields >> field; ++i) {
-    }
-    unsigned long long startTicks = 0;
-    if (!(fields >> startTicks)) return 0.0;
-    timespec boot{};
-    clock_gettime(CLOCK_BOOTTIME, &boot);
-    const double nowSinceBoot = static_cast<double>(boot.tv_sec) + static_cast<double>(boot.tv_nsec) * 1e-9;
-    const double startSinceBoot = static_cast<double>(startTicks) / static_cast<double>(sysconf(_SC_CLK_TCK));
-    const double thenSinceBoot = nowSinceBoot - Seconds(Clock::now() - when);
-    return std::max(0.0, (thenSinceBoot - startSinceBoot) * 1000.0);
+double RunStats::MillisecondsSinceStart(Clock::time_point when) {
+    return std::max(0.0, Seconds(when - GameStarted()) * 1000.0);
+}
+
+Clock::time_point RunStats::GameStarted() {
+    return g_started;
 }
 
 double RunStats::CpuSeconds() {
@@ -77,7 +64,7 @@ void RunStats::FrameDone(double workSeconds, bool presented) {
     if (firstFrameMs_ < 0.0) {
         firstShown_ = Clock::now();
         firstShownCpu_ = CpuSeconds();
-        firstFrameMs_ = MillisecondsSinceProcessStart(firstShown_);
+        firstFrameMs_ = MillisecondsSinceStart(firstShown_);
     }
 }
 
@@ -85,7 +72,7 @@ std::string RunStats::Json() const {
     const Clock::time_point now = Clock::now();
     const double cpu = CpuSeconds();
     // The whole process: the CPU it used since it started over the wall time since it started.
-    const double wall = MillisecondsSinceProcessStart(now) / 1000.0;
+    const double wall = MillisecondsSinceStart(now) / 1000.0;
     const double cpuPercent = wall > 0.0 ? cpu / wall * 100.0 : 0.0;
     double settledPercent = 0.0;
     if (settled_) {

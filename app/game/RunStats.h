@@ -24,9 +24,9 @@ public:
     // Writes Json() and a newline to path; false (with why) when the file cannot be written.
     bool Write(const std::string& path, std::string& error) const;
 
-    // Milliseconds from the process start to `when`, from the kernel's record of the start (10 ms steps)
-    // and the boot-time clock.
-    static double MillisecondsSinceProcessStart(std::chrono::steady_clock::time_point when);
+    // Milliseconds from the game's own start (its statics being set up, before main) to `when`.
+    static double MillisecondsSinceStart(std::chrono::steady_clock::time_point when);
+    static std::chrono::steady_clock::time_point GameStarted();
     // User plus system CPU seconds of every thread of this process.
     static double CpuSeconds();
 

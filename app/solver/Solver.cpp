@@ -655,16 +655,14 @@ SolveResult Solve(const level::LevelData& level, const SolveOptions& options) {
     return search.Run();
 }
 
-int32_t Replay(const level::LevelData& level, const std::vector<WumpetProgram>& programs, int32_t maxSteps,
-               std::string& error) {
-    NoCounterpartConjuror conjuror;
-    WumpetControllerForLevel sim(&level, &conjuror);
+bool DrawPrograms(WumpetControllerForLevel& sim, const std::vector<WumpetProgram>& programs,
+                  std::string& error) {
     sim.Reset();
     for (const WumpetProgram& program : programs) {
         WumpetOperation* wumpet = sim.WumpetStartingAt(program.x, program.y);
         if (!wumpet) {
             error = "no Wumpet starts on " + std::to_string(program.x) + "," + std::to_string(program.y);
-            return -2;
+            return false;
         }
         // The editor changes the steps it is given; a program stored with the level is edited in a copy,
         // so the level record stays as it was loaded.
@@ -706,13 +704,13 @@ int32_t Replay(const level::LevelData& level, const std::vector<WumpetProgram>& 
                 case EditOp::Kind::Move:
                     if (!editor || !hasCursor) {
                         error = op.Text() + ": no cursor to move from";
-                        return -2;
+                        return false;
                     }
                     if (cursor.Arrow(op.direction) != ArrowState::Move &&
                         cursor.Arrow(op.direction) != ArrowState::Split) {
                         error = op.Text() + " from " + std::to_string(cursor.X) + "," +
                                 std::to_string(cursor.Y) + ": the editor offers no such arrow";
-                        return -2;
+                        return false;
                     }
                     cursor = editor->MoveDirection(cursor.X, cursor.Y, op.direction);
                     break;
@@ -724,6 +722,14 @@ int32_t Replay(const level::LevelData& level, const std::vector<WumpetProgram>& 
         }
     }
     sim.Reset();
+    return true;
+}
+
+int32_t Replay(const level::LevelData& level, const std::vector<WumpetProgram>& programs, int32_t maxSteps,
+               std::string& error) {
+    NoCounterpartConjuror conjuror;
+    WumpetControllerForLevel sim(&level, &conjuror);
+    if (!DrawPrograms(sim, programs, error)) return -2;
     for (int32_t step = 1; step <= maxSteps; ++step) {
         sim.DoStep();
         if (sim.AllTheLostFound()) return step;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "level/data/LevelData.h"
+#include "puzzle/sim/WumpetControllerForLevel.h"
 #include "puzzle/types/ThingTypes.h"
 
 namespace solver {
@@ -66,6 +67,12 @@ struct SolveResult {
 // back over plain steps the quick pass set aside can be missed: "fewest" is the best found. A found
 // solution has been replayed through the editing model and won.
 SolveResult Solve(const level::LevelData& level, const SolveOptions& options);
+
+// Draws the programs through the editing model (refusing an arrow the editor would not offer) on the
+// simulation's Wumpets and resets it; false with error set on a refused operation. A program stored with
+// the level is edited in a copy: the level is not changed.
+bool DrawPrograms(Assets::Scripts::WumpetLogic::WumpetControllerForLevel& sim,
+                  const std::vector<WumpetProgram>& programs, std::string& error);
 
 // Draws the programs through the editing model (refusing an arrow the editor would not offer) on a
 // fresh simulation of the level, runs it and answers the first step on which every lost soul is

@@ -31,26 +31,47 @@ using Direction = Assets::Scripts::WumpetCommon::ThingTypes::ProgramDirection;
 
 constexpr const char* kLargest = "The Big Journey";
 
-// The level scene with the largest level, its first happy Wumpet selected and a path drawn from it as long
-// as the grid allows (each step the first free way, north, west, south, east).
+// The level scene with a level (the largest unless named), a path drawn from each happy Wumpet as long as
+// the grid allows (each step the first free way, north, west, south, east), and the first happy Wumpet
+// selected: every other Wumpet's plan is painted faintly under its path.
 class LargestLevel {
 public:
-    LargestLevel() : backend_(runtime_) {
+    explicit LargestLevel(const char* name = kLargest) : backend_(runtime_) {
         const fs::path dir = fs::temp_directory_path() / "wumpets-editing-bench";
         fs::create_directories(dir);
         engine::SetPersistentDataPath(dir.string());
         app::game::InstallGameResources(WUMPETS_RESOURCES_DIR);
         scenes::RegisterAll();
-        if (!app::game::ChooseLevel(kLargest) || !runtime_.LoadSceneNow("PlayLevel")) return;
+        if (!app::game::ChooseLevel(name) || !runtime_.LoadSceneNow("PlayLevel")) return;
         for (int frame = 0; frame < 240; ++frame) runtime_.RunFrame();  // the simulation comes at 3 s
         auto* manager = engine::GameObject::Find("GameManager")->GetComponent<level::GameManager>();
         input = manager->gameObject().GetComponent<editing::InputManager>();
         drawing = manager->gameObject().GetComponent<editing::ProgramDrawing>();
+        Wumpet* first = nullptr;
         for (const auto& view : manager->conjurer->wumpetList)
             if (view && view->GetLogicalLink()->Status().IsHappy) {
-                input->WumpetTapped(view.get());
-                break;
+                if (first == nullptr) first = view.get();
+                if (input->selectedWumpet.get() != view.get()) input->WumpetTapped(view.get());
+                DrawLongPath(manager);
             }
+        if (first != nullptr && input->selectedWumpet.get() != first) input->WumpetTapped(first);
+    }
+    ~LargestLevel() {
+        runtime_.Clear();
+        engine::ResourceFiles::Uninstall();
+        engine::PlayerPrefs::Close();
+    }
+    bool ready() const {
+        return input != nullptr && drawing != nullptr && input->currentProgram() != nullptr;
+    }
+
+    editing::InputManager* input = nullptr;
+    editing::ProgramDrawing* drawing = nullptr;
+
+private:
+    using Wumpet = Assets::Scripts::GameWorld::Wumpet;
+
+    void DrawLongPath(level::GameManager* manager) {
         if (!input->currentProgram()) return;
         // A long simple path by a depth-first search with a budget, then drawn arrow by arrow.
         const auto start = input->currentCursorCoords;
@@ -77,34 +98,32 @@ public:
         search(start);
         for (Direction d : best) input->AddDirectionProgramStep(d);
     }
-    ~LargestLevel() {
-        runtime_.Clear();
-        engine::ResourceFiles::Uninstall();
-        engine::PlayerPrefs::Close();
-    }
-    bool ready() const {
-        return input != nullptr && drawing != nullptr && input->currentProgram() != nullptr;
-    }
 
-    editing::InputManager* input = nullptr;
-    editing::ProgramDrawing* drawing = nullptr;
-
-private:
     engine::Runtime runtime_;
     engine::HeadlessBackend backend_;
 };
 
-void BM_RepaintWholePath(benchmark::State& state) {
+void Repaint(benchmark::State& state, const char* name) {
     setenv("ALSOFT_DRIVERS", "null", 0);
-    LargestLevel level;
+    LargestLevel level(name);
     if (!level.ready()) {
-        state.SkipWithError("the largest level or its Wumpet is missing");
+        state.SkipWithError("the level or its Wumpet is missing");
         return;
     }
     for (auto _ : state) level.drawing->DrawWumpetProgramming(level.input->currentProgram(), false);
     state.counters["cells"] = static_cast<double>(level.input->currentProgram()->DrawList().Count());
 }
+
+void BM_RepaintWholePath(benchmark::State& state) {
+    Repaint(state, kLargest);
+}
 BENCHMARK(BM_RepaintWholePath)->Unit(benchmark::kMicrosecond);
+
+// The same on a level of two happy Wumpets, each with a long path: the other's plan is painted too.
+void BM_RepaintWithAnotherPlan(benchmark::State& state) {
+    Repaint(state, "Crossroads");
+}
+BENCHMARK(BM_RepaintWithAnotherPlan)->Unit(benchmark::kMicrosecond);
 
 // The last arrow taken back and drawn again, each with the restore, repaint and cursor update it brings:
 // what one edit costs.

@@ -23,7 +23,10 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/gl/CanvasRenderer.h"
 #include "level/data/GlobalData.h"
+#include "level/gen/LevelLoader.h"
 #include "level/play/GameManager.h"
+#include "level/play/SeeThroughScenery.h"
+#include "level/tiles/MapTileMono.h"
 #include "scenes/registry/SceneRegistry.h"
 #include "tests/level/play/LevelFixtures.h"
 
@@ -46,9 +49,9 @@ level::GameManager* Manager() {
     return object != nullptr ? object->GetComponent<level::GameManager>() : nullptr;
 }
 
-// From the scene load to the end of the first frame, in which the level is generated and shown. The
-// first load in the process (pictures and level files read on first use) is left out.
-void BM_LevelSceneLoadHeadless(benchmark::State& state) {
+// The largest level chosen on the headless backend with the game's resources, for as long as `use` runs.
+template <class Use>
+void OnLargestLevelHeadless(benchmark::State& state, Use use) {
     Quiet();
     {
         engine::Runtime runtime;
@@ -58,21 +61,50 @@ void BM_LevelSceneLoadHeadless(benchmark::State& state) {
         if (!app::game::ChooseLevel(kLargest)) {
             state.SkipWithError("the largest level is missing");
         } else {
-            runtime.LoadSceneNow("PlayLevel");
-            runtime.RunFrame();
-            for (auto _ : state) {
-                runtime.LoadSceneNow("PlayLevel");
-                runtime.RunFrame();
-            }
-            state.counters["tiles"] =
-                static_cast<double>(engine::GameObject::FindGameObjectsWithTag("Tile").size());
+            use(runtime);
         }
         runtime.Clear();
     }
     engine::ResourceFiles::Uninstall();
     engine::PlayerPrefs::Close();
 }
+
+// From the scene load to the end of the first frame, in which the level is generated and shown. The
+// first load in the process (pictures and level files read on first use) is left out.
+void BM_LevelSceneLoadHeadless(benchmark::State& state) {
+    OnLargestLevelHeadless(state, [&](engine::Runtime& runtime) {
+        runtime.LoadSceneNow("PlayLevel");
+        runtime.RunFrame();
+        for (auto _ : state) {
+            runtime.LoadSceneNow("PlayLevel");
+            runtime.RunFrame();
+        }
+        state.counters["tiles"] =
+            static_cast<double>(engine::GameObject::FindGameObjectsWithTag("Tile").size());
+    });
+}
 BENCHMARK(BM_LevelSceneLoadHeadless)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// One frame's look at what the scenery hides, on the largest level with every cell painted as a path would
+// be: the worst the see-through trees and portals ever have to judge.
+void BM_SeeThroughSceneryFrame(benchmark::State& state) {
+    OnLargestLevelHeadless(state, [&](engine::Runtime& runtime) {
+        if (!runtime.LoadSceneNow("PlayLevel")) return state.SkipWithError("the level scene is missing");
+        for (int frame = 0; frame < 240; ++frame) runtime.RunFrame();
+        level::GameManager* manager = Manager();
+        auto* sight = manager != nullptr ? manager->GetComponent<level::SeeThroughScenery>() : nullptr;
+        if (sight == nullptr) return state.SkipWithError("the level's scenery is missing");
+        const level::TileTable& tiles = manager->mapTileObjects;
+        const engine::Color white = engine::Color::white;
+        for (int32_t x = 0; x < tiles.Width(); ++x)
+            for (int32_t y = 0; y < tiles.Height(); ++y)
+                if (level::MapTileMono* tile = tiles.At(x, y))
+                    tile->SetProgrammingOverlay({}, {white, white, white, white, white}, 0.0f);
+        for (auto _ : state) sight->LateUpdate();
+        state.counters["trees"] = static_cast<double>(manager->levelLoader->scenery.size());
+    });
+}
+BENCHMARK(BM_SeeThroughSceneryFrame)->Unit(benchmark::kMicrosecond);
 
 // 16 x 16 tiles, ten Wumpets walking west along their rows and ten lost souls in the far rows, with a
 // fire and a pond so the ground has animated parts too.

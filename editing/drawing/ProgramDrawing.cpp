@@ -2,13 +2,18 @@
 
 #include "level/play/GameManager.h"
 #include "level/tiles/MapTileMono.h"
+#include "world/view/FakeConjourer.h"
 #include "world/view/Wumpet.h"
 
 namespace editing {
 
+using Assets::Scripts::GameWorld::Wumpet;
 using Assets::Scripts::WumpetCommon::Collections::GateDirection;
 using Assets::Scripts::WumpetCommon::Collections::ProgramInfo;
+using Assets::Scripts::WumpetCommon::Collections::ProgramStepMeta;
+using Assets::Scripts::WumpetCommon::ThingTypes::ProgramPathStep;
 using Assets::Scripts::WumpetCommon::ThingTypes::ProgramStepType;
+using Direction = Assets::Scripts::WumpetCommon::ThingTypes::ProgramDirection;
 
 void ProgramDrawing::Start() {
     Manager();
@@ -74,11 +79,47 @@ void ProgramDrawing::DrawWumpetProgramming(const ProgramInfo* programToDraw, boo
     if (!manager->selectedWumpet->GetProgram()) return;
     UnDrawProgram();
     if (programToDraw == nullptr) return;
+    DrawOtherPlans();
     for (const auto& meta : *programToDraw) {
         DrawProgrammingStepOnMapTile(meta.X(), meta.Y(), meta.GetProgramStepData(), meta.NodeType,
                                      sadWumpetProgram);
         DrawNonPathNodes(meta.X(), meta.Y(), meta.NodeType);
     }
+}
+
+void ProgramDrawing::DrawOtherPlans() {
+    level::GameManager* manager = gameManager.get();
+    if (manager == nullptr || !manager->conjurer || otherPathPatterns.empty()) return;
+    size_t happy = 0;
+    for (const engine::Ref<Wumpet>& view : manager->conjurer->wumpetList) {
+        const Wumpet* wumpet = view.get();
+        const auto* link = wumpet != nullptr ? wumpet->GetLogicalLink() : nullptr;
+        if (link == nullptr || !link->Status().IsHappy) continue;
+        // Counted whether selected or not, so a Wumpet keeps its pattern when the selection changes.
+        const Pattern& pattern = otherPathPatterns[happy++ % otherPathPatterns.size()];
+        if (wumpet == manager->selectedWumpet.get() || !wumpet->GetProgram()) continue;
+        // Wrapping a copy: reading a plan must not tidy the Wumpet's own list.
+        auto copy = std::make_shared<ProgramInfo::StepList>();
+        for (const auto& step : *wumpet->GetProgram())
+            if (step) copy->push_back(std::make_shared<ProgramPathStep>(*step));
+        if (copy->empty() || copy->front()->moveDir == Direction::DontMove) continue;
+        const ProgramInfo plan(copy);
+        for (const auto& meta : plan) DrawFaintCell(meta, pattern);
+    }
+}
+
+void ProgramDrawing::DrawFaintCell(const ProgramStepMeta& meta, const Pattern& pattern) {
+    level::MapTileMono* tile = TileAt(meta.X(), meta.Y());
+    if (tile == nullptr) return;
+    const CellPaint paint = PaintCell(meta.GetProgramStepData(), meta.NodeType, false);
+    // The course in the pattern, without gate marks: the start, ends and split points keep their pieces.
+    Texture centre = TextureFor(paint.centre);
+    if (paint.centre == PathTexture::CenterStraight) centre = pattern.straight;
+    if (paint.centre == PathTexture::CenterCurved) centre = pattern.curved;
+    std::array<Texture, 5> textures{transparent, transparent, transparent, transparent, centre};
+    std::array<engine::Color, 5> colors;
+    colors.fill(pathColor_Other);
+    tile->SetProgrammingOverlay(textures, colors, paint.rotation);
 }
 
 void ProgramDrawing::UnDrawProgram() {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "editing/drawing/PathPaint.h"
 #include "engine/core/Component.h"
@@ -18,7 +19,8 @@ class MapTileMono;
 namespace editing {
 
 // Paints the selected Wumpet's program onto the tiles' programming layers: gate marks, centre pieces and
-// drop-point markers, in the base colour, the split branch's love colour, or a sad Wumpet's colour.
+// drop-point markers, in the base colour, the split branch's love colour, or a sad Wumpet's colour; under
+// it, faintly, the other happy Wumpets' programs, each in its own pattern.
 class ProgramDrawing : public engine::Component {
 public:
     using Texture = std::shared_ptr<engine::Texture2D>;
@@ -44,6 +46,14 @@ public:
     engine::Color pathColor_Base{1.0f, 0.78f, 0.0f, 1.0f};
     engine::Color pathColor_Love{1.0f, 0.45f, 0.85f, 1.0f};
     engine::Color pathColor_Sad{0.3f, 0.34f, 0.55f, 1.0f};
+    // The other happy Wumpets' plans, drawn faintly under the selected one: one pattern each (a straight
+    // and a curved piece), taken in turn by the Wumpets' order in the level.
+    struct Pattern {
+        Texture straight;
+        Texture curved;
+    };
+    std::vector<Pattern> otherPathPatterns;
+    engine::Color pathColor_Other{1.0f, 0.78f, 0.0f, 0.55f};
     // Found on the object "GameManager" at start when not set.
     engine::Ref<level::GameManager> gameManager;
 
@@ -66,6 +76,10 @@ public:
 
 private:
     level::MapTileMono* TileAt(int32_t x, int32_t y) const;
+    // Paints every happy Wumpet's program but the selected one's in its faint pattern.
+    void DrawOtherPlans();
+    void DrawFaintCell(const Assets::Scripts::WumpetCommon::Collections::ProgramStepMeta& meta,
+                       const Pattern& pattern);
     level::GameManager* Manager();
 };
 

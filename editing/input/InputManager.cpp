@@ -1,5 +1,6 @@
 #include "editing/input/InputManager.h"
 
+#include <cstdlib>
 #include <string>
 
 #include "editing/drawing/ProgramDrawing.h"
@@ -87,7 +88,8 @@ void InputManager::LateUpdate() {
         ForgetTouch();
     }
     if (touches == 0) multiTouch = false;
-    if (gameManager && gameManager->runProgram) return;
+    if (pulseLeft > 0.0f) StopPulse(engine::Time::unscaledDeltaTime());
+    if (gameManager && gameManager->EditingLocked()) return;
     HandleKeys();
     if (touches != 1 || multiTouch) return;
     HandleTouch(engine::Input::GetTouch(0));
@@ -103,13 +105,13 @@ void InputManager::HandleTouch(const engine::Touch& touch) {
         case engine::TouchPhase::Stationary:
             TouchHeld(overUI);
             break;
-        case engine::TouchPhase::Ended: {
+        case engine::TouchPhase::Ended:
             // The finger's last movement counts before the lift: a drag ending on a new tile still
-            // reaches it. A hold completed on a path cell ends the touch's handling there.
-            if (!TouchHeld(overUI)) TouchEnded();
+            // reaches it.
+            TouchHeld(overUI);
+            TouchEnded();
             editor.EndGroup();
             break;
-        }
         case engine::TouchPhase::Canceled:
             editor.EndGroup();
             break;
@@ -144,10 +146,18 @@ bool InputManager::RaycastAnything() const {
 }
 
 void InputManager::TouchBegan() {
+    // A new touch owes nothing to the last one, wherever that ended: no held time, no drawing.
+    ForgetTouch();
     // Everything one touch draws is taken back by one undo.
-    editor.EndGroup();
     editor.BeginGroup();
-    if (const std::optional<Position> cell = RaycastTile()) {
+    const bool menuOpen = showingAdvancedProgrammingUI || showingWumpetLikesUI || showingWumpetTrashUI;
+    const std::optional<Position> cell = RaycastTile();
+    if (menuOpen && (cell || RaycastAnything())) {
+        // A touch beside an open menu only closes it: tapping away a menu never draws or erases.
+        HideAllSpecialUI();
+        return;
+    }
+    if (cell) {
         initialHitTileCoords = cell;
         hitWumpet = gameManager ? gameManager->GetWumpetOnTile(*cell) : nullptr;
         HideAllSpecialUI();
@@ -155,18 +165,19 @@ void InputManager::TouchBegan() {
     if (RaycastAnything()) HideAllSpecialUI();
 }
 
-bool InputManager::TouchHeld(bool overUI) {
-    if (!initialHitTileCoords || overUI) return false;
+void InputManager::TouchHeld(bool overUI) {
+    if (!initialHitTileCoords || overUI) return;
     const std::optional<Position> cell = RaycastTile();
-    if (!cell) return false;
+    if (!cell) return;
     currentHitTileCoords = cell;
-    if (startedDrawingPath || *cell != *initialHitTileCoords) {
+    if (dragging || startedDrawingPath || *cell != *initialHitTileCoords) {
         // A drag: one arrow per tile crossed.
+        dragging = true;
         accumulatedHeldTime = 0.0f;
         if (holdTimerUI) holdTimerUI->Hide();
-        if (!selectedWumpet && hitWumpet) WumpetTapped(hitWumpet.get());
-        if (SelectedIsHappy() && PressArrowToward(*cell)) startedDrawingPath = true;
-        return false;
+        if (stroke == Stroke::Undecided) BeginStroke();
+        ContinueStroke(*cell);
+        return;
     }
 
     accumulatedHeldTime += engine::Time::unscaledDeltaTime();
@@ -183,21 +194,120 @@ bool InputManager::TouchHeld(bool overUI) {
             holdTimerUI->Hide();
         }
     }
-    if (!hitWumpet && SelectedIsHappy() && !showingAdvancedProgrammingUI && accumulatedHeldTime >= holdTime) {
+    if (holdOpenedMenu || accumulatedHeldTime < holdTime) return;
+    if (!hitWumpet && SelectedIsHappy()) {
         const CursorState state = editor.CursorStateFor((*cell)[0], (*cell)[1]);
         if (state.CanBeSpecial()) {
             selectedProgrammingTileCoords = *cell;
             ShowAdvancedProgrammingUI(above, state.ClearSpecial);
+            holdOpenedMenu = showingAdvancedProgrammingUI;
         }
-        return true;
-    }
-    if (onHappyWumpet && !showingWumpetLikesUI && !showingWumpetTrashUI && accumulatedHeldTime >= holdTime) {
+    } else if (onHappyWumpet) {
         if (selectedWumpet) CancelWumpetTap();
         WumpetTapped(hitWumpet.get());
         ShowWumpetLikesUI(above);
         ShowWumpetTrashUI(above);
+        holdOpenedMenu = showingWumpetLikesUI || showingWumpetTrashUI;
     }
+}
+
+void InputManager::BeginStroke() {
+    stroke = Stroke::Nowhere;
+    // A drag from a Wumpet other than the selected one is about that Wumpet.
+    if (hitWumpet && hitWumpet.get() != selectedWumpet.get()) WumpetTapped(hitWumpet.get());
+    if (!SelectedIsHappy() || currentProgram() == nullptr) return;
+    const Position start = *initialHitTileCoords;
+    if (currentProgram()->DrawList().Contains(start[0], start[1])) {
+        // Begun on the path: it is followed as drawn, and drawing goes on where the finger leaves it.
+        stroke = Stroke::Trace;
+        tracedCell = start;
+    } else {
+        PulseCursorCell();
+    }
+}
+
+void InputManager::ContinueStroke(const Position& cell) {
+    if (stroke == Stroke::Trace) {
+        const int32_t apart = std::abs(cell[0] - tracedCell[0]) + std::abs(cell[1] - tracedCell[1]);
+        // A finger that skips a tile, or wavers back onto the traced one, decides nothing yet.
+        if (apart != 1) return;
+        const auto* step = currentProgram()->OrganizedProgram().GetThing(tracedCell[0], tracedCell[1]);
+        if (!LeadsTo(step, cell)) {
+            LeaveTrace(cell);
+        } else {
+            // Following the drawn path changes nothing; the cursor comes along where the path can grow.
+            tracedCell = cell;
+            const CursorState state = editor.CursorStateFor(cell[0], cell[1]);
+            if (state.CanMove()) MoveCursorTo(state);
+            return;
+        }
+    }
+    if (stroke == Stroke::FromCursor && DragOnto(cell)) startedDrawingPath = true;
+}
+
+void InputManager::LeaveTrace(const Position& cell) {
+    const Position from = tracedCell;
+    const CursorState state = editor.CursorStateFor(from[0], from[1]);
+    const auto& steps = *currentProgram()->Program();
+    const bool wumpetCell =
+        !steps.empty() && steps.front() && steps.front()->SX == from[0] && steps.front()->SY == from[1];
+    if (state.CanMove()) {
+        // Where the path can grow (its end, a split point's open side): drawing goes on from there.
+        MoveCursorTo(state);
+        stroke = Stroke::FromCursor;
+    } else if (wumpetCell) {
+        // Setting off from the Wumpet a new way draws a new path. The old one goes only once the finger
+        // reaches a cell it may enter; the touch's one undo brings it back.
+        if (!CheckTilePassable(cell[0], cell[1]) || !CanPassBetween(from[0], from[1], cell[0], cell[1]))
+            return;
+        editor.DeleteWumpetProgramming(from);
+        Repaint();
+        UpdateCursorPosition();
+        stroke = Stroke::FromCursor;
+    } else {
+        // Off the path from its middle: nothing to draw from here; the cursor shows where drawing goes on.
+        stroke = Stroke::Nowhere;
+        PulseCursorCell();
+    }
+}
+
+bool InputManager::LeadsTo(const Assets::Scripts::WumpetCommon::ThingTypes::ProgramPathStep* step,
+                           const Position& cell) {
+    if (step == nullptr) return false;
+    for (const Direction way :
+         {step->moveDir, step->stepType == StepType::Split ? step->splitDir : Direction::DontMove})
+        if (way != Direction::DontMove &&
+            cell == Assets::Scripts::WumpetCommon::MoveOne(step->SX, step->SY, way))
+            return true;
     return false;
+}
+
+void InputManager::MoveCursorTo(const CursorState& state) {
+    if (Position{state.X, state.Y} == currentCursorCoords && editor.CurrentCursor()) return;
+    editor.MakeCursor(state);
+    UpdateCursorPosition();
+}
+
+void InputManager::PulseCursorCell() {
+    StopPulse(cursorPulseTime);
+    level::MapTileMono* tile = gameManager ? gameManager->GetMapTile(currentCursorCoords) : nullptr;
+    if (tile == nullptr) return;
+    tile->SetTileHighlightColor(pathColor_Cursor);
+    pulsingTile = tile;
+    pulseLeft = cursorPulseTime;
+}
+
+void InputManager::StopPulse(float elapsed) {
+    pulseLeft -= elapsed;
+    if (pulseLeft > 0.0f) return;
+    pulseLeft = 0.0f;
+    level::MapTileMono* tile = pulsingTile.get();
+    pulsingTile.reset();
+    if (tile == nullptr) return;
+    // The cell may be a neighbour of the cursor by now, tinted for a move.
+    const bool neighbour = tile == northTileObject.get() || tile == southTileObject.get() ||
+                           tile == eastTileObject.get() || tile == westTileObject.get();
+    if (!neighbour) tile->ClearTileHighlightColor();
 }
 
 void InputManager::TouchEnded() {
@@ -205,9 +315,9 @@ void InputManager::TouchEnded() {
     const std::optional<Position> cell = RaycastTile();
     // Ended off the grid: the per-touch state stays for the next touch.
     if (!cell) return;
-    if (initialHitTileCoords && *cell == *initialHitTileCoords && accumulatedHeldTime <= holdTime) {
+    if (initialHitTileCoords && *cell == *initialHitTileCoords && !dragging && !holdOpenedMenu) {
         if (selectedWumpet) {
-            if (PressArrowToward(*cell)) {
+            if (DragOnto(*cell)) {
                 startedDrawingPath = true;
             } else {
                 PlaceCursor(*cell);
@@ -226,10 +336,12 @@ void InputManager::ForgetTouch() {
     initialHitTileCoords.reset();
     startedDrawingPath = false;
     accumulatedHeldTime = 0.0f;
+    stroke = Stroke::Undecided;
+    dragging = false;
+    holdOpenedMenu = false;
 }
 
-bool InputManager::PressArrowToward(const Position& cell) {
-    // The neighbours are read afresh before each comparison: a press moves the cursor.
+bool InputManager::DragOnto(const Position& cell) {
     if (cell == northFromCursorCoord) {
         NorthArrow_OnClick();
         return true;
@@ -269,7 +381,7 @@ void InputManager::HandleKeys() {
 // --- Selection ---------------------------------------------------------------------------------------
 
 void InputManager::WumpetTapped(Wumpet* sender) {
-    if (sender == nullptr || (gameManager && gameManager->runProgram)) return;
+    if (sender == nullptr || (gameManager && gameManager->EditingLocked())) return;
     if (selectedWumpet) {
         const bool same = selectedWumpet.get() == sender;
         CancelWumpetTap();
@@ -319,6 +431,8 @@ void InputManager::SelectRememberedWumpet() {
 }
 
 void InputManager::UpdateCursorPosition() {
+    // The pulse showed where the cursor was.
+    if (pulsingTile) StopPulse(cursorPulseTime);
     currentCursorCoords = editor.CursorCell();
     for (const auto* tile : {&northTileObject, &southTileObject, &eastTileObject, &westTileObject})
         if (level::MapTileMono* neighbour = tile->get()) neighbour->ClearTileHighlightColor();
@@ -453,13 +567,13 @@ void InputManager::CancelAdvancedButton_OnClick() {
 }
 
 void InputManager::UndoButton_OnClick() {
-    if (!SelectedIsHappy() || (gameManager && gameManager->runProgram)) return;
+    if (!SelectedIsHappy() || (gameManager && gameManager->EditingLocked())) return;
     HideAllSpecialUI();
     if (editor.Undo()) AfterHistoryChange();
 }
 
 void InputManager::RedoButton_OnClick() {
-    if (!SelectedIsHappy() || (gameManager && gameManager->runProgram)) return;
+    if (!SelectedIsHappy() || (gameManager && gameManager->EditingLocked())) return;
     HideAllSpecialUI();
     if (editor.Redo()) AfterHistoryChange();
 }

@@ -63,6 +63,9 @@ public:
     engine::Ref<ProgramDrawing> programDrawer;
     engine::Color pathColor_Base{1.0f, 1.0f, 1.0f, 0.6f};
     engine::Color pathColor_Delete{1.0f, 0.3f, 0.3f, 0.6f};
+    // Tint of the cursor's own cell while it pulses: shown when a drag starts where drawing cannot go on.
+    engine::Color pathColor_Cursor{1.0f, 0.88f, 0.25f, 1.0f};
+    float cursorPulseTime = 1.5f;
     unsigned raycastInteractionMask = 1u << 10;
     float holdTime = 1.0f;
     engine::Ref<HoldTimerUI> holdTimerUI;
@@ -131,6 +134,11 @@ public:
     bool PlaceCursor(const Position& cell);
     std::array<level::MapDirection, 4> GetValidMoveDirections() const;
     void ToggleArrows(const std::array<level::MapDirection, 4>& dirs);
+    // What a drag reaching `cell` does: presses the arrow toward it when it is a neighbour of the cursor
+    // (the neighbours read afresh before each comparison); answers whether one was pressed.
+    bool DragOnto(const Position& cell);
+    // Pulses the cursor's cell for a while, to show where drawing goes on.
+    void PulseCursorCell();
 
     // Editing commands.
     void SetAdvancedOptions(bool _allowDrop, bool _allowSplit, bool _allowRocks, bool _allowLost,
@@ -173,9 +181,19 @@ private:
     void HandleTouch(const engine::Touch& touch);
     void ForgetTouch();
     void TouchBegan();
-    // Answers true when a hold on a path cell completed, which ends this frame's handling.
-    bool TouchHeld(bool overUI);
+    void TouchHeld(bool overUI);
     void TouchEnded();
+    // The first crossing of a drag: decides from where the touch began what the stroke may draw.
+    void BeginStroke();
+    void ContinueStroke(const Position& cell);
+    // The finger left the drawn path at the traced cell for its neighbour `cell`.
+    void LeaveTrace(const Position& cell);
+    // Whether the path goes from the step's cell on to `cell`, on its way or its split branch.
+    static bool LeadsTo(const Assets::Scripts::WumpetCommon::ThingTypes::ProgramPathStep* step,
+                        const Position& cell);
+    // Makes a cell's state the cursor, unless the cursor is there already.
+    void MoveCursorTo(const CursorState& state);
+    void StopPulse(float elapsed);
     void HandleKeys();
     bool PointerOverUI() const;
     // The cell of the tile touch target under the pointer.
@@ -183,9 +201,6 @@ private:
     bool RaycastAnything() const;
     bool SelectedIsHappy() const;
     static bool IsHappy(const Wumpet* wumpet);
-    // Compares a cell with the cursor's neighbours (as they are at each moment) and presses the arrow of
-    // the first match; answers whether one matched.
-    bool PressArrowToward(const Position& cell);
     void Repaint();
     void AfterHistoryChange();
     void ShowUndoButtons();
@@ -194,6 +209,17 @@ private:
     ProgramEditor editor;
     // A second finger came down during the present touches: nothing is handled until every finger is up.
     bool multiTouch = false;
+    // What the present drag draws: not yet decided; on from the cursor; nothing yet while it follows the
+    // drawn path, last at `tracedCell`; or nothing at all.
+    enum class Stroke { Undecided, FromCursor, Trace, Nowhere };
+    Stroke stroke = Stroke::Undecided;
+    Position tracedCell{0, 0};
+    // The touch has left its first tile: it is a drag to its end, never a tap or a hold.
+    bool dragging = false;
+    // The present hold opened a menu; a hold that opened nothing ends like a tap.
+    bool holdOpenedMenu = false;
+    engine::Ref<level::MapTileMono> pulsingTile;
+    float pulseLeft = 0.0f;
 };
 
 }  // namespace editing

@@ -17,6 +17,9 @@ public:
     float volume = 1.0f;
     // Playback speed and pitch together: 2 plays twice as fast and an octave up.
     float pitch = 1.0f;
+    // The mixer multiplies volume by it; another part lowers a source through it (speech ducks the
+    // music) without touching the volume its owner sets.
+    float gainScale = 1.0f;
     // Silences the source without stopping it.
     bool mute = false;
     bool loop = false;

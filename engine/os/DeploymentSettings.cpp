@@ -29,6 +29,7 @@ constexpr Member kMembers[] = {
     {"platformBaseUrl", "WUMPETS_PLATFORM_URL", &DeploymentSettings::platformBaseUrl},
     {"platformApiKey", "WUMPETS_PLATFORM_KEY", &DeploymentSettings::platformApiKey},
     {"gameId", "WUMPETS_GAME_ID", &DeploymentSettings::gameId},
+    {"platformGameId", "WUMPETS_PLATFORM_GAME_ID", &DeploymentSettings::platformGameId},
     {"profileSite", "WUMPETS_PROFILE_SITE", &DeploymentSettings::profileSite},
 };
 

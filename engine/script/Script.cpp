@@ -41,6 +41,7 @@ const std::vector<Verb>& Verbs() {
         {"expect-pref", {Arg::Word, Arg::Word}, "expect-pref KEY VALUE"},
         {"expect-text", {Arg::Word}, "expect-text TEXT"},
         {"expect-active", {Arg::Word}, "expect-active NAME"},
+        {"expect-spoken", {Arg::Word}, "expect-spoken TEXT"},
     };
     return verbs;
 }

@@ -19,7 +19,8 @@ namespace engine::script {
 //   hold-tile X Y S      a touch held on the tile for S seconds of real time
 //   tap X Y              a tap at screen pixels X, Y, counted from the bottom-left corner
 //   press NAME           a tap at the centre of the active, interactable UI element named NAME; waits up to
-//                        2 s of real time for one to appear
+//                        2 s of real time for one to appear and to be uncovered ("NAME is covered by
+//                        OTHER" when something else would take the tap)
 //   type NAME TEXT       taps the input field NAME to focus it (waiting like press), then types TEXT
 //   key K                K pressed and released (key names as KeyCodeFromName reads them: W, Return,
 //                        Escape, Space, UpArrow, F11, ...)
@@ -34,6 +35,7 @@ namespace engine::script {
 //   expect-pref KEY VALUE  the stored setting equals VALUE (compared as an integer when VALUE is one)
 //   expect-text TEXT     some visible UI text contains TEXT
 //   expect-active NAME   an active object named NAME (or path "A/B") exists
+//   expect-spoken TEXT   TEXT, exactly, is the last text handed to the narrator to read aloud
 //
 // Touches go through the engine's input queue, the path the real backend's events take, so the game
 // cannot tell a script from a player. Each gesture ends a frame or two after its last event so that what

@@ -14,9 +14,11 @@
 #include "engine/os/ScreenCapture.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/speech/Narrator.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasSpace.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/FocusRing.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
@@ -263,11 +265,23 @@ std::optional<Vector2> TilePoint(int x, int y, std::string& why) {
     return point;
 }
 
-// The centre of the active, interactable UI element named `name`, or nullopt with the reason.
+// True when a tap that lands on `hit` reaches `element`: it is the element, a part of it, or the control it
+// is a part of.
+bool SameControl(GameObject& hit, GameObject& element) {
+    for (Transform* t = &hit.transform(); t != nullptr; t = t->parent())
+        if (&t->gameObject() == &element) return true;
+    for (Transform* t = &element.transform(); t != nullptr; t = t->parent())
+        if (&t->gameObject() == &hit) return true;
+    return false;
+}
+
+// The centre of the active, interactable UI element named `name` when a tap there reaches it, or nullopt
+// with the reason.
 std::optional<Vector2> ElementCentre(const std::string& name, bool inputFieldOnly, std::string& why) {
     LayoutCanvases(Screen::width(), Screen::height());
     bool sawElement = false;
     bool sawNotInteractable = false;
+    std::string coveredBy;
     std::optional<Vector2> centre;
     ForEachObject(false, [&](GameObject& object) {
         if (centre || object.name != name) return;
@@ -281,9 +295,20 @@ std::optional<Vector2> ElementCentre(const std::string& name, bool inputFieldOnl
             sawNotInteractable = true;
             return;
         }
-        centre = ScreenBounds(*rect, *root).center();
+        const Vector2 point = ScreenBounds(*rect, *root).center();
+        // A tap there goes to whatever is on top; a press that "works" on a darkener over the control
+        // would do nothing and still pass.
+        if (GameObject* top = EventSystem::RaycastTop(point); top != nullptr && !SameControl(*top, object)) {
+            coveredBy = top->name;
+            return;
+        }
+        centre = point;
     });
     if (centre) return centre;
+    if (!coveredBy.empty()) {
+        why = name + " is covered by " + coveredBy;
+        return std::nullopt;
+    }
     const std::string what = inputFieldOnly ? "input field" : "UI element";
     if (sawNotInteractable) {
         why = "the " + what + " " + Quoted(name) + " is not interactable";
@@ -533,6 +558,15 @@ std::unique_ptr<Action> ScriptRunner::State::Make(const Command& command) {
             if (texts.size() > 8) seen += ", ...";
             return Step::Failed("no visible text contains " + Quoted(wanted) +
                                 (texts.empty() ? " (no text is visible)" : " (visible: " + seen + ")"));
+        });
+    }
+    if (verb == "expect-spoken") {
+        const std::string wanted = args[0];
+        return std::make_unique<Instant>([wanted] {
+            const speech::Narrator* narrator = speech::Narrator::Existing();
+            if (!narrator || narrator->lastSpoken().empty()) return Step::Failed("nothing was read aloud");
+            if (narrator->lastSpoken() == wanted) return Step::Done();
+            return Step::Failed("the last text read aloud is " + Quoted(narrator->lastSpoken()));
         });
     }
     // expect-active: the parser lets no other verb through.

@@ -73,15 +73,6 @@ void Collect(GameObject& object, const Canvas& root, WalkState state, std::vecto
     for (int k = 0; k < t.childCount(); ++k) Collect(t.GetChild(k)->gameObject(), root, state, out);
 }
 
-void KeepAnchored(const Transform& parent, std::vector<std::pair<RectTransform*, Vector3>>& out) {
-    for (int k = 0; k < parent.childCount(); ++k) {
-        Transform* child = parent.GetChild(k);
-        if (auto* rect = dynamic_cast<RectTransform*>(child))
-            out.emplace_back(rect, rect->anchoredPosition3D());
-        KeepAnchored(*child, out);
-    }
-}
-
 }  // namespace
 
 std::vector<Canvas*> RootCanvases() {
@@ -114,12 +105,8 @@ void LayoutCanvases(int screenWidth, int screenHeight) {
         if (canvas->scaleFactor <= 0.0f) canvas->scaleFactor = 1.0f;
         auto& rect = static_cast<RectTransform&>(canvas->transform());
         const Vector2 size(w / canvas->scaleFactor, h / canvas->scaleFactor);
-        if (rect.sizeDelta() == size) continue;
-        // Children keep their anchored positions, so anchored layouts follow the new size.
-        std::vector<std::pair<RectTransform*, Vector3>> kept;
-        KeepAnchored(rect, kept);
+        // Anchored layouts follow the new size (RectTransform keeps its children's anchored positions).
         rect.SetSizeDelta(size);
-        for (auto& [child, position] : kept) child->SetAnchoredPosition3D(position);
     }
 }
 

@@ -352,9 +352,10 @@ void Settle() {
         scopeChanged && was != nullptr && focused != nullptr && IsUnder(focused, &was->gameObject());
     const bool outside = scope != nullptr && focused != nullptr && !IsUnder(focused, &scope->gameObject());
     if (!scopeChanged && !outside && Evaluate(focused)) {
-        // A focus placed while the screen's own choice could not take it moves there once it can.
-        if (scope == nullptr && !state.chosen)
-            if (GameObject* preferred = InitialOf(TopScope(false));
+        // A focus placed while the panel's (or the screen's) own choice could not take it moves there once
+        // it can.
+        if (!state.chosen)
+            if (GameObject* preferred = InitialOf(scope != nullptr ? scope : TopScope(false));
                 preferred != nullptr && preferred != focused && Evaluate(preferred))
                 MoveFocusTo(preferred);
         return;

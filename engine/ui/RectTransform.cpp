@@ -1,6 +1,35 @@
 #include "engine/ui/RectTransform.h"
 
+#include <utility>
+#include <vector>
+
 namespace engine {
+
+namespace {
+
+using Anchored = std::vector<std::pair<RectTransform*, Vector3>>;
+
+// Every RectTransform below `parent` with its anchored position: a change of the parent's rectangle
+// leaves them where their anchors now put them.
+void CollectAnchored(const Transform& parent, Anchored& out) {
+    for (int k = 0; k < parent.childCount(); ++k) {
+        Transform* child = parent.GetChild(k);
+        if (auto* rect = dynamic_cast<RectTransform*>(child))
+            out.emplace_back(rect, rect->anchoredPosition3D());
+        CollectAnchored(*child, out);
+    }
+}
+
+// Exactly the same (Vector2's == allows a little): only then is there nothing to do.
+bool Same(const Vector2& a, const Vector2& b) {
+    return a.x == b.x && a.y == b.y;
+}
+
+void Restore(const Anchored& kept) {
+    for (const auto& [child, position] : kept) child->SetAnchoredPosition3D(position);
+}
+
+}  // namespace
 
 RectTransform* RectTransform::parentRect() const {
     return dynamic_cast<RectTransform*>(parent());
@@ -64,20 +93,32 @@ void RectTransform::SetAnchorMax(const Vector2& value) {
 }
 
 void RectTransform::SetAnchors(const Vector2& min, const Vector2& max) {
+    if (Same(min, anchorMin_) && Same(max, anchorMax_)) return;
     const Vector2 kept = anchoredPosition();
+    Anchored children;
+    CollectAnchored(*this, children);
     anchorMin_ = min;
     anchorMax_ = max;
     SetAnchoredPosition(kept);
+    Restore(children);
 }
 
 void RectTransform::SetPivot(const Vector2& value) {
+    if (Same(value, pivot_)) return;
     const Vector2 kept = anchoredPosition();
+    Anchored children;
+    CollectAnchored(*this, children);
     pivot_ = value;
     SetAnchoredPosition(kept);
+    Restore(children);
 }
 
 void RectTransform::SetSizeDelta(const Vector2& value) {
+    if (Same(value, sizeDelta_)) return;
+    Anchored children;
+    CollectAnchored(*this, children);
     sizeDelta_ = value;
+    Restore(children);
 }
 
 }  // namespace engine

@@ -16,8 +16,8 @@ namespace engine {
 // pivot's offset from the anchors' reference point. Without a parent rectangle (a root canvas) the
 // parent counts as a point at the parent's origin.
 //
-// Changing anchors, pivot or size keeps the anchored position, like a layout would; a parent's size
-// change does not move its children's transforms.
+// Changing anchors, pivot or size keeps the anchored position, like a layout would, and keeps every
+// descendant's anchored position too: anchored children follow their parent's new rectangle.
 class RectTransform : public Transform {
 public:
     Vector2 anchorMin() const { return anchorMin_; }

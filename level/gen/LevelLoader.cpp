@@ -64,6 +64,7 @@ void LevelLoader::GenerateMap() {
     base->transform().SetLocalScale(Vector3::one);
     levelBase = &base->transform();
 
+    scenery.clear();
     const MapGrid& map = currentLevel->map();
     for (int32_t x = 0; x < map.Width(); ++x) {
         engine::GameObject* row = engine::GameObject::Create("Row " + std::to_string(x));
@@ -143,6 +144,7 @@ void LevelLoader::GenerateScenery() {
             engine::GameObject* tree = engine::Instantiate(*treeTemplate, levelBase.get());
             if (tree == nullptr) continue;
             tree->transform().SetPosition(manager->GetAboveTilePositionFromCoord(x, y));
+            scenery.push_back(tree);
         }
     }
 }

@@ -38,6 +38,8 @@ public:
     std::function<void(MapTileMono&)> tileGenerated;
 
     engine::Ref<engine::Transform> levelBase;
+    // Run-time: the trees placed by GenerateScenery.
+    std::vector<engine::Ref<engine::GameObject>> scenery;
 
     // Loads the level records and ground textures, finds the level by exact name and generates it.
     // Answers the level, or null when no record has that name (nothing is generated then).

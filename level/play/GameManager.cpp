@@ -211,6 +211,26 @@ void GameManager::CreateSimulation() {
     wumpetController = std::make_unique<Assets::Scripts::WumpetLogic::WumpetControllerForLevel>(
         currentLoadedLevel.get(), conjurer.get());
     wumpetController->Reset();
+    runHistory.Clear();
+}
+
+void GameManager::StepWorld() {
+    if (!wumpetController) return;
+    if (runHistory.Empty()) runHistory.Begin(*wumpetController);
+    wumpetController->DoStep();
+    runHistory.Record(*wumpetController);
+}
+
+void GameManager::PauseRun() {
+    if (startRunEffect) startRunEffect->gameObject().SetActive(false);
+    if (filmGrainAlpha) filmGrainAlpha->PlayReverse();
+    if (multiplyAlpha) multiplyAlpha->PlayReverse();
+    EaseTimeScale(timeScalePaused);
+    runProgram = false;
+    // A run paused part-way is still in progress, as after stepping: the control shows Stop, which goes
+    // back to the start.
+    steppedFromStart = true;
+    SetPlayButtons(false, true);
 }
 
 void GameManager::ShowHUD(bool show) {
@@ -245,11 +265,12 @@ void GameManager::UpdateMapDataFromScene() {
 }
 
 void GameManager::Update() {
+    if (engine::Input::GetKeyDown(stepBackKey)) StepBack_OnClick();
     if (!runProgram) return;
     programTimer += engine::Time::deltaTime();
     if (programTimer >= delayBetweenSteps) {
         programTimer = 0.0f;
-        if (wumpetController) wumpetController->DoStep();
+        StepWorld();
         if (AfterStep()) return;
     }
     // The easing of Play (or of a speed change) has its way until it ends.
@@ -341,18 +362,15 @@ void GameManager::ToggleProgramButton_OnClick() {
         LeaveEditing();
         return;
     }
-    if (startRunEffect) startRunEffect->gameObject().SetActive(false);
-    if (filmGrainAlpha) filmGrainAlpha->PlayReverse();
-    if (multiplyAlpha) multiplyAlpha->PlayReverse();
-    EaseTimeScale(timeScalePaused);
-    runProgram = false;
+    PauseRun();
     steppedFromStart = false;
     runLost = false;
     worldAtLastStep_.clear();
     if (retryInvite) retryInvite->SetActive(false);
     wumpetController->Reset();
-    if (ILevelInput* input = Input()) input->SelectRememberedWumpet();
+    runHistory.Clear();
     SetPlayButtons(true, false);
+    if (ILevelInput* input = Input()) input->SelectRememberedWumpet();
     if (++currentTries >= numberOfTriesBeforeHint) {
         currentTries = 0;
         if (hintReminderText && !hintOpened) hintReminderText->SetActive(true);
@@ -367,8 +385,25 @@ void GameManager::StepForward_OnClick() {
         LeaveEditing();
         SetPlayButtons(false, true);
     }
-    wumpetController->DoStep();
+    StepWorld();
     AfterStep();
+}
+
+void GameManager::StepBack_OnClick() {
+    const size_t shown = runHistory.ShownStep();
+    if (shown > runHistory.FirstStep()) MoveToStep(shown - 1);
+}
+
+bool GameManager::MoveToStep(size_t step) {
+    if (!wumpetController || _levelOver || runHistory.Empty() || step == runHistory.ShownStep()) return false;
+    if (runProgram) PauseRun();
+    const bool moved = runHistory.MoveTo(*wumpetController, step, step + 1 == runHistory.ShownStep());
+    // The world shown is the one the next step starts from: a retry invited at a later step goes, and
+    // coming to rest is judged from here.
+    runLost = false;
+    if (retryInvite) retryInvite->SetActive(false);
+    WorldFingerprint(*wumpetController, worldAtLastStep_);
+    return moved;
 }
 
 void GameManager::BackButton_OnClick() {
@@ -396,6 +431,7 @@ void GameManager::WinLevel() {
     const LevelData& level = *currentLoadedLevel;
     ShowHUD(false);
     runProgram = false;
+    _levelOver = true;
     SetPlayButtons(false, false);
     HideHintReminder();
     if (retryInvite) retryInvite->SetActive(false);
@@ -443,6 +479,7 @@ void GameManager::WinLevel() {
 void GameManager::ShowAffirmation() {
     const LevelData& level = *currentLoadedLevel;
     PlayerPrefs::SetString(level.mapName + "-Status", "beaten");
+    _levelOver = true;
     HidePuzzleControls();
     // A talk has no puzzle: its empty board would only show, washed out, behind the characters.
     if (levelBaseTransform) levelBaseTransform->gameObject().SetActive(false);

@@ -9,12 +9,14 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/input/KeyCode.h"
 #include "engine/ui/AlphaTween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "level/data/LevelData.h"
+#include "puzzle/sim/RunHistory.h"
 #include "puzzle/sim/WumpetControllerForLevel.h"
 #include "world/view/ILevelGrid.h"
 
@@ -127,6 +129,10 @@ public:
     // HUD parts that only a puzzle needs (single step, hint, title): hidden for a dialogue level and for a
     // missing level.
     std::vector<engine::Ref<engine::GameObject>> puzzleControls;
+    // The world after every step of the run in progress; empty between runs.
+    Assets::Scripts::WumpetLogic::RunHistory runHistory;
+    // Setting: the key that goes back one step, as the step-back button does.
+    engine::KeyCode stepBackKey = engine::KeyCode::Comma;
 
     void Start() override;
     void Update() override;
@@ -141,6 +147,15 @@ public:
     float RunningTimeScale() const;
     // The music pitch that goes with a time scale.
     float MusicPitchFor(float timeScale) const;
+    // Goes back one step of the run, pausing it first when it runs; the control then shows Stop.
+    void StepBack_OnClick();
+    // Moves the world to a kept step of the run (the timeline), pausing it first when it runs; false when
+    // nothing changed.
+    bool MoveToStep(size_t step);
+    // A run is in progress and its step timer is stopped: stepping back and the timeline work.
+    bool RunPaused() const { return !runProgram && !_levelOver && !runHistory.Empty(); }
+    // Programs and likes can only change between runs: a change during one would rewrite its past.
+    bool EditingLocked() const { return runProgram || !runHistory.Empty(); }
     void BackButton_OnClick();
     void ReturnFromHowTo();
     void WinLevel();
@@ -181,6 +196,10 @@ private:
     // Every part's cell and state after the last step, to see when the world has come to rest.
     std::vector<int32_t> worldAtLastStep_;
     std::vector<int32_t> worldNow_;  // reused, so a step allocates nothing once both have grown
+    // One step of the world, kept for rewinding.
+    void StepWorld();
+    // Stops the step timer and the running look, keeping the run where it is (the control shows Stop).
+    void PauseRun();
     void ShowHUD(bool show);
     void SetPlayButtons(bool playShown, bool stopShown);
     void ShowMissingLevel();
@@ -188,6 +207,11 @@ private:
     void ReadSkills();
     template <class Action>
     void After(float seconds, Action action);
+
+    // Won, or a dialogue: there is no run to go back in.
+    bool _levelOver = false;
+    // A running run was paused by going back in it: Play goes on with it, and the Wumpet to select again
+    // after Stop was remembered when it began.
 };
 
 }  // namespace level

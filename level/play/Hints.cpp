@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "level/play/GameManager.h"
+#include "level/play/SlideCaptions.h"
+#include "menus/frame/ReadAloud.h"
 
 namespace level {
 
@@ -33,11 +35,17 @@ void TutorialPanel::Set(const std::string& text, std::shared_ptr<engine::Sprite>
 void TutorialPanel::Show() {
     if (extraImage && extraImage->sprite && imageTween) imageTween->PlayForward();
     if (engine::Animator* anim = Anim()) anim->CrossFade("TutorialShow", 0.1f);
+    menus::ReadAloud::Shown(SpokenText());
 }
 
 void TutorialPanel::Show(const std::string& text) {
     if (uiText) uiText->text = text;
     if (engine::Animator* anim = Anim()) anim->CrossFade("TutorialShow", 0.1f);
+    menus::ReadAloud::Shown(SpokenText());
+}
+
+std::string TutorialPanel::SpokenText() const {
+    return uiText ? uiText->text : std::string();
 }
 
 void TutorialPanel::Show(const std::string& text, std::shared_ptr<engine::Sprite> image,
@@ -101,16 +109,19 @@ void HowToPlayUI::Show() {
     if (currentSlide >= 0 && currentSlide < static_cast<int32_t>(howToSlides.size()) &&
         howToSlides[currentSlide])
         howToSlides[currentSlide]->PlayForward();
+    menus::ReadAloud::Shown(CurrentCaption());
 }
 
 void HowToPlayUI::NextButton() {
     ++currentSlide;
     if (currentSlide < static_cast<int32_t>(howToSlides.size())) {
         if (howToSlides[currentSlide]) howToSlides[currentSlide]->PlayForward();
+        menus::ReadAloud::Shown(CurrentCaption());
         return;
     }
     SetBlocking(false);
     PlayState("Hide");
+    menus::ReadAloud::Quiet();
     if (gameManager) gameManager->ReturnFromHowTo();
 }
 
@@ -119,6 +130,13 @@ void HowToPlayUI::Close() {
     if (currentSlide >= slides) return;
     currentSlide = std::max(0, slides - 1);
     NextButton();
+}
+
+std::string HowToPlayUI::CurrentCaption() const {
+    if (currentSlide < 0 || currentSlide >= static_cast<int32_t>(howToSlides.size())) return {};
+    const engine::ScaleTween* slide = howToSlides[currentSlide].get();
+    const engine::Image* image = slide ? slide->GetComponentInChildren<engine::Image>(true) : nullptr;
+    return image && image->sprite ? SlideCaption(image->sprite->name) : std::string();
 }
 
 }  // namespace level

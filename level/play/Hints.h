@@ -40,6 +40,8 @@ public:
     void Show(const std::string& text, std::shared_ptr<engine::Sprite> image,
               std::shared_ptr<engine::Sprite> image2);
     void Hide();
+    // What the panel's speaker reads: the hint's text.
+    std::string SpokenText() const;
 
 private:
     engine::Animator* Anim();
@@ -78,6 +80,8 @@ public:
     void NextButton();
     // Skips the slides not yet seen and closes the viewer, as pressing next through them would.
     void Close();
+    // The words on the slide shown last, read aloud with it; empty without a slide.
+    std::string CurrentCaption() const;
 
 private:
     void SetBlocking(bool blocking);

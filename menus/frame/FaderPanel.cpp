@@ -1,5 +1,6 @@
 #include "menus/frame/FaderPanel.h"
 
+#include "menus/frame/ReadAloud.h"
 #include "menus/frame/RealWait.h"
 #include "world/task/Task.h"
 
@@ -44,6 +45,7 @@ void FaderPanel::FadeInLevelStuff(float _duration, const std::string& number, co
     SetTweenValue(1.0f);
     StopCoroutine(titleCard_);
     titleCard_ = StartCoroutine(TitleCard(_duration));
+    ReadAloud::Shown(number + ": " + levelName);
 }
 
 engine::Routine FaderPanel::TitleCard(float duration) {

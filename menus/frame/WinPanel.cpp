@@ -7,6 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScaleTween.h"
 #include "level/data/GlobalData.h"
+#include "menus/frame/ReadAloud.h"
 #include "world/task/Task.h"
 
 namespace menus {
@@ -27,11 +28,25 @@ void WinPanel::Show(bool _problem, bool _attention, bool _logic, bool _algor, bo
                                                                        {_solution, solutionButton}};
     for (const auto& [used, button] : skills)
         if (used && button) usedButtons.push_back(button);
+    ReadAloud::Shown(SpokenWords(_problem, _attention, _logic, _algor, _solution));
 
     StartCoroutine(ShowSign());
     world::Task::DeferredCall(woodShowDelay + 1.0f, [self = ref<WinPanel>()] {
         if (WinPanel* panel = self.get()) panel->StartCoroutine(panel->ShowSkillButtons());
     });
+}
+
+std::string WinPanel::SpokenWords(bool _problem, bool _attention, bool _logic, bool _algor, bool _solution) {
+    // The words on the sign and on the skill buttons, in the order they appear.
+    std::string words = "Well done!";
+    const std::pair<bool, const char*> skills[] = {{_problem, "Problem solving."},
+                                                   {_attention, "Attention to detail."},
+                                                   {_logic, "Logic."},
+                                                   {_algor, "Algorithms."},
+                                                   {_solution, "Building solutions."}};
+    for (const auto& [used, name] : skills)
+        if (used) words += std::string(" ") + name;
+    return words;
 }
 
 engine::Routine WinPanel::ShowSign() {

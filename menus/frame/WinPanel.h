@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include <vector>
 
 #include "engine/anim/Animator.h"
@@ -30,6 +32,8 @@ public:
     // Shows the panel with the skill buttons whose flags are true (problem solving, attention to detail,
     // logic, algorithms, building solutions).
     void Show(bool _problem, bool _attention, bool _logic, bool _algor, bool _solution);
+    // What the panel says aloud for a win with these skills.
+    static std::string SpokenWords(bool _problem, bool _attention, bool _logic, bool _algor, bool _solution);
 
 private:
     engine::Routine ShowSign();

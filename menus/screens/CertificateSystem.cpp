@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -17,6 +20,7 @@
 #include "engine/ui/PositionTween.h"
 #include "engine/ui/Text.h"
 #include "level/data/GlobalData.h"
+#include "menus/frame/ReadAloud.h"
 #include "menus/screens/MenuHooks.h"
 #include "world/task/Task.h"
 
@@ -46,6 +50,16 @@ std::string CertificateSystem::PicturePath(const engine::os::CivilTime& localTim
            engine::os::FormatCivilTime(localTime, "dd-MM-yyyy_HH-mm-ss") + "_SavedScreen.png";
 }
 
+std::string CertificateSystem::SavedIn(const std::string& folder) {
+    const char* home = std::getenv("HOME");
+    std::string shown = folder;
+    if (home != nullptr && home[0] != '\0') {
+        const std::string prefix = std::string(home) + "/";
+        if (shown.rfind(prefix, 0) == 0) shown = "~/" + shown.substr(prefix.size());
+    }
+    return "Saved in " + shown;
+}
+
 std::string CertificateSystem::CertificateDate(const engine::os::CivilTime& localTime) {
     const bool spanish = engine::os::DeviceLanguage() == "es";
     return engine::os::FormatCivilTime(localTime, "MMMM dd, yyyy", spanish ? &kSpanishMonths : nullptr);
@@ -59,6 +73,13 @@ std::string CertificateSystem::FillBody(const std::string& format, int level) {
     return body;
 }
 
+std::string CertificateSystem::SpokenCertificate(const std::string& body) {
+    // The body goes on from the name line above it ("Sam / helped the Wumpets ..."); before a name is
+    // typed it is read to the child as "You helped ...".
+    const bool continuesName = !body.empty() && std::islower(static_cast<unsigned char>(body[0])) != 0;
+    return "Certificate. " + std::string(continuesName ? "You " : "") + body;
+}
+
 void CertificateSystem::Start() {
     FadeSetToBlack(fader);
     FadeIn(fader, 1.0f);
@@ -66,7 +87,10 @@ void CertificateSystem::Start() {
     // A stored value no level can have (a damaged store) shows the nearest one that can.
     highest = std::max(highest, 0);
     if (highestShown > 0) highest = std::min(highest, highestShown);
-    if (engine::Text* body = cert_bodyLabel.get()) body->text = FillBody(body->text, highest);
+    if (engine::Text* body = cert_bodyLabel.get()) {
+        body->text = FillBody(body->text, highest);
+        ReadAloud::Shown(SpokenCertificate(body->text));
+    }
     if (engine::Text* date = cert_DateLabel.get())
         date->text = CertificateDate(engine::os::WallClock::LocalNow());
 }
@@ -96,6 +120,11 @@ void CertificateSystem::ShareCertEmail() {
 }
 
 void CertificateSystem::HideOthers(bool hidden) {
+    // The banner of an earlier save is not part of the certificate either.
+    if (hidden) {
+        StopCoroutine(banner_);
+        if (engine::CanvasGroup* banner = savedBanner.get()) banner->alpha = 0.0f;
+    }
     if (!hidden) {
         for (const auto& [group, alpha] : hiddenGroups_)
             if (engine::CanvasGroup* shown = group.get()) shown->alpha = alpha;
@@ -131,9 +160,43 @@ engine::Routine CertificateSystem::SaveScreen() {
         co_return;
     }
     filename = PicturePath(engine::os::WallClock::LocalNow());
+    picturesCopy.clear();
     engine::Log::Info("Certificate: saving " + filename);
-    if (!engine::os::WritePng(filename, ToRgb(frame)))
+    if (!engine::os::WritePng(filename, ToRgb(frame))) {
         engine::Log::Error("Certificate: could not write " + filename);
+        co_return;
+    }
+    CopyToPictures();
+    StopCoroutine(banner_);
+    banner_ = StartCoroutine(ShowSavedBanner());
+}
+
+// The data directory is hidden from most people: the picture goes where pictures are looked for too.
+void CertificateSystem::CopyToPictures() {
+    namespace fs = std::filesystem;
+    const std::string dataDir = engine::PersistentDataPath();
+    const std::string folder = engine::os::PicturesFolder(dataDir);
+    std::error_code error;
+    if (folder == dataDir || fs::equivalent(folder, dataDir, error)) return;
+    const fs::path copy = fs::path(folder) / fs::path(filename).filename();
+    fs::copy_file(filename, copy, fs::copy_options::overwrite_existing, error);
+    if (error) {
+        engine::Log::Warning("Certificate: could not copy the picture to " + folder + ": " + error.message());
+        return;
+    }
+    picturesCopy = copy.string();
+    engine::Log::Info("Certificate: copied to " + picturesCopy);
+}
+
+engine::Routine CertificateSystem::ShowSavedBanner() {
+    engine::CanvasGroup* banner = savedBanner.get();
+    if (banner == nullptr) co_return;
+    const std::string& shown = picturesCopy.empty() ? filename : picturesCopy;
+    if (engine::Text* words = savedLabel.get())
+        words->text = SavedIn(std::filesystem::path(shown).parent_path().string());
+    banner->alpha = 1.0f;
+    co_await engine::WaitRealSeconds{savedBannerSeconds};
+    if ((banner = savedBanner.get()) != nullptr) banner->alpha = 0.0f;
 }
 
 engine::Routine CertificateSystem::SaveWithoutControls() {
@@ -162,7 +225,8 @@ engine::Routine CertificateSystem::Share() {
     MoveControls(true);
     co_await engine::WaitSeconds{1.0f};
     busy_ = false;
-    if (!filename.empty() && engine::os::ShareFile(filename)) ShareButton_OnClick();
+    const std::string& picture = picturesCopy.empty() ? filename : picturesCopy;
+    if (!picture.empty() && engine::os::ShareFile(picture)) ShareButton_OnClick();
 }
 
 void CertificateSystem::ShareButton_OnClick() {

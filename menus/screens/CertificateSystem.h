@@ -42,8 +42,14 @@ public:
     // Objects (by name) drawn over the certificate by other parts of the game, such as the account
     // overlay's canvases: faded out while a picture is taken, so the picture shows only the certificate.
     std::vector<std::string> hiddenWhilePictured;
-    // Run-time: full path of the last saved picture.
+    // The short banner that says where a saved picture went, and its words.
+    engine::Ref<engine::CanvasGroup> savedBanner;
+    engine::Ref<engine::Text> savedLabel;
+    float savedBannerSeconds = 3.0f;
+    // Run-time: full path of the last saved picture (in the data directory), and of its copy in the user's
+    // pictures folder (empty when there is none: no pictures folder, or the copy failed).
     std::string filename;
+    std::string picturesCopy;
 
     void Start() override;
     void Update() override;
@@ -62,14 +68,21 @@ public:
     static std::string CertificateDate(const engine::os::CivilTime& localTime);
     // The body format with every "{0}" replaced by the level.
     static std::string FillBody(const std::string& format, int level);
+    // What is read aloud when the certificate is shown: its title and its body.
+    static std::string SpokenCertificate(const std::string& body);
+    // "Saved in ~/Pictures": the folder, with the home directory written "~".
+    static std::string SavedIn(const std::string& folder);
 
 private:
     engine::Routine SaveScreen();
     engine::Routine SaveWithoutControls();
     engine::Routine Share();
+    engine::Routine ShowSavedBanner();
+    void CopyToPictures();
     void MoveControls(bool onScreen);
     void HideOthers(bool hidden);
     bool busy_ = false;
+    engine::RoutineHandle banner_;
     // The groups HideOthers faded, with the alpha each had.
     std::vector<std::pair<engine::Ref<engine::CanvasGroup>, float>> hiddenGroups_;
 };

@@ -32,14 +32,4 @@ void LevelButtonLook::Show(const std::string& status) {
     }
 }
 
-void LevelButtonLook::LateUpdate() {
-    for (engine::Component* part :
-         {static_cast<engine::Component*>(number.get()), static_cast<engine::Component*>(dialogIcon.get())}) {
-        auto* place = part != nullptr ? dynamic_cast<engine::RectTransform*>(&part->transform()) : nullptr;
-        if (place == nullptr) continue;
-        const engine::Vector2 off = place->anchoredPosition();
-        if (off.x != 0.0f || off.y != 0.0f) place->SetAnchoredPosition({0.0f, 0.0f});
-    }
-}
-
 }  // namespace menus

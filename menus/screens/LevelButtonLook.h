@@ -33,9 +33,6 @@ public:
     // status: "available", "beaten", or anything else for locked.
     void Show(const std::string& status);
     const std::string& shown() const { return shown_; }
-    // The grid's fit resizes the button after it is built, and a resized parent leaves its children
-    // where they were: keeps the number and the icon on their anchors.
-    void LateUpdate() override;
 
 private:
     std::string shown_;

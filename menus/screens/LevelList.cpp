@@ -1,6 +1,8 @@
 #include "menus/screens/LevelList.h"
 
+#include <algorithm>
 #include <map>
+#include <set>
 
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
@@ -38,7 +40,7 @@ std::vector<std::string> ParseLevelOrder(std::string_view text) {
     return names;
 }
 
-std::vector<LevelFile> LoadLevelFiles() {
+LevelFolder LoadLevelFolder() {
     const std::vector<std::string> paths = engine::Resources::PathsIn<level::LevelData>(kFolder);
     const auto records = engine::Resources::LoadAll<level::LevelData>(kFolder);
     std::vector<LevelFile> all;
@@ -65,9 +67,26 @@ std::vector<LevelFile> LoadLevelFiles() {
     if (ordered.empty()) {
         engine::Log::Error(std::string("Menu: no usable play order in '") + std::string(kOrder) +
                            "'; offering every level in file order");
-        return all;
+        return {all, {}};
     }
-    return ordered;
+    LevelFolder folder{std::move(ordered), {}};
+    static std::set<std::string> reported;
+    for (const LevelFile& file : all) {
+        const bool listed = std::any_of(folder.ordered.begin(), folder.ordered.end(),
+                                        [&](const LevelFile& held) { return held.data == file.data; });
+        if (listed) continue;
+        folder.leftOut.push_back(file);
+        if (reported.insert(file.assetName).second) {
+            engine::Log::Info("Menu: the level file '" + file.assetName + "' (mapName '" +
+                              file.data->mapName + "') is not in the play order '" + std::string(kOrder) +
+                              "', so the menu does not offer it (--level plays it)");
+        }
+    }
+    return folder;
+}
+
+std::vector<LevelFile> LoadLevelFiles() {
+    return LoadLevelFolder().ordered;
 }
 
 int CountPuzzleLevels(const std::vector<LevelFile>& levels) {

@@ -22,9 +22,18 @@ struct LevelFile {
 // skipped, and surrounding spaces (and a Windows line end) are trimmed.
 std::vector<std::string> ParseLevelOrder(std::string_view text);
 
+// Every level of "MapFiles": those in the play order, in its order, and those it leaves out.
+struct LevelFolder {
+    std::vector<LevelFile> ordered;
+    std::vector<LevelFile> leftOut;
+};
+
 // The levels of "MapFiles" in the order of "MapFiles/LevelOrder". Names the order lists but no level
-// has are logged and skipped. Without a usable order (missing, empty, or naming no known level) every
-// level of the folder is taken in asset order, so the menu still offers something to play.
+// has are logged and skipped; a level file the order leaves out is named once per run in the log, so
+// that its author knows why the menu does not offer it. Without a usable order (missing, empty, or
+// naming no known level) every level of the folder is taken in asset order, so the menu still offers
+// something to play.
+LevelFolder LoadLevelFolder();
 std::vector<LevelFile> LoadLevelFiles();
 
 // Puzzle levels (those whose mapName has no "Scene") in the list.

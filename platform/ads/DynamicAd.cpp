@@ -77,6 +77,9 @@ void ZentrioLayerAd::StartUp() {
 void ZentrioLayerAd::SetToDefaults() {
     DynamicAd::SetToDefaults();
     Show(image, defaultMainImage);
+    // A tray without a picture would show an empty white frame (after a sign-out, say): it waits hidden
+    // until a picture loads, as it does at start.
+    if (defaultMainImage == nullptr) HideAd();
 }
 
 void ZentrioLayerAd::SetMainTexture(std::shared_ptr<engine::Texture2D> texture) {
@@ -121,7 +124,7 @@ void ZentrioLayerAd::OnTap() {
         engine::Log::Warning("Ad: the sponsor link is not an http or https address");
         return;
     }
-    engine::os::OpenUrl(loadedSponsorURL);
+    OpenAfterParentGate(loadedSponsorURL);
 }
 
 SimplePanel* DynamicPopupAd::Panel() const {

@@ -166,11 +166,30 @@ void DynamicAdManager::ShowFullScreenAd(const std::string& adId) {
             break;
         }
     }
+    const bool served = popup != nullptr;
+    if (popup == nullptr) {
+        // A full-screen window is served only from the first time something shows it: its slot and its
+        // two pictures are not fetched for nothing at every start and sign-in.
+        for (const engine::Ref<DynamicPopupAd>& held : fullscreenWindows) {
+            if (held && held->AdID == adId) {
+                popup = held.get();
+                break;
+            }
+        }
+    }
     if (popup == nullptr) {
         engine::Log::Warning("No full-screen ad found for: " + adId);
         return;
     }
     if (!AdsAllowed()) return;
+    if (!served) {
+        Append(*popup);
+        if (auto kept = adData.find(adId); kept != adData.end()) {
+            popup->ProcessReturnData(kept->second);
+        } else if (WebComms::IsOnline() && !WebComms::loggingIn) {
+            WebComms::SendGetAdRequest(adId);
+        }
+    }
     if (IAdHost* overlay = Host()) overlay->DarkenOverlay();
     popup->ShowAd();
 }

@@ -6,12 +6,16 @@
 
 namespace Corvane::Zentrio {
 
+std::string PlatformConfig::DefaultPlatformGameId() {
+    return std::string("corvanegames.") + GameIdentifiers::gameID;
+}
+
 PlatformConfig PlatformConfig::FromDeployment() {
     const engine::os::DeploymentSettings settings = engine::os::DeploymentSettings::Load();
     PlatformConfig config;
     config.baseUrl = settings.platformBaseUrl;
     config.apiKey = settings.platformApiKey;
-    config.gameId = settings.gameId.empty() ? GameIdentifiers::gameID : settings.gameId;
+    if (!settings.platformGameId.empty()) config.platformGameId = settings.platformGameId;
     config.profileSite = settings.profileSite;
     return config;
 }

@@ -9,11 +9,14 @@ namespace Corvane::Zentrio {
 struct PlatformConfig {
     std::string baseUrl;
     std::string apiKey;
-    // The game's name on the platform; the built-in one when the deployment names none.
-    std::string gameId;
+    // The game's whole name on the platform ("corvanegames.wumpets" unless the deployment's
+    // "platformGameId" says otherwise); the deployment's "gameId" is telemetry's and does not change it.
+    std::string platformGameId;
     std::string profileSite;
 
-    // "platformBaseUrl", "platformApiKey", "gameId", "profileSite" of the deployment settings.
+    static std::string DefaultPlatformGameId();
+
+    // "platformBaseUrl", "platformApiKey", "platformGameId", "profileSite" of the deployment settings.
     static PlatformConfig FromDeployment();
 };
 

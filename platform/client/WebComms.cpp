@@ -24,9 +24,12 @@ std::size_t g_subscription = 0;
 IAccountOverlay* g_overlay = nullptr;
 IAdManager* g_ads = nullptr;
 
-std::string Post(const std::string& path, const std::string& body) {
-    return AWSWrapper::ApiCall(AWSRequestModel(path, "", &WebComms::_headers, body, "POST", false, ""));
+// Calls nobody waits for (ads, badge events, registering the game) go as background calls.
+std::string Post(const std::string& path, const std::string& body,
+                 AWSWrapper::CallKind kind = AWSWrapper::CallKind::Asked) {
+    return AWSWrapper::ApiCall(AWSRequestModel(path, "", &WebComms::_headers, body, "POST", false, ""), kind);
 }
+constexpr auto kBackground = AWSWrapper::CallKind::Background;
 
 // The answer as JSON; a successful answer that cannot be read is logged (once, here).
 std::optional<nlohmann::json> ParsedAnswer(const std::string& body, bool successful) {
@@ -56,7 +59,7 @@ void LogCodeMessage(std::int32_t code) {
 void WebComms::Configure(const PlatformConfig& config) {
     g_configured = true;
     g_online = false;
-    _game = std::string("corvanegames.") + (config.gameId.empty() ? GameIdentifiers::gameID : config.gameId);
+    _game = config.platformGameId.empty() ? PlatformConfig::DefaultPlatformGameId() : config.platformGameId;
     AWSWrapper::rootUrl.clear();
     AWSWrapper::apiKey.clear();
     _key.clear();
@@ -158,19 +161,22 @@ void WebComms::GetProfile() {
 void WebComms::RegisterGame() {
     if (!initialized) Init();
     Log::Info("Register Request: ");
-    registerHash = Post("/zentrians/registergame", Body({{"accessToken", accessToken}, {"game", _game}}));
+    registerHash =
+        Post("/zentrians/registergame", Body({{"accessToken", accessToken}, {"game", _game}}), kBackground);
 }
 
 void WebComms::SendBadgeEvent(const std::string& eventData) {
     if (!initialized) Init();
     Log::Info("Event Request: ");
-    eventHash = Post("/zentrians/event", Body({{"accessToken", accessToken}, {"game", _game}}, eventData));
+    eventHash = Post("/zentrians/event", Body({{"accessToken", accessToken}, {"game", _game}}, eventData),
+                     kBackground);
 }
 
 void WebComms::SendGameData(const std::string& gameData) {
     if (!initialized) Init();
     Log::Info("Event Request: ");
-    gameDataHash = Post("/zentrians/event", Body({{"accessToken", accessToken}, {"game", _game}}, gameData));
+    gameDataHash = Post("/zentrians/event", Body({{"accessToken", accessToken}, {"game", _game}}, gameData),
+                        kBackground);
 }
 
 void WebComms::RequestRefreshToken() {
@@ -202,7 +208,7 @@ void WebComms::SendGetAdRequest(const std::string& AdID) {
     const std::string body = Body(
         {{"game", _game}, {"adid", AdID}, {"zip", LoggedIn() ? CurrentZentrian::GetZipCode() : "default"}});
     Log::Info("Ad Request: " + AdID);
-    adHashStringMap.push_back(Post("/zentrians/getad", body));
+    adHashStringMap.push_back(Post("/zentrians/getad", body, kBackground));
 }
 
 void WebComms::OnAPICallFinishedCallback(const AWSResponseModel& response) {
@@ -334,7 +340,7 @@ void WebComms::ResetForTests() {
     if (initialized) UnInit();
     g_configured = false;
     g_online = false;
-    _game = std::string("corvanegames.") + GameIdentifiers::gameID;
+    _game = PlatformConfig::DefaultPlatformGameId();
     accessToken.clear();
     refreshToken.clear();
     accessTokenExpireTime.clear();

@@ -83,15 +83,22 @@ std::string AWSWrapper::DrawHash() const {
                 engine::Random::Range(0, static_cast<int>(kHashAlphabet.size())))]);
         }
         const bool taken = std::any_of(apiQueue.begin(), apiQueue.end(),
-                                       [&](const auto& entry) { return entry.first == hash; });
+                                       [&](const auto& entry) { return entry.hash == hash; });
         if (!taken) return hash;
     }
 }
 
-std::string AWSWrapper::ApiCall(AWSRequestModel request) {
+std::string AWSWrapper::ApiCall(AWSRequestModel request, CallKind kind) {
     AWSWrapper& gateway = Instance();
     std::string hash = gateway.DrawHash();
-    gateway.apiQueue.emplace_back(hash, std::move(request));
+    auto& queue = gateway.apiQueue;
+    // Behind the calls the player asked for earlier, before every background call.
+    const auto place = kind == CallKind::Background
+                           ? queue.end()
+                           : std::find_if(queue.begin(), queue.end(), [](const QueuedCall& call) {
+                                 return call.kind == CallKind::Background;
+                             });
+    queue.insert(place, QueuedCall{hash, std::move(request), kind});
     if (!gateway.sending_) {
         gateway.sending_ = true;
         gateway.apiRoutine = gateway.StartCoroutine(gateway.SendQueue());
@@ -100,7 +107,15 @@ std::string AWSWrapper::ApiCall(AWSRequestModel request) {
 }
 
 engine::Routine AWSWrapper::Transfer(AWSRequestModel& request, const std::string& url, bool basicGetLine,
-                                     Outcome& outcome) {
+                                     Outcome& outcome, float limit, bool mayYield) {
+    // Header names are not case-sensitive on the wire: a caller's "content-type" beside ours would be sent
+    // as a second Content-Type line, which strict gateways refuse.
+    decltype(request.apiHeader) kept;
+    for (const auto& [header, value] : request.apiHeader.dict) {
+        if (header == contentTypeAlias || !SameNameIgnoringCase(header, contentTypeAlias))
+            kept.Set(header, value);
+    }
+    request.apiHeader = std::move(kept);
     request.apiHeader.Set(contentTypeAlias, contentType);
     if (isUseApiKey && !request.apiHeader.Contains(apiKeyAlias)) request.apiHeader.Set(apiKeyAlias, apiKey);
     if (request.apiPayload.empty()) request.apiPayload = "{}";
@@ -122,7 +137,10 @@ engine::Routine AWSWrapper::Transfer(AWSRequestModel& request, const std::string
         co_await engine::WaitNextFrame{};
         if (outcome.http->isDone()) break;
         elapsed += engine::Time::deltaTime();
-        if (elapsed > timeOut) {
+        const bool askedWaits =
+            mayYield && std::any_of(apiQueue.begin(), apiQueue.end(),
+                                    [](const QueuedCall& call) { return call.kind == CallKind::Asked; });
+        if (elapsed > limit || askedWaits) {
             outcome.timedOut = true;
             outcome.http.reset();  // abandoned: whatever it brings later is ignored
             co_return;
@@ -134,7 +152,7 @@ engine::Routine AWSWrapper::Transfer(AWSRequestModel& request, const std::string
 
 engine::Routine AWSWrapper::SendQueue() {
     while (!apiQueue.empty()) {
-        auto [hash, request] = std::move(apiQueue.front());
+        auto [hash, request, kind] = std::move(apiQueue.front());
         apiQueue.pop_front();
         request.shadowHash = hash;
         std::string url =
@@ -144,7 +162,8 @@ engine::Routine AWSWrapper::SendQueue() {
         Say("AWSWrapper: API call started with hash " + hash + " to " + url);
 
         Outcome outcome;
-        co_await Transfer(request, url, true, outcome);
+        const bool background = kind == CallKind::Background;
+        co_await Transfer(request, url, true, outcome, background ? backgroundTimeOut : timeOut, background);
         if (outcome.timedOut) Say("AWSWrapper: API call with hash " + hash + " timed out");
         if (!outcome.timedOut && !outcome.delivered)
             Say("AWSWrapper: API call with hash " + hash + " is not through");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
@@ -41,18 +42,31 @@ public:
 
     static inline engine::Ref<AWSWrapper> instance;
 
-    // Subscribers get every result once, on the main thread, in the order the calls were queued.
+    // Subscribers get every result once, on the main thread, in the order the calls were sent.
     static engine::UIEvent<const AWSResponseModel&>& onApiCallFinished();
+
+    // Who waits for a call: the player (signing in, the certificate e-mail) or nobody in particular (ads,
+    // badge events, registering the game). A call the player asked for goes before every background call
+    // still queued, a background call being sent gives way to it at once (it reads as timed out), and
+    // background calls give up after backgroundTimeOut: a slow network never makes the player wait behind
+    // them.
+    enum class CallKind : std::uint8_t { Asked, Background };
+    static inline float backgroundTimeOut = 10.0f;
 
     // Queues the call and answers its hash at once; the call leaves within this call when nothing else is
     // being sent. The result comes later, never from inside ApiCall.
-    static std::string ApiCall(AWSRequestModel request);
+    static std::string ApiCall(AWSRequestModel request, CallKind kind = CallKind::Asked);
 
     // The replay wait after an outcome: back to the minimum after a success, doubled up to the maximum after
     // a failure.
     static float NextRetryTime(float current, bool success);
 
-    std::deque<std::pair<std::string, AWSRequestModel>> apiQueue;
+    struct QueuedCall {
+        std::string hash;
+        AWSRequestModel request;
+        CallKind kind = CallKind::Asked;
+    };
+    std::deque<QueuedCall> apiQueue;
     engine::RoutineHandle apiRoutine;
     engine::RoutineHandle cacheRoutine;
     std::string cacheFilePath;
@@ -77,8 +91,9 @@ private:
     engine::Routine ReplayCache();
     // Sends one call (headers, payload, URL) and waits for it frame by frame up to the time-out. Every
     // argument lives in the awaiting routine's frame.
+    // A call that may yield gives up as soon as a call the player asked for is queued.
     engine::Routine Transfer(AWSRequestModel& request, const std::string& url, bool basicGetLine,
-                             Outcome& outcome);
+                             Outcome& outcome, float limit = timeOut, bool mayYield = false);
     void StartReplayIfIdle();
 
     bool sending_ = false;

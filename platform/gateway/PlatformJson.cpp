@@ -86,10 +86,14 @@ std::int32_t ResultCodeOfJson(const nlohmann::json& answer) {
 }
 
 bool ReadTextMembers(const nlohmann::json& object, std::initializer_list<TextMember> members,
-                     std::string& why) {
+                     std::string& why, bool numbersAsText) {
     for (const TextMember& member : members) {
         auto it = object.find(member.name);
         if (it == object.end() || it->is_null()) continue;
+        if (numbersAsText && it->is_number()) {
+            *member.field = it->dump();
+            continue;
+        }
         if (!it->is_string()) {
             why = std::string("\"") + member.name + "\" is not a text";
             return false;

@@ -39,9 +39,10 @@ struct TextMember {
     std::string* field;
 };
 // Reads each member that is there and not null into its field; false (with `why`) when one of them is not a
-// text, leaving the remaining fields as they were.
+// text, leaving the remaining fields as they were. With numbersAsText a JSON number is read as its JSON text
+// (90210 as "90210"), for answers whose servers write some texts as numbers.
 bool ReadTextMembers(const nlohmann::json& object, std::initializer_list<TextMember> members,
-                     std::string& why);
+                     std::string& why, bool numbersAsText = false);
 
 // The text for a log line: cut to `maxChars` bytes (on a UTF-8 boundary) with " …" appended.
 std::string ForLog(std::string_view text, std::size_t maxChars = 2000);

@@ -1,10 +1,18 @@
 #include "platform/overlay/ZentrioUIManager.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SingleInstance.h"
+#include "engine/render/Screen.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasSpace.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "platform/badges/BadgeController.h"
 #include "platform/client/EventManagerBase.h"
@@ -12,6 +20,8 @@
 #include "platform/gateway/APIErrorMessages.h"
 #include "platform/localization/CZTLocalizedText.h"
 #include "platform/user/CurrentZentrian.h"
+#include "platform/widgets/ParentGate.h"
+#include "support/tween/TweenPosition_ZT.h"
 
 namespace Corvane::Zentrio {
 
@@ -19,7 +29,95 @@ using engine::Log;
 
 namespace {
 constexpr const char* kEmailKey = "ZT_Email";
+
+struct Cover {
+    engine::Ref<engine::GameObject> owner;
+    std::function<bool()> covering;
+};
+std::vector<Cover>& Covers() {
+    static std::vector<Cover> covers;
+    return covers;
+}
 }  // namespace
+
+void ZentrioUIManager::HideMainButtonWhile(engine::Ref<engine::GameObject> owner,
+                                           std::function<bool()> covering) {
+    Covers().push_back({std::move(owner), std::move(covering)});
+}
+
+bool ZentrioUIManager::BannerOverGame() const {
+    const ZTMessageBanner* banner = messageBanner.get();
+    auto* rect = banner != nullptr ? dynamic_cast<engine::RectTransform*>(&banner->transform()) : nullptr;
+    engine::Canvas* mine = engine::RootCanvasOf(transform());
+    if (rect == nullptr || mine == nullptr) return false;
+    const int width = engine::Screen::width(), height = engine::Screen::height();
+    engine::LayoutCanvases(width, height);
+    // Where it comes to rest, not where its slide has got to.
+    engine::Rect place = engine::ScreenBounds(*rect, *mine);
+    if (const auto* slide =
+            dynamic_cast<const support::TweenPosition_ZT*>(banner->thisPanel->showTween.get())) {
+        const engine::Vector2 at = rect->anchoredPosition();
+        place.x += (slide->to.x - at.x) * mine->scaleFactor;
+        place.y += (slide->to.y - at.y) * mine->scaleFactor;
+    }
+    const float screen = static_cast<float>(width) * static_cast<float>(height);
+    for (engine::Canvas* canvas : engine::RootCanvases()) {
+        const std::string& canvasName = canvas->gameObject().name;
+        if (canvas == mine ||
+            std::find(ownCanvases.begin(), ownCanvases.end(), canvasName) != ownCanvases.end())
+            continue;
+        for (const engine::CanvasElement& element : engine::CollectElements(*canvas)) {
+            if (element.groupAlpha * element.graphic->color.a <= 0.02f) continue;
+            if (const auto* text = dynamic_cast<const engine::Text*>(element.graphic);
+                text && text->text.empty())
+                continue;
+            const engine::Rect bounds = engine::ScreenBounds(*element.rect, *canvas);
+            if (bounds.width * bounds.height >= 0.85f * screen) continue;
+            if (place.x < bounds.x + bounds.width && bounds.x < place.x + place.width &&
+                place.y < bounds.y + bounds.height && bounds.y < place.y + place.height)
+                return true;
+        }
+    }
+    return false;
+}
+
+void ZentrioUIManager::LateUpdate() {
+    if (!survivor_) return;
+    KeepClearOfCovers();
+}
+
+void ZentrioUIManager::KeepClearOfCovers() {
+    std::erase_if(Covers(), [](const Cover& cover) { return !cover.owner; });
+    bool covered = false;
+    for (const Cover& cover : Covers()) covered = covered || (cover.covering && cover.covering());
+    ZentrioButton* button = zentrioButton.get();
+    if (button == nullptr) return;
+    if (covered) {
+        if (button->visible) {
+            restoreAfterCover_ = true;
+            button->PlayDisappearAnimation();
+        }
+        // A banner over the game while no panel of the overlay is open would cover the same screen.
+        if (!AccountPanelShowing()) {
+            if (ZTMessageBanner* banner = messageBanner.get();
+                banner != nullptr && Showing(banner->thisPanel))
+                banner->Hide();
+        }
+        return;
+    }
+    // Without a panel of its own open the banner is a passing word, and may not cover the game.
+    if (ZTMessageBanner* banner = messageBanner.get();
+        banner != nullptr && Showing(banner->thisPanel) && !AccountPanelShowing() && BannerOverGame())
+        banner->Hide();
+    if (!restoreAfterCover_) return;
+    restoreAfterCover_ = false;
+    if (suppressMainButton) return;
+    button->PlayAppearAnimation();
+    if (WebComms::LoggedIn()) {
+        button->SetInitialsText(CurrentZentrian::GetInitials());
+        button->ShowInitials();
+    }
+}
 
 void ZentrioUIManager::ShowPanel(const engine::Ref<SimplePanel>& panel) {
     if (SimplePanel* p = panel.get()) p->Show();
@@ -65,6 +163,9 @@ void ZentrioUIManager::Start() {
         }
     }
     if (!signingIn) StartInitialSceneLoad();
+    const bool online = WebComms::IsOnline();
+    if (engine::GameObject* form = signInForm.get()) form->SetActive(online);
+    if (engine::GameObject* note = accountsOfflineNote.get()) note->SetActive(!online);
 
     if (engine::InputField* field = emailField.get())
         field->SetTextWithoutNotify(engine::PlayerPrefs::GetString(kEmailKey, ""));
@@ -174,6 +275,8 @@ void ZentrioUIManager::WindowDarkener_OnTap() {
 }
 
 void ZentrioUIManager::LoginButton_OnTap() {
+    // Offline the form is not shown; a sign-in could only fail.
+    if (!WebComms::IsOnline()) return;
     loginLoading = true;
     autoLoginActive = false;
     if (LoadingPanel* cover = signInLoadingPanel.get()) cover->Show();
@@ -204,7 +307,10 @@ void ZentrioUIManager::HandleLoginRequestResponse(bool responseTimeout, int stat
 
 void ZentrioUIManager::HandleGetProfileResponse(bool responseTimeout, int statusCode, int responseCode) {
     if (responseTimeout) {
+        // Without this the "Signing in…" cover would stay over the form and the overlay would go on
+        // thinking it is signing in.
         Log::Info("Timeout on GetProfile()");
+        UnsuccessfulLogin("Couldn't get Profile. (Error code: -1)");
         return;
     }
     if (statusCode != 200) {
@@ -309,16 +415,28 @@ void ZentrioUIManager::HideLockedWarningPrompt() {
     HidePanel(gameLockedWarningPopup);
 }
 
-void ZentrioUIManager::SignInPrompt_CreateAccountButton_OnTap() {
+void ZentrioUIManager::OpenSignInPanel() {
     HidePanel(signInPromptPopup);
     HidePanel(gameLockedWarningPopup);
     ShowPanel(signInPanel);
     if (ZentrioButton* button = zentrioButton.get()) button->PlayAppearAnimation();
 }
 
+void ZentrioUIManager::SignInPrompt_CreateAccountButton_OnTap() {
+    const engine::Ref<ZentrioUIManager> self = this;
+    ParentGate::Ask([self] {
+        if (ZentrioUIManager* overlay = self.get()) overlay->OpenSignInPanel();
+    });
+}
+
 void ZentrioUIManager::SignInPrompt_SignInButton_OnTap() {
-    SignInPrompt_CreateAccountButton_OnTap();
-    Banner(helloKey, signInKey, true);
+    const engine::Ref<ZentrioUIManager> self = this;
+    ParentGate::Ask([self] {
+        if (ZentrioUIManager* overlay = self.get()) {
+            overlay->OpenSignInPanel();
+            overlay->Banner(helloKey, signInKey, true);
+        }
+    });
 }
 
 void ZentrioUIManager::CheckForBadges() {
@@ -391,15 +509,21 @@ void ZentrioUIManager::SetEmail() {
 }
 
 void ZentrioUIManager::SendEmailCertificateButton_OnClick() {
-    WebComms::SendCertificateEmail(CurrentZentrian::emailAddr, CurrentZentrian::firstName,
-                                   CurrentZentrian::zid);
-    HidePanel(emailCertificateChickenbox);
+    const engine::Ref<ZentrioUIManager> self = this;
+    ParentGate::Ask([self] {
+        WebComms::SendCertificateEmail(CurrentZentrian::emailAddr, CurrentZentrian::firstName,
+                                       CurrentZentrian::zid);
+        if (ZentrioUIManager* overlay = self.get()) HidePanel(overlay->emailCertificateChickenbox);
+    });
 }
 
 void ZentrioUIManager::SendEmailCertificateButtonAll_OnClick() {
-    WebComms::SendCertificateEmailAll(CurrentZentrian::emailAddr, CurrentZentrian::firstName,
-                                      CurrentZentrian::zid);
-    HidePanel(emailCertificateChickenbox);
+    const engine::Ref<ZentrioUIManager> self = this;
+    ParentGate::Ask([self] {
+        WebComms::SendCertificateEmailAll(CurrentZentrian::emailAddr, CurrentZentrian::firstName,
+                                          CurrentZentrian::zid);
+        if (ZentrioUIManager* overlay = self.get()) HidePanel(overlay->emailCertificateChickenbox);
+    });
 }
 
 void ZentrioUIManager::EmailSentSuccessfully() {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -59,9 +61,13 @@ public:
     std::string bronzeBadgeTitle, bronzeBadgeDesc, bronzeBadgeTitle_sp, bronzeBadgeDesc_sp;
     std::shared_ptr<engine::Texture2D> bronzeBadgeSprite;
     engine::Ref<engine::Text> zipDebugText;
+    // The sign-in panel's form, and the note that takes its place where there is no platform to sign in to.
+    engine::Ref<engine::GameObject> signInForm, accountsOfflineNote;
     // The signed-in menu's name line (first and last name).
     engine::Ref<engine::Text> playerNameLabel;
     engine::Ref<DynamicAdManager> adManager;
+    // Root canvases (by name) that belong with the overlay, such as its ads': not the game's screen.
+    std::vector<std::string> ownCanvases;
     engine::Event<> onLoginEvent, onLogoutEvent;
 
     // Run-time state.
@@ -76,6 +82,10 @@ public:
     // What a host scene's e-mail button calls: the confirmation box when signed in, the sign-up prompt
     // when not. Nothing without an overlay.
     static void EmailCertificate();
+    // A host scene's screen that the main button must not sit on (a title card, a how-to slide, the win
+    // panel, the end scene): while `covering` answers true the button and a banner of its own are put
+    // away, and the button comes back afterwards. Forgotten once `owner` is gone.
+    static void HideMainButtonWhile(engine::Ref<engine::GameObject> owner, std::function<bool()> covering);
 
     void MainButton_OnTap();
     void LoginButton_OnTap();
@@ -134,6 +144,7 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void LateUpdate() override;
     void OnDestroy() override;
 
 private:
@@ -141,14 +152,22 @@ private:
     static void ShowPanel(const engine::Ref<SimplePanel>& panel);
     static void HidePanel(const engine::Ref<SimplePanel>& panel);
     void StartInitialSceneLoad();
+    void OpenSignInPanel();
     void Banner(const std::string& mainKey, const std::string& sub, bool useKeyForSub);
     std::string FullName() const;
     engine::Routine InitialSceneLoad();
     engine::Routine WaitAndShowBadge();
     engine::Routine ShowMainButtonRoutine();
 
+    // After the routines of the frame, so a button that one of them brings on never shows over a cover.
+    void KeepClearOfCovers();
+    // Whether the banner, where it shows, lies over anything the game's canvases draw (leaving out what
+    // fills the screen: backdrops, faders, darkeners).
+    bool BannerOverGame() const;
+
     engine::RoutineHandle initialSceneLoad_;
     bool survivor_ = false;
+    bool restoreAfterCover_ = false;
 };
 
 }  // namespace Corvane::Zentrio

@@ -21,7 +21,7 @@ std::optional<ZentrianProfile> ParseProfileAnswer(std::string_view jsonData, std
                           {"lastName", &profile.lastName},
                           {"zipCode", &profile.zipCode},
                           {"zid", &profile.zid}},
-                         why))
+                         why, true))
         return std::nullopt;
     return profile;
 }

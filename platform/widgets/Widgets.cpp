@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "platform/badges/BadgeController.h"
 #include "platform/localization/CZTLocalizationManager.h"
+#include "platform/widgets/ParentGate.h"
 
 namespace Corvane::Zentrio {
 
@@ -65,6 +66,12 @@ void ZTMessageBanner::ShowMessage(const std::string& mainTextKey, const std::str
         if (engine::Text* label = subTextLabel.get()) label->text = subTextKey;
     }
     if (thisPanel) thisPanel->Show();
+    if (onShown) {
+        const engine::Text* top = mainTextLabel.get();
+        const engine::Text* bottom = subTextLabel.get();
+        onShown((top ? top->text : std::string()) + (top && bottom ? " " : "") +
+                (bottom ? bottom->text : std::string()));
+    }
     // A newer message restarts the count, so an older auto-hide cannot cut it short.
     StopCoroutine(autoHide_);
     if (autoHide) autoHide_ = StartCoroutine(HideAfterShowTime());
@@ -82,9 +89,10 @@ void ZTMessageBanner::Hide() {
 void ZTBadgePopup::ShowBadge(std::shared_ptr<Badge> newBadge, bool offline) {
     currentBadge = std::move(newBadge);
     if (engine::Image* image = badgeImage.get()) {
-        image->sprite = currentBadge != nullptr && currentBadge->image != nullptr
-                            ? engine::Sprite::FromTexture(currentBadge->image)
-                            : nullptr;
+        const bool pictured = currentBadge != nullptr && currentBadge->image != nullptr;
+        image->sprite = pictured ? engine::Sprite::FromTexture(currentBadge->image) : nullptr;
+        // An image without a sprite draws a plain white square; no picture shows nothing.
+        image->SetEnabled(pictured);
     }
     const CZTLocalizationManager* localization = CZTLocalizationManager::instance.get();
     const bool spanish = localization != nullptr && localization->GameLanguage() == Language::SPANISH;
@@ -112,7 +120,15 @@ void ZTBadgePopup::Hide() {
 
 bool OpenURL::Launch() {
     raw = true;
-    return engine::os::OpenUrl(URL);
+    return OpenAfterParentGate(URL);
+}
+
+bool OpenAfterParentGate(const std::string& url) {
+    if (!engine::os::IsWebAddress(url)) {
+        engine::os::OpenUrl(url);  // refuses it, with its log line
+        return false;
+    }
+    return ParentGate::Ask([url] { engine::os::OpenUrl(url); });
 }
 
 }  // namespace Corvane::Zentrio

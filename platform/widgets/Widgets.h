@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -56,6 +57,8 @@ public:
     engine::Ref<CZTLocalizedText> sub;
     // Seconds of game time an auto-hiding message stays.
     float showTime = 3.0f;
+    // Told the banner's words each time a message is shown (the scene builder binds reading them aloud).
+    std::function<void(const std::string&)> onShown;
 
     void ShowMessage(const std::string& mainTextKey, const std::string& subTextKey, bool autoHide,
                      bool useKeyForSub);
@@ -91,8 +94,12 @@ public:
     void Hide();
 };
 
-// Opens its URL in the system browser. pageTitle and zipCodeRedirect are carried for callers and do not
-// change the address.
+// Opens the address in the system browser once a grown-up has passed the parent gate. Anything but an
+// http(s) address is refused with a log line. Answers whether the gate was asked.
+bool OpenAfterParentGate(const std::string& url);
+
+// Opens its URL in the system browser, through the parent gate. pageTitle and zipCodeRedirect are carried
+// for callers and do not change the address.
 class OpenURL : public engine::Component {
 public:
     std::string URL;
@@ -100,7 +107,7 @@ public:
     bool zipCodeRedirect = false;
     bool raw = false;
 
-    // Answers whether the browser was started; anything but an http(s) address is refused with a log line.
+    // Answers whether the parent gate was asked (see OpenAfterParentGate).
     bool Launch();
 };
 

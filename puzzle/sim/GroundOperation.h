@@ -23,6 +23,12 @@ public:
         if (_hasChange && WorldThing) WorldThing->TransitionChange(_xNext, _yNext, _statusNext);
     }
 
+    PartRecord Record() const override;
+    void Restore(const PartRecord& record) override;
+    void ShowRestored(bool stepBack) override {
+        if (WorldThing) WorldThing->RewindChange(stepBack);
+    }
+
     // Gives the ground a new type as its next state; the blocked sides stay, since the fences stay.
     void ChangeType(WumpetCommon::ThingTypes::GroundTypes type);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "puzzle/sim/PartRecord.h"
 #include "puzzle/types/LogicalTypes.h"
 #include "puzzle/types/Position.h"
 #include "puzzle/types/PositionedList.h"
@@ -24,6 +25,12 @@ public:
     virtual void DecideNextState(const World& nextWorld) = 0;
     // The next state becomes the current one.
     virtual void LockItIn() = 0;
+    // The part as it stands between steps.
+    virtual PartRecord Record() const = 0;
+    // Puts the part back to a record taken between steps, without telling its counterpart.
+    virtual void Restore(const PartRecord& record) = 0;
+    // Has the counterpart show the restored state; `stepBack` when the world went back by one step.
+    virtual void ShowRestored(bool stepBack) = 0;
 };
 
 }  // namespace Assets::Scripts::WumpetLogic

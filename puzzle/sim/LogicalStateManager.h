@@ -49,14 +49,16 @@ public:
         _statusNext = status;
         _hasChange = true;
     }
-    void Reset() {
-        _xCurrent = _xNext = _xInitial;
-        _yCurrent = _yNext = _yInitial;
-        _statusCurrent = _statusInitial;
-        _statusNext = _statusInitial;
-        _running = false;
+    // Between steps the next cell and state are the current ones and nothing is pending.
+    void RestoreBetweenSteps(int32_t x, int32_t y, const T& status, bool running) {
+        _xCurrent = _xNext = x;
+        _yCurrent = _yNext = y;
+        _statusCurrent = status;
+        _statusNext = status;
+        _running = running;
         _hasChange = false;
     }
+    void Reset() { RestoreBetweenSteps(_xInitial, _yInitial, _statusInitial, false); }
 
 protected:
     bool _running = false;

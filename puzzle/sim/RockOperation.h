@@ -19,6 +19,20 @@ public:
         if (_hasChange && WorldThing) WorldThing->TransitionChange(_xNext, _yNext, _statusNext);
     }
 
+    PartRecord Record() const override {
+        return {_xCurrent, _yCurrent, static_cast<uint8_t>(_statusCurrent.Status),
+                static_cast<uint8_t>(_running ? PartRecord::kRunning : 0)};
+    }
+    void Restore(const PartRecord& record) override {
+        RestoreBetweenSteps(record.x, record.y,
+                            WumpetCommon::ThingTypes::RockState{
+                                static_cast<WumpetCommon::ThingTypes::RockStates>(record.state)},
+                            record.flags & PartRecord::kRunning);
+    }
+    void ShowRestored(bool stepBack) override {
+        if (WorldThing) WorldThing->RewindChange(stepBack);
+    }
+
     WumpetCommon::IGameWorldThing<WumpetCommon::ThingTypes::RockState>* WorldThing = nullptr;
 };
 

@@ -59,6 +59,20 @@ void TheLostOperation::ResetNow() {
     if (WorldThing) WorldThing->InstantChange();
 }
 
+PartRecord TheLostOperation::Record() const {
+    const auto flags =
+        static_cast<uint8_t>((static_cast<uint8_t>(_statusCurrent.MethodOfDeath) & 7) |
+                             (_lastWalkDirection & 3) << 3 | (_running ? PartRecord::kRunning : 0));
+    return {_xCurrent, _yCurrent, static_cast<uint8_t>(_statusCurrent.State), flags};
+}
+
+void TheLostOperation::Restore(const PartRecord& record) {
+    const TheLostState status{static_cast<TheLostStates>(record.state),
+                              static_cast<WaysTheLostCanDie>(record.flags & 7)};
+    _lastWalkDirection = (record.flags >> 3) & 3;
+    RestoreBetweenSteps(record.x, record.y, status, record.flags & PartRecord::kRunning);
+}
+
 int32_t TheLostOperation::LookForLight(const World& currentWorld) const {
     bool open[4] = {true, true, true, true};
     for (int32_t distance = 1;; ++distance) {

@@ -19,6 +19,13 @@ public:
     WumpetCommon::Position GetNextPosition(const World& currentWorld) override;
     void DecideNextState(const World& nextWorld) override;
 
+    // The look direction is part of the record: it decides where the soul looks first at the next step.
+    PartRecord Record() const override;
+    void Restore(const PartRecord& record) override;
+    void ShowRestored(bool stepBack) override {
+        if (WorldThing) WorldThing->RewindChange(stepBack);
+    }
+
     // The direction index of the last light seen: 0 north, 1 east, 2 south, 3 west.
     int32_t LastWalkDirection() const { return _lastWalkDirection; }
 

@@ -234,6 +234,22 @@ void WumpetControllerForLevel::DoStep() {
     std::swap(_cellsCurrent, _cellsNext);
 }
 
+WorldSnapshot WumpetControllerForLevel::Capture() const {
+    WorldSnapshot snapshot;
+    snapshot.reserve(_things.size());
+    for (const StepThing& thing : _things) snapshot.push_back(thing.part->Record());
+    return snapshot;
+}
+
+void WumpetControllerForLevel::Restore(const WorldSnapshot& snapshot, bool stepBack) {
+    if (!_conjurer || snapshot.size() != _things.size()) return;
+    for (size_t i = 0; i < _things.size(); ++i) _things[i].part->Restore(snapshot[i]);
+    for (GameTile& tile : *_mapCurrent) tile.Reset();
+    FileAll(*_mapCurrent);
+    // Every part is back before any counterpart looks.
+    for (const StepThing& thing : _things) thing.part->ShowRestored(stepBack);
+}
+
 std::vector<ILogicalPart*> WumpetControllerForLevel::GetThings(int32_t x, int32_t y) const {
     std::vector<ILogicalPart*> parts;
     for (const StepThing& thing : _things) {

@@ -39,6 +39,11 @@ public:
     void Reset();
     // One lock-step of the whole world. Allocates nothing once every cell's lists have grown.
     void DoStep();
+    // Every part as it stands between steps, in step order.
+    WorldSnapshot Capture() const;
+    // Puts every part back to a snapshot taken between steps of this simulation and has every counterpart
+    // show it (`stepBack` when the world goes back by one step). A snapshot of another size is ignored.
+    void Restore(const WorldSnapshot& snapshot, bool stepBack);
     // The parts whose current cell is (x, y), in step order.
     std::vector<ILogicalPart*> GetThings(int32_t x, int32_t y) const;
 

@@ -26,6 +26,31 @@ void WumpetOperation::ResetNow() {
     if (WorldThing) WorldThing->InstantChange();
 }
 
+PartRecord WumpetOperation::Record() const {
+    const WumpetState& w = _statusCurrent;
+    const auto flags =
+        static_cast<uint8_t>(w.IsHappy | w.LikesTheLost << 1 | w.LikesFire << 2 | w.LikesWater << 3 |
+                             w.LikesRocks << 4 | (_running ? PartRecord::kRunning : 0));
+    return {_xCurrent, _yCurrent, static_cast<uint8_t>(w.State), flags};
+}
+
+void WumpetOperation::Restore(const PartRecord& record) {
+    WumpetState w = _statusCurrent;
+    w.State = static_cast<WumpetStates>(record.state);
+    w.IsHappy = record.flags & 1;
+    w.LikesTheLost = record.flags & 2;
+    w.LikesFire = record.flags & 4;
+    w.LikesWater = record.flags & 8;
+    w.LikesRocks = record.flags & 16;
+    const bool running = record.flags & PartRecord::kRunning;
+    // Back at the start the program is read again at the first step, as after a reset.
+    if (!running) {
+        _program.reset();
+        _warnedOffGrid = false;
+    }
+    RestoreBetweenSteps(record.x, record.y, w, running);
+}
+
 void WumpetOperation::BuildProgramIndex() {
     _program.emplace();
     if (!_statusCurrent.Program) return;

@@ -23,6 +23,12 @@ public:
     void ResetNow() override;
     WumpetCommon::Position GetNextPosition(const World& currentWorld) override;
     void DecideNextState(const World& nextWorld) override;
+    // The program list is not recorded: it is shared with the editor and does not change during a run.
+    PartRecord Record() const override;
+    void Restore(const PartRecord& record) override;
+    void ShowRestored(bool stepBack) override {
+        if (WorldThing) WorldThing->RewindChange(stepBack);
+    }
 
     WumpetCommon::IGameWorldThing<WumpetCommon::ThingTypes::WumpetState>* WorldThing = nullptr;
 

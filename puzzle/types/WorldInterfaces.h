@@ -26,6 +26,12 @@ public:
     virtual void InstantChange() = 0;
     // Animate toward the given cell and state; the logical thing still answers the state before the step.
     virtual void TransitionChange(int32_t targetX, int32_t targetY, const StateType& targetStatus) = 0;
+    // Show the logical thing's current cell and state after the run was moved to another of its steps;
+    // `stepBack` when it went back by one step, which a view may animate. By default as after a reset.
+    virtual void RewindChange(bool stepBack) {
+        (void)stepBack;
+        InstantChange();
+    }
 };
 
 // Makes (or finds) the counterpart of a logical thing and links the two. A null answer means no

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Focus.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -110,6 +111,24 @@ void BuildCertificate() {
     engine::Button* menu =
         MakeButton(root, "MenuButton", "UI/Hud/Menu", At({0.0f, 0.0f}, {40.0f, kBottom}, {kButton, kButton}));
 
+    // Says where a saved picture went; above the buttons, hidden until a save.
+    engine::Image* savedStrip =
+        Picture(root, "SavedBanner", "UI/Certificate/NameField",
+                At({0.5f, 0.0f}, {0.0f, kBottom + kButton + 30.0f}, {1000.0f, 90.0f}));
+    savedStrip->preserveAspect = false;
+    savedStrip->raycastTarget = false;
+    engine::Text* savedWords =
+        Label(savedStrip->transform(), "SavedText", "", Fill(20.0f), 40, engine::TextAnchor::MiddleCenter);
+    savedWords->supportRichText = false;
+    savedWords->resizeTextForBestFit = true;
+    savedWords->resizeTextMinSize = 18;
+    savedWords->resizeTextMaxSize = 40;
+    auto* savedGroup =
+        savedStrip->gameObject().AddComponent<engine::CanvasGroup>([](engine::CanvasGroup& group) {
+            group.alpha = 0.0f;
+            group.blocksRaycasts = false;
+        });
+
     menus::FaderPanel* fader = templates::BuildFaderPanel(false);
 
     engine::GameObject* manager = engine::GameObject::Create("CertificateSystem");
@@ -125,6 +144,8 @@ void BuildCertificate() {
         c.cert_EmailButtonTween = SlideFromBelow(*controls)->ref<engine::PositionTween>();
         c.cert_MenuButtonTween = SlideFromBelow(menu->gameObject())->ref<engine::PositionTween>();
         c.successShareText = "Certificate: shared, level {0}";
+        c.savedBanner = savedGroup->ref<engine::CanvasGroup>();
+        c.savedLabel = savedWords->ref<engine::Text>();
         c.highestShown = menus::CountPuzzleLevels(menus::LoadLevelFiles());
     });
     const auto control = system->ref<menus::CertificateSystem>();

@@ -16,6 +16,7 @@
 #include "engine/ui/ScaleTween.h"
 #include "engine/ui/ScrollRect.h"
 #include "menus/frame/FaderPanel.h"
+#include "menus/frame/ReadAloud.h"
 #include "menus/screens/LevelButtonLook.h"
 #include "menus/screens/LevelChooserController.h"
 #include "menus/screens/LevelGridFit.h"
@@ -127,12 +128,14 @@ void BuildChooser() {
     });
 
     templates::BuildMusicButton(root);
+    engine::GameObject& readAloud = templates::BuildReadAloudToggle(root)->gameObject();
     menus::FaderPanel* fader = templates::BuildFaderPanel(false);
 
     engine::GameObject* manager = engine::GameObject::Create("LevelChooser");
     auto* screen = manager->AddComponent<menus::TitleScreen>([&](menus::TitleScreen& faces) {
         for (engine::GameObject* object : title.titleOnly) faces.titleObjects.push_back(object->ref());
         faces.titleObjects.push_back(play->gameObject().ref());
+        faces.titleObjects.push_back(readAloud.ref());
         faces.gridObjects.push_back(page->ref());
         faces.playButton = play->ref<engine::Button>();
         faces.backButton = back->ref<engine::Button>();

@@ -12,18 +12,21 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Focus.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScaleTween.h"
 #include "engine/ui/Text.h"
+#include "menus/frame/ReadAloud.h"
 #include "platform/ads/DynamicAdManager.h"
 #include "platform/localization/CZTLocalizationManager.h"
 #include "platform/localization/CZTLocalizedText.h"
 #include "platform/overlay/PanelTouches.h"
 #include "platform/overlay/TextShadow.h"
 #include "platform/overlay/ZentrioUIManager.h"
+#include "platform/widgets/ParentGate.h"
 #include "scenes/chooser/MenuUi.h"
 #include "support/tween/TweenAlpha_ZT.h"
 #include "support/tween/TweenPosition_ZT.h"
@@ -45,8 +48,12 @@ constexpr int kOverlayOrder = 150;
 constexpr engine::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr float kFade = 0.25f;
 constexpr float kCornerButton = 150.0f;
-// The main button's place: the top-left corner, clear of the menus' back button.
-constexpr Vector2 kMainButtonPlace{260.0f, -90.0f};
+constexpr float kMainButton = 120.0f;
+// The main button's place (its top-left corner, from the screen's): in the top band, right of the menus' and
+// the level's back button and left of the level's title plate and of a dialogue's bubble even at 4:3, and
+// above the hint window. The certificate fills the top of a 4:3 screen: there it keeps to the left edge.
+constexpr Vector2 kMainButtonPlace{250.0f, -15.0f};
+constexpr Vector2 kMainButtonPlaceBesideCertificate{12.0f, -15.0f};
 constexpr const char* kPlayLevel = "PlayLevel";
 constexpr int kMenuIndex = 0;
 constexpr int kCertificateIndex = 2;
@@ -230,9 +237,18 @@ void BuildSignInPanel(const Parts& p) {
     ZentrioUIManager& o = *p.overlay;
     SimplePanel* panel =
         Window(*p.root, "SignInPanel", "Overlay/AccountPanel", At({0.5f, 0.5f}, {0.0f, -110.0f}, {760, 820}));
-    Transform& t = panel->transform();
-    Title(t, "SignIn", 820.0f);
-    On(CloseButton(t), &o, &ZentrioUIManager::CloseOverlay);
+    Transform& window = panel->transform();
+    Title(window, "SignIn", 820.0f);
+    On(CloseButton(window), &o, &ZentrioUIManager::CloseOverlay);
+    // The form fills the window, so its parts sit where they would on the window itself; without a
+    // platform it gives way to a plain note.
+    GameObject* form = Element(window, "SignInForm", Fill());
+    Transform& t = form->transform();
+    engine::Text* offline =
+        Localized(window, "AccountsOfflineNote", "AccountsOffline",
+                  At({0.5f, 0.5f}, {0.0f, -20.0f}, {620, 300}), 50, TextAnchor::MiddleCenter);
+    o.signInForm = form->ref();
+    o.accountsOfflineNote = offline->gameObject().ref();
     Localized(t, "EmailLabel", "EmailLabel", At({0.5f, 1.0f}, {0.0f, -185.0f}, {600, 60}), 40,
               TextAnchor::MiddleLeft);
     engine::InputField* email =
@@ -413,9 +429,8 @@ void BuildAds(const Parts& p, DynamicAdManager& ads) {
     visit->onClick.AddListener(full->ref(), [full] { full->Visit_OnClick(); });
 
     ads.adWindow = zoom->ref<ZTAdPopup>();
+    // Only the window is known; its slot is asked for when something first shows it.
     ads.fullscreenWindows.push_back(full->ref<DynamicPopupAd>());
-    ads.ads.push_back(full->ref<DynamicAd>());
-    ads.adIds.push_back(kFullscreenSlot);
     o.dynamicAdPopup = zoom->ref<ZTAdPopup>();
 }
 
@@ -486,10 +501,12 @@ void BuildLocationWindows(const Parts& p) {
 }
 
 void BuildBanner(const Parts& p) {
+    // Narrow enough to stay clear of the main button at 4:3; the overlay puts it away whenever, with no
+    // panel of its own open, it would lie over anything the game shows.
     constexpr Vector2 kShown{0.0f, -24.0f};
     constexpr Vector2 kAway{0.0f, 240.0f};
     engine::Image* wood =
-        Picture(*p.root, "MessageBanner", "Overlay/Banner", At({0.5f, 1.0f}, kAway, {1000, 200}));
+        Picture(*p.root, "MessageBanner", "Overlay/Banner", At({0.5f, 1.0f}, kAway, {680, 136}));
     Transform& t = wood->transform();
     auto* slide =
         wood->gameObject().AddComponent<support::TweenPosition_ZT>([&](support::TweenPosition_ZT& tween) {
@@ -513,6 +530,7 @@ void BuildBanner(const Parts& p) {
         b.main = mainLine->GetComponent<CZTLocalizedText>()->ref<CZTLocalizedText>();
         b.sub = subLine->GetComponent<CZTLocalizedText>()->ref<CZTLocalizedText>();
         b.showTime = 3.0f;
+        b.onShown = [](const std::string& words) { menus::ReadAloud::Shown(words); };
     });
     p.overlay->messageBanner = banner->ref<ZTMessageBanner>();
 }
@@ -520,7 +538,7 @@ void BuildBanner(const Parts& p) {
 void BuildMainButton(const Parts& p) {
     ZentrioUIManager& o = *p.overlay;
     engine::Button* button = MakeButton(*p.root, "ZentrioButton", "Overlay/MainButton",
-                                        At({0.0f, 1.0f}, kMainButtonPlace, {kCornerButton, kCornerButton}));
+                                        At({0.0f, 1.0f}, kMainButtonPlace, {kMainButton, kMainButton}));
     GameObject& object = button->gameObject();
     object.transform().SetLocalScale({0.0f, 0.0f, 1.0f});
     GameObject* initials = Element(object.transform(), "Initials", Fill());
@@ -563,12 +581,45 @@ void BuildMainButton(const Parts& p) {
     On(button, &o, &ZentrioUIManager::MainButton_OnTap);
     o.zentrioButton = main->ref<ZentrioButton>();
 
-    engine::Image* loading =
-        Picture(*p.root, "MainOverlayLoadingPanel", "Overlay/LoadingCover",
-                At({0.0f, 1.0f}, kMainButtonPlace, {kCornerButton, kCornerButton}), true);
+    engine::Image* loading = Picture(*p.root, "MainOverlayLoadingPanel", "Overlay/LoadingCover",
+                                     At({0.0f, 1.0f}, kMainButtonPlace, {kMainButton, kMainButton}), true);
     Cover(loading->gameObject());
     Breathe(loading->gameObject());
     o.mainOverlayLoadingPanel = loading->gameObject().AddComponent<LoadingPanel>()->ref<LoadingPanel>();
+}
+
+// Over everything else of the overlay: a dimmed screen that takes every touch, and a card with the sum.
+void BuildParentGate(const Parts& p) {
+    SimplePanel* panel = Window(*p.root, "ParentGate", "Overlay/Darkener", Fill());
+    panel->GetComponent<engine::Image>()->preserveAspect = false;
+    engine::Image* card = Picture(panel->transform(), "ParentGateCard", "Overlay/Window",
+                                  At({0.5f, 0.5f}, {}, {1000, 780}), true);
+    card->preserveAspect = false;
+    Transform& t = card->transform();
+    Title(t, "GateTitle", 780.0f);
+    engine::Text* question = Label(t, "GateQuestion", "", At({0.5f, 1.0f}, {0.0f, -255.0f}, {860, 170}), 50,
+                                   TextAnchor::MiddleCenter);
+    question->supportRichText = false;
+    question->resizeTextForBestFit = true;
+    question->resizeTextMinSize = 24;
+    question->resizeTextMaxSize = 50;
+    engine::InputField* answer = Field(t, "GateAnswer", -425.0f, engine::InputField::ContentType::Standard);
+    answer->characterLimit = 3;
+    engine::Text* wrong = Localized(t, "GateWrong", "GateWrong", At({0.5f, 0.0f}, {0.0f, 215.0f}, {860, 60}),
+                                    40, TextAnchor::MiddleCenter);
+    engine::Button* ok =
+        Pill(t, "GateOkButton", "Overlay/GoButton", "OK", At({0.5f, 0.0f}, {215.0f, 70.0f}, {400, 120}));
+    engine::Button* cancel = Pill(t, "GateCancelButton", "Overlay/CancelButton", "Cancel",
+                                  At({0.5f, 0.0f}, {-215.0f, 70.0f}, {400, 120}));
+    auto* gate = panel->gameObject().AddComponent<ParentGate>([&](ParentGate& g) {
+        g.panel = panel->ref<SimplePanel>();
+        g.questionLabel = question->ref<engine::Text>();
+        g.wrongLabel = wrong->ref<engine::Text>();
+        g.answerField = answer->ref<engine::InputField>();
+    });
+    ok->onClick.AddListener(gate->ref(), [gate] { gate->Answer_OnClick(); });
+    cancel->onClick.AddListener(gate->ref(), [gate] { gate->Cancel_OnClick(); });
+    answer->onSubmit.AddListener(gate->ref(), [gate](const std::string&) { gate->Answer_OnClick(); });
 }
 
 bool AdsMayShow() {
@@ -581,6 +632,14 @@ void OnSceneLoaded(engine::Scene& scene) {
     engine::Resources::Instantiate(kOverlayTemplate);
     if (ZentrioUIManager* overlay = ZentrioUIManager::instance.get()) {
         if (scene.name() == kPlayLevel) overlay->CloseAdWindows();
+    }
+    if (ZentrioUIManager* overlay = ZentrioUIManager::instance.get()) {
+        const Vector2 place =
+            scene.buildIndex() == kCertificateIndex ? kMainButtonPlaceBesideCertificate : kMainButtonPlace;
+        for (engine::Component* part :
+             {static_cast<engine::Component*>(overlay->zentrioButton.get()),
+              static_cast<engine::Component*>(overlay->mainOverlayLoadingPanel.get())})
+            if (part != nullptr) RectOf(part->gameObject()).SetAnchoredPosition(place);
     }
     if (scene.buildIndex() == kMenuIndex && GameObject::Find("TrayAdCanvas") == nullptr) {
         // Under the scene fader (order 100), so fades cover the trays too.
@@ -618,7 +677,9 @@ GameObject* BuildOverlay() {
     BuildLocationWindows(p);
     BuildBanner(p);
     BuildMainButton(p);
+    BuildParentGate(p);
     overlay->adManager = ads->ref<DynamicAdManager>();
+    overlay->ownCanvases = {"TrayAdCanvas", "EmailCertificateCanvas"};
     // Last, so that it finds every localized text of the overlay.
     root->AddComponent<CZTLocalizationManager>(
         [&](CZTLocalizationManager& manager) { manager.canvas = root->ref(); });
@@ -683,6 +744,18 @@ GameObject* BuildEmailCertificateButton(Transform& canvas) {
                                         At({1.0f, 0.0f}, {-40.0f, 36.0f}, {kCornerButton, kCornerButton}));
     button->onClick.AddListener([] { ZentrioUIManager::EmailCertificate(); });
     return &button->gameObject();
+}
+
+void KeepMainButtonOff(engine::Graphic& cover) {
+    const engine::Ref<engine::Graphic> blocker = cover.ref<engine::Graphic>();
+    ZentrioUIManager::HideMainButtonWhile(cover.gameObject().ref(), [blocker] {
+        const engine::Graphic* shown = blocker.get();
+        return shown != nullptr && shown->isActiveAndEnabled() && shown->raycastTarget;
+    });
+}
+
+void KeepMainButtonOff(engine::GameObject& scene) {
+    ZentrioUIManager::HideMainButtonWhile(scene.ref(), [] { return true; });
 }
 
 void RegisterOverlay() {

@@ -4,6 +4,7 @@
 
 namespace engine {
 class GameObject;
+class Graphic;
 class Transform;
 }  // namespace engine
 
@@ -33,6 +34,12 @@ engine::GameObject* BuildOverlay();
 // The menu's tray ads under `canvas` (a screen-space canvas scaled from 1920 x 1080), handed to the ad
 // manager; they stay hidden until a picture for their slot has loaded.
 std::vector<Corvane::Zentrio::ZentrioLayerAd*> BuildTrayAds(engine::Transform& canvas);
+
+// The overlay's main button keeps off a screen of the game's own: while the cover takes touches (a fader
+// showing a title card or a fade, a how-to slide's blocker, the win panel), or while `scene` (an object of
+// a scene that is a cover all of its own, like the end scene) lives.
+void KeepMainButtonOff(engine::Graphic& cover);
+void KeepMainButtonOff(engine::GameObject& scene);
 
 // The certificate scene's "EmailCertificateButton" under `canvas`: it asks the overlay to e-mail the
 // certificate (ZentrioUIManager::EmailCertificate).

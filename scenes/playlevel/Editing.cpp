@@ -41,6 +41,9 @@ using engine::Vector3;
 namespace ui = scenes::menu_ui;
 
 constexpr float kMenuButton = 150.0f;
+constexpr Vector2 kTrashPlace{110.0f, 185.0f};
+// The likes row floats above the bin.
+constexpr float kLikesRaise = 355.0f;
 constexpr float kMenuPop = 0.18f;
 
 Color Tint(const assets::Rgb8& rgb) {
@@ -86,6 +89,13 @@ void ConfigureDrawing(editing::ProgramDrawing& drawing) {
     drawing.pathColor_Base = Tint(assets::PathColorBase);
     drawing.pathColor_Love = Tint(assets::PathColorLove);
     drawing.pathColor_Sad = Tint(assets::PathColorSad);
+    // The other Wumpets' plans: dots, dashes, twin rails, in the base colour, faint.
+    for (const char* pattern : {"Dots", "Dashes", "Rails"})
+        drawing.otherPathPatterns.push_back(
+            {Picture((std::string("Path/Faint/") + pattern + "Straight").c_str()),
+             Picture((std::string("Path/Faint/") + pattern + "Curved").c_str())});
+    drawing.pathColor_Other = Tint(assets::PathColorBase);
+    drawing.pathColor_Other.a = 0.6f;
 }
 
 void BuildNodeMenu(Transform& layer, InputManager& input) {
@@ -143,7 +153,7 @@ void BuildLikesAndTrash(Transform& layer, InputManager& input) {
     GameObject* likesRoot = MenuRoot(layer, "LikesMenu");
     engine::Image* likesBlocker =
         ui::Picture(likesRoot->transform(), "Blocker", "Textures/Transparent",
-                    ui::At({0.5f, 0.5f}, {0, 280}, {3 * kMenuButton + 80, kMenuButton + 40}));
+                    ui::At({0.5f, 0.5f}, {0, kLikesRaise}, {3 * kMenuButton + 80, kMenuButton + 40}));
     auto* likes = likesRoot->AddComponent<editing::WumpetLikeUI>([&](editing::WumpetLikeUI& m) {
         m.blockerPanel = likesBlocker;
         m.rectTransform = &ui::RectOf(*likesRoot);
@@ -153,8 +163,9 @@ void BuildLikesAndTrash(Transform& layer, InputManager& input) {
     engine::Ref<engine::Toggle>* fields[3] = {&likes->rockToggle, &likes->lostToggle, &likes->fireToggle};
     engine::Ref<engine::ScaleTween>* tweens[3] = {&likes->rockTween, &likes->lostTween, &likes->fireTween};
     for (int i = 0; i < 3; ++i) {
-        engine::Toggle* toggle = LikeToggle(likesRoot->transform(), toggles[i].first, toggles[i].second,
-                                            {(static_cast<float>(i) - 1.0f) * (kMenuButton + 10.0f), 280.0f});
+        engine::Toggle* toggle =
+            LikeToggle(likesRoot->transform(), toggles[i].first, toggles[i].second,
+                       {(static_cast<float>(i) - 1.0f) * (kMenuButton + 10.0f), kLikesRaise});
         *fields[i] = toggle;
         *tweens[i] = PopTween(toggle->gameObject());
         const engine::Ref<editing::WumpetLikeUI> menu = likes;
@@ -165,12 +176,14 @@ void BuildLikesAndTrash(Transform& layer, InputManager& input) {
     likes->showTween = PopTween(*likesRoot);
     input.wumpetLikeUI = likes;
 
+    // The bin floats up and to the side, clear of the Wumpet's face and off the tile straight above it,
+    // which a child taps to dismiss the menu or to draw.
     GameObject* trashRoot = MenuRoot(layer, "TrashMenu");
     engine::Image* trashBlocker =
         ui::Picture(trashRoot->transform(), "Blocker", "Textures/Transparent",
-                    ui::At({0.5f, 0.5f}, {0, 110}, {kMenuButton + 40, kMenuButton + 40}));
+                    ui::At({0.5f, 0.5f}, kTrashPlace, {kMenuButton + 40, kMenuButton + 40}));
     engine::Button* trash = ui::MakeButton(trashRoot->transform(), "TrashButton", "UI/Trash",
-                                           ui::At({0.5f, 0.5f}, {0, 110}, {kMenuButton, kMenuButton}));
+                                           ui::At({0.5f, 0.5f}, kTrashPlace, {kMenuButton, kMenuButton}));
     trash->onClick.AddListener(&input, [owner] { owner->DeleteWumpetProgramming(); });
     auto* trashMenu = trashRoot->AddComponent<editing::WumpetTrashUI>([&](editing::WumpetTrashUI& m) {
         m.blockerPanel = trashBlocker;

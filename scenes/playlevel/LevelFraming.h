@@ -31,9 +31,10 @@ public:
     // How far north of the grid's middle the camera aims, in tiles.
     float northShift = 0.45f;
     // The HUD's room, in the 1080-high reference canvas: nothing of the grid above `topLimit` (a fraction
-    // of the screen's height) and nothing under the play and step buttons in the bottom-right corner.
+    // of the screen's height) and nothing under the play, step and step-back buttons in the bottom-right
+    // corner.
     float topLimit = 0.78f;
-    engine::Vector2 cornerButtons{560.0f, 290.0f};
+    engine::Vector2 cornerButtons{660.0f, 290.0f};
     // The editing column at the left edge (undo, redo, deselect): its right side and its vertical span.
     float leftColumnRight = 180.0f;
     engine::Vector2 leftColumnSpan{200.0f, 660.0f};

@@ -132,6 +132,18 @@ GameObject* AddWaterfall(Transform& parent, const char* name, Vector3 edge, Vect
     return fall;
 }
 
+// A portal's pink glow on its ground, under the portal's picture, wide enough to show around a Wumpet or a
+// soul standing on it. A child of the portal, so it shows exactly when the portal does.
+void AddPortalGlow(GameObject& portal, float portalScale) {
+    GameObject* glow = engine::CreateChild(&portal.transform(), "Glow", {0.0f, 0.02f / portalScale, 0.0f});
+    const float size = 0.92f / portalScale;
+    engine::MeshRenderer* renderer =
+        AddMesh(*glow, QuadMesh({}, {0.0f, 0.0f, -size}, {size, 0.0f, 0.0f}),
+                MakeMaterial("Unlit/Transparent", "Tiles/PortalGlow", Color(1.0f, 0.55f, 0.9f, 0.8f)));
+    // Under the path painted on the same ground.
+    renderer->sortingOrder = -1;
+}
+
 GameObject* MakeTile(bool forTests) {
     GameObject* root = GameObject::Create("Tile");
     Transform& t = root->transform();
@@ -181,6 +193,7 @@ GameObject* MakeTile(bool forTests) {
     tile->fireObject = AddProp(t, "Fire", "Tiles/Fire", true, {0.0f, 0.5f, 0.0f}, 0.34f, false);
     tile->fireOutObject = AddProp(t, "FireOut", "Tiles/FireOut", true, {0.0f, 0.5f, 0.0f}, 0.34f, false);
     tile->portalObject = AddProp(t, "Portal", "Tiles/Portal", true, {0.0f, 0.5f, 0.0f}, 0.4f, false);
+    AddPortalGlow(*tile->portalObject, 0.4f);
     tile->shrubObject = AddProp(t, "Shrub", "Tiles/Shrub", false, {0.0f, 0.5f, 0.0f}, 0.36f, false);
     tile->shrubBurntObject =
         AddProp(t, "ShrubBurnt", "Tiles/ShrubBurnt", false, {0.0f, 0.5f, 0.0f}, 0.36f, false);

@@ -14,6 +14,7 @@
 #include "level/gen/LevelLoader.h"
 #include "level/play/GameManager.h"
 #include "level/play/Hints.h"
+#include "level/play/SeeThroughScenery.h"
 #include "level/tiles/MapTileMono.h"
 #include "menus/frame/AffirmationUI.h"
 #include "menus/frame/FaderPanel.h"
@@ -23,6 +24,7 @@
 #include "scenes/playlevel/LevelFraming.h"
 #include "scenes/playlevel/LevelTemplates.h"
 #include "scenes/playlevel/PlayLevelUi.h"
+#include "scenes/playlevel/RewindUi.h"
 #include "scenes/templates/FrameTemplates.h"
 #include "scenes/templates/WorldTemplates.h"
 #include "world/view/FakeConjourer.h"
@@ -137,11 +139,16 @@ void AddFocusScopes(const Hud& hud, level::TutorialPanel& hint, level::HowToPlay
     hint.gameObject().AddComponent<engine::FocusScope>()->onCancel = [hintRef] {
         if (hintRef) hintRef->Hide();
     };
-    for (level::HowToPlayUI* viewer : viewers)
-        viewer->gameObject().AddComponent<engine::FocusScope>()->onCancel =
-            [ref = engine::Ref<level::HowToPlayUI>(viewer)] {
-                if (ref) ref->Close();
-            };
+    for (level::HowToPlayUI* viewer : viewers) {
+        auto* scope = viewer->gameObject().AddComponent<engine::FocusScope>();
+        scope->onCancel = [ref = engine::Ref<level::HowToPlayUI>(viewer)] {
+            if (ref) ref->Close();
+        };
+        // Keys start on the next slide, not on the speaker beside it.
+        for (engine::Button* button : viewer->gameObject().GetComponentsInChildren<engine::Button>(true))
+            if (button->gameObject().name == "HowToNextButton")
+                scope->initialFocus = [next = button->gameObject().ref()] { return next.get(); };
+    }
     if (win.panel != nullptr) {
         const engine::Ref<engine::Button> next = win.nextButton;
         const engine::Ref<engine::Button> menu = win.menuButton;
@@ -162,6 +169,13 @@ void AddFocusScopes(const Hud& hud, level::TutorialPanel& hint, level::HowToPlay
     dialogue.gameObject().AddComponent<engine::FocusScope>([talk](engine::FocusScope& scope) {
         scope.isOpen = [talk] {
             return talk && talk->wholeShebang && talk->wholeShebang->activeInHierarchy();
+        };
+        // Keys start on the first answer (not on the speaker above it), and in the box about leaving the
+        // game on staying.
+        scope.initialFocus = [talk]() -> GameObject* {
+            if (!talk) return nullptr;
+            const bool box = talk->blockerImage && talk->blockerImage->raycastTarget;
+            return GameObject::Find(box ? "ConfirmNoButton" : "Response1Button");
         };
         // Only the box that asks about leaving the game can be put away.
         scope.onCancel = [talk] {
@@ -200,6 +214,8 @@ PlayLevelParts BuildPlayLevel() {
     });
     parts.gameManager = manager;
     manager->levelLoader = loader;
+    managerObject->AddComponent<level::SeeThroughScenery>(
+        [manager](level::SeeThroughScenery& s) { s.gameManager = manager; });
 
     GameObject* canvas = menu_ui::MakeCanvas("LevelCanvas", 10);
     engine::Transform& c = canvas->transform();
@@ -259,6 +275,9 @@ PlayLevelParts BuildPlayLevel() {
                                hud.hint.get() ? &hud.hint->gameObject() : nullptr, hud.titlePlate};
     BindHud(hud, *manager, *tutorial, hintClose);
     AddFocusScopes(hud, *hintPanel, viewers, win, *dialogue);
+    const RewindControls rewind = BuildRewindControls(hud.root->transform(), *manager);
+    manager->puzzleControls.push_back(rewind.stepBack.get() ? &rewind.stepBack->gameObject() : nullptr);
+    manager->puzzleControls.push_back(rewind.timeline);
 
     managerObject->AddComponent<LevelFraming>([&](LevelFraming& framing) {
         framing.gameManager = manager;
@@ -268,6 +287,7 @@ PlayLevelParts BuildPlayLevel() {
 #if defined(WUMPETS_HAVE_EDITING)
     manager->inputManager = AddEditing(parts);
 #endif
+    BuildEditingLock(hud.root->transform(), *manager);
     return parts;
 }
 

@@ -10,7 +10,9 @@
 #include "engine/ui/ScaleTween.h"
 #include "level/play/Hints.h"
 #include "scenes/chooser/MenuUi.h"
+#include "scenes/overlay/OverlayScene.h"
 #include "scenes/playlevel/ShowHide.h"
+#include "scenes/templates/FrameTemplates.h"
 #include "world/anim/TextureAnimator.h"
 
 namespace scenes::playlevel {
@@ -186,7 +188,7 @@ level::TutorialPanel* BuildHintPanel(Transform& canvas, engine::Ref<engine::Butt
     };
     closeButton = menu_ui::MakeButton(b, "HintCloseButton", "UI/Hint/Close",
                                       At({1.0f, 1.0f}, {30.0f, 30.0f}, {130.0f, 130.0f}));
-    return panel.root->AddComponent<level::TutorialPanel>([&](level::TutorialPanel& hint) {
+    auto* hintPanel = panel.root->AddComponent<level::TutorialPanel>([&](level::TutorialPanel& hint) {
         hint.uiText = text;
         hint.extraImage = picture(*first);
         hint.extraImage2 = picture(*second);
@@ -195,12 +197,18 @@ level::TutorialPanel* BuildHintPanel(Transform& canvas, engine::Ref<engine::Butt
         hint.imageTween = Pop(*pictures, 0.3f);
         hint.animator = panel.animator;
     });
+    // Beside the words, at the board's left edge, far from the close button.
+    const engine::Ref<level::TutorialPanel> spoken = hintPanel;
+    templates::BuildSpeakerButton(b, "HintSpeaker", At({0.0f, 1.0f}, {-40.0f, -260.0f}, {130.0f, 130.0f}),
+                                  [spoken] { return spoken ? spoken->SpokenText() : std::string(); });
+    return hintPanel;
 }
 
 level::HowToPlayUI* BuildHowToViewer(Transform& canvas, const std::string& name, int slides,
                                      bool splitIntroduction) {
     Panel panel = MakePanel(canvas, name);
     engine::Image* blocker = Backdrop(*panel.content, "Blocker", kDim, false);
+    scenes::overlay::KeepMainButtonOff(*blocker);
     engine::AlphaTween* blockerFade = Fade(blocker->gameObject(), 0.0f, kDim.a, 0.3f);
     engine::Image* frame = menu_ui::Picture(*panel.content, "Frame", "UI/HowTo/Frame",
                                             At({0.5f, 0.5f}, {0.0f, 20.0f}, {1300.0f, 940.0f}));
@@ -235,6 +243,9 @@ level::HowToPlayUI* BuildHowToViewer(Transform& canvas, const std::string& name,
     next->onClick.AddListener([target] {
         if (target) target->NextButton();
     });
+    templates::BuildSpeakerButton(frame->transform(), "HowToSpeaker",
+                                  At({0.0f, 0.0f}, {-40.0f, -40.0f}, {160.0f, 160.0f}),
+                                  [target] { return target ? target->CurrentCaption() : std::string(); });
     panel.animator->AddCallbackState(
         "Show", [blockerFade = engine::Ref<engine::AlphaTween>(blockerFade),
                  fade = engine::Ref<ShowHide>(panel.root->GetComponent<ShowHide>())](engine::Animator&) {

@@ -7,7 +7,6 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/os/Desktop.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/TextAsset.h"
 #include "engine/ui/AlphaTween.h"
@@ -25,8 +24,11 @@
 #include "menus/frame/MusicButton.h"
 #include "menus/frame/MusicCoordinator.h"
 #include "menus/frame/Playlist.h"
+#include "menus/frame/ReadAloud.h"
 #include "menus/frame/WinPanel.h"
+#include "platform/widgets/Widgets.h"
 #include "scenes/chooser/MenuUi.h"
+#include "scenes/overlay/OverlayScene.h"
 
 namespace scenes::templates {
 
@@ -135,6 +137,7 @@ menus::FaderPanel* BuildFaderPanel(bool titleCard) {
     });
     auto* fade = AddFade(*object, 0.0f, 1.0f, 0.5f);
     fade->SetValue(1.0f);
+    scenes::overlay::KeepMainButtonOff(*image);
     return object->AddComponent<menus::FaderPanel>([&](menus::FaderPanel& fader) {
         fader.faderImage = image;
         fader.tweenAlpha = fade;
@@ -157,6 +160,7 @@ menus::FaderPanel* BuildFaderPanel(bool titleCard) {
 WinPanelParts BuildWinPanel(engine::Transform& canvas) {
     WinPanelParts parts;
     engine::Image* background = Shade(canvas, "WinPanel", {0.16f, 0.08f, 0.03f, 0.0f});
+    scenes::overlay::KeepMainButtonOff(*background);
     GameObject& object = background->gameObject();
     auto* dim = AddFade(object, 0.0f, 0.6f, 0.4f);
     object.AddComponent<engine::AudioSource>()->clip =
@@ -223,6 +227,19 @@ WinPanelParts BuildWinPanel(engine::Transform& canvas) {
     return parts;
 }
 
+menus::SpeakerButton* BuildSpeakerButton(engine::Transform& parent, const std::string& name,
+                                         const menu_ui::Place& place, std::function<std::string()> text) {
+    GameObject* holder = menu_ui::Element(parent, name, place);
+    engine::Button* button =
+        menu_ui::MakeButton(holder->transform(), name + "Button", "UI/Speak/Button", Fill());
+    // Hidden until the voices are known to be there.
+    button->gameObject().SetActive(false);
+    return holder->AddComponent<menus::SpeakerButton>([&](menus::SpeakerButton& speaker) {
+        speaker.button = button;
+        speaker.text = std::move(text);
+    });
+}
+
 menus::AffirmationUI* BuildAffirmationUI(engine::Transform& canvas, const std::string& linkAddress) {
     GameObject* root = menu_ui::Element(canvas, "AffirmationUI", Fill());
     GameObject* visuals = menu_ui::Element(root->transform(), "WholeShebang", Fill());
@@ -245,6 +262,12 @@ menus::AffirmationUI* BuildAffirmationUI(engine::Transform& canvas, const std::s
         engine::Image* shown = menu_ui::Picture(stage, name, picture,
                                                 Place{edge, edge, {0.5f, 0.5f}, {inwards, 210}, {760, 360}});
         line = Caption(shown->gameObject().transform(), "Line", At({0.5f, 0.5f}, {0, 24}, {640, 230}), 46);
+        // The speaker stands just outside the bubble, on the side away from its Wumpet: clear of the words
+        // and of the banners that drop in at the top.
+        const Vector2 beside{side < 0.0f ? 1.0f : 0.0f, 0.5f};
+        BuildSpeakerButton(shown->gameObject().transform(), std::string(name) + "Speaker",
+                           At(beside, {side * -140.0f, 0.0f}, {120, 120}),
+                           [text = line] { return text ? text->text : std::string(); });
         return AddPop(shown->gameObject(), 0.35f);
     };
     auto response = [&](const char* name, float x, engine::Ref<engine::Text>& caption) {
@@ -285,13 +308,22 @@ menus::AffirmationUI* BuildAffirmationUI(engine::Transform& canvas, const std::s
     voice->clip = engine::Resources::Load<engine::AudioClip>("Audio/Sfx/Voice");
     dialogue->audio = voice;
     dialogue->openLink = [linkAddress] {
-        if (linkAddress.empty() || !engine::os::OpenUrl(linkAddress))
+        if (linkAddress.empty() || !Corvane::Zentrio::OpenAfterParentGate(linkAddress))
             engine::Log::Info("Dialogue: no web page to open");
     };
 
     const engine::Ref<menus::AffirmationUI> self = dialogue;
-    first->onClick.AddListener(dialogue, [self] { self->NormalButtonPress_Response1(); });
-    second->onClick.AddListener(dialogue, [self] { self->NormalButtonPress_Response2(); });
+    // With read-aloud, the first tap on an answer reads it and the second chooses it.
+    auto* answers = root->AddComponent<menus::AnswerReader>();
+    answers->answers[0] = {first,
+                           [text = dialogue->button1Text] { return text ? text->text : std::string(); },
+                           [self] { self->NormalButtonPress_Response1(); }};
+    answers->answers[1] = {second,
+                           [text = dialogue->button2Text] { return text ? text->text : std::string(); },
+                           [self] { self->NormalButtonPress_Response2(); }};
+    const engine::Ref<menus::AnswerReader> reader = answers;
+    first->onClick.AddListener(dialogue, [reader] { reader->Tap(0); });
+    second->onClick.AddListener(dialogue, [reader] { reader->Tap(1); });
     // Either answer of the box puts it away again.
     auto closeBox = [self] {
         self->chickenboxTween->PlayReverse();
@@ -306,14 +338,30 @@ menus::AffirmationUI* BuildAffirmationUI(engine::Transform& canvas, const std::s
         closeBox();
         self->ResetButtonPressable();
     });
-    // The voice babbles whenever a Wumpet starts to talk.
+    // Whenever a Wumpet starts to talk its line is read aloud, or, with read-aloud off, its voice babbles
+    // (the babble over the words would blur them).
     for (engine::ScaleTween* talk :
          {dialogue->normalWumpetTalkTween.get(), dialogue->happyWumpetTalkTween.get()})
         talk->AddOnFinished([self, popped = engine::Ref<engine::ScaleTween>(talk)] {
-            if (popped && popped->isForward() && self->audio) self->audio->Play();
+            if (!popped || !popped->isForward()) return;
+            if (self->audio && !menus::ReadAloud::ReadsAsShown()) self->audio->Play();
+            const bool normal = popped.get() == self->normalWumpetTalkTween.get();
+            if (engine::Text* line = (normal ? self->normalWumpetText : self->happyWumpetText).get())
+                menus::ReadAloud::Shown(line->text);
         });
     visuals->SetActive(false);
     return dialogue;
+}
+
+menus::ReadAloudToggle* BuildReadAloudToggle(engine::Transform& canvas) {
+    // Under the music button, at the same size: the two sound switches together in the corner, clear of
+    // the account banner on a narrow screen too.
+    engine::Button* button = menu_ui::MakeButton(canvas, "ReadAloudButton", "UI/Speak/On",
+                                                 At({1.0f, 1.0f}, {-90, -250}, {140, 140}));
+    return button->gameObject().AddComponent<menus::ReadAloudToggle>([](menus::ReadAloudToggle& toggle) {
+        toggle.onLook = engine::Resources::Load<engine::Sprite>("UI/Speak/On");
+        toggle.offLook = engine::Resources::Load<engine::Sprite>("UI/Speak/Off");
+    });
 }
 
 menus::MusicButton* BuildMusicButton(engine::Transform& canvas) {

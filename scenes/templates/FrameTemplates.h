@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <string>
+
+#include "scenes/chooser/MenuUi.h"
 
 namespace engine {
 class Button;
@@ -13,6 +16,8 @@ class AffirmationUI;
 class AudioManager;
 class FaderPanel;
 class MusicButton;
+class ReadAloudToggle;
+class SpeakerButton;
 class WinPanel;
 }  // namespace menus
 
@@ -49,6 +54,11 @@ menus::AffirmationUI* BuildAffirmationUI(engine::Transform& canvas, const std::s
 // The music button ("MusicButton", 140 x 140, at the given corner offset from the top right) and the
 // "MusicText" label that shows what plays, below it.
 menus::MusicButton* BuildMusicButton(engine::Transform& canvas);
+// A speaker button at `place` that reads text() aloud when pressed; shown only while there are voices.
+menus::SpeakerButton* BuildSpeakerButton(engine::Transform& parent, const std::string& name,
+                                         const menu_ui::Place& place, std::function<std::string()> text);
+// The title screen's read-aloud switch, under the music button.
+menus::ReadAloudToggle* BuildReadAloudToggle(engine::Transform& canvas);
 
 // Makes sure the sound-effect player exists (one for the whole run) and answers it.
 menus::AudioManager* EnsureSoundPlayer();

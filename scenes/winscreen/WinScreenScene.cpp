@@ -19,6 +19,7 @@
 #include "menus/screens/WinSceneController.h"
 #include "scenes/chooser/MenuUi.h"
 #include "scenes/chooser/TitleLook.h"
+#include "scenes/overlay/OverlayScene.h"
 
 namespace scenes::winscreen {
 
@@ -47,30 +48,19 @@ engine::AlphaTween* FadesIn(engine::GameObject& object, float duration) {
     return tween;
 }
 
-// Keeps black bars against the four edges of the circle's picture while the circle changes size (a
-// parent's size change leaves its children where they were), so a small circle still hides the screen.
-class BlackSurround : public engine::Component {
-public:
-    std::vector<engine::Ref<engine::RectTransform>> bars;
-    void LateUpdate() override {
-        for (const auto& bar : bars)
-            if (engine::RectTransform* rect = bar.get()) rect->SetAnchoredPosition({0.0f, 0.0f});
-    }
-};
-
+// Black bars against the four edges of the circle's picture, which follow it as it changes size, so a small
+// circle still hides the screen.
 void Surround(engine::GameObject& circle) {
     struct Side {
         Vector2 min, max, pivot, size;
     };
     const float far = 2.0f * kOpenCircle;
-    auto* surround = circle.AddComponent<BlackSurround>();
     for (const Side& side :
          {Side{{0, 0}, {0, 1}, {1, 0.5f}, {far, 2 * far}}, Side{{1, 0}, {1, 1}, {0, 0.5f}, {far, 2 * far}},
           Side{{0, 1}, {1, 1}, {0.5f, 0}, {0, far}}, Side{{0, 0}, {1, 0}, {0.5f, 1}, {0, far}}}) {
         engine::Image* black = Picture(circle.transform(), "Black", "Textures/Black",
                                        {side.min, side.max, side.pivot, {}, side.size});
         black->preserveAspect = false;
-        surround->bars.push_back(RectOf(black->gameObject()).ref<engine::RectTransform>());
     }
 }
 
@@ -85,6 +75,8 @@ engine::Transform& Paper(engine::Transform& parent, const std::string& name, Vec
 void BuildWinScreen() {
     chooser::BuildBackdrop("EndScene/Background");
     engine::GameObject* canvas = MakeCanvas("Canvas", 0);
+    // The closing scene is the game's own from edge to edge.
+    scenes::overlay::KeepMainButtonOff(*canvas);
     engine::Transform& root = canvas->transform();
 
     engine::Image* theEnd =

@@ -87,9 +87,11 @@ engine::Routine EventPoster::PostRoutine(std::string payload, ResponseCallback h
         if (handleServerResponse) handleServerResponse(false, kPostingOffMessage);
         co_return;
     }
-    auto request = engine::net::HttpRequest::Post(
-        settings->targetEndpoint->endpoint, std::move(payload),
-        {{"x-api-key", settings->targetEndpoint->apiKey}, {"Content-Type", "application/json"}});
+    std::string key = IdempotencyKey(payload);
+    auto request = engine::net::HttpRequest::Post(settings->targetEndpoint->endpoint, std::move(payload),
+                                                  {{"x-api-key", settings->targetEndpoint->apiKey},
+                                                   {"Content-Type", "application/json"},
+                                                   {"Idempotency-Key", std::move(key)}});
     auto outcome = std::make_shared<Outcome>();
     engine::Routine finish = Finish(request, settings->postTimeoutSeconds, outcome);
     co_await std::move(finish);
@@ -112,7 +114,7 @@ engine::Routine EventPoster::PostBacklogRoutine(engine::Guid userId, FinishedCal
     const UserPostSlot slot(userId);
 
     EventRecorderStorage::BacklogSnapshot snapshot;
-    if (!EventRecorderStorage::TryGetBacklogSnapshot(userId, snapshot)) {
+    if (!EventRecorderStorage::TryGetPostingSnapshot(userId, snapshot)) {
         PosterShared().awaiting.erase(userId);
         co_return;
     }
@@ -124,6 +126,7 @@ engine::Routine EventPoster::PostBacklogRoutine(engine::Guid userId, FinishedCal
         EventRecorderLog::Log(id + " | Backlog Post Successful");
         // Events written while the post was in flight stay in the file, and the user stays queued for them.
         EventRecorderStorage::ClearPostedBacklog(userId, snapshot.fileText);
+        EventRecorderStorage::EndPosting(userId);
         if (!EventRecorderStorage::HasBacklogEvents(userId)) PosterShared().awaiting.erase(userId);
     } else {
         EventRecorderLog::Log(id + " | Backlog Post Failed. Server Error - " + outcome->error);

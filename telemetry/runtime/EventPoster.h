@@ -3,6 +3,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Guid.h"
 #include "engine/core/Routine.h"
@@ -26,8 +27,12 @@ public:
     static const std::set<engine::Guid>& BacklogsAwaitingPost();
     static bool CurrentlyPostingAllBacklogs();
 
-    // One POST with "x-api-key" and "Content-Type: application/json". Gives up after the settings'
-    // postTimeoutSeconds of real time; success is a 2xx answer.
+    // The "Idempotency-Key" of a post: 32 hex digits that depend on the body alone, so a post sent again
+    // after a kill (same user, same events) carries the same key and the endpoint can take it once.
+    static std::string IdempotencyKey(std::string_view body);
+
+    // One POST with "x-api-key", "Content-Type: application/json" and "Idempotency-Key". Gives up after the
+    // settings' postTimeoutSeconds of real time; success is a 2xx answer.
     static engine::Routine PostRoutine(std::string payload, ResponseCallback handleServerResponse);
     static engine::Routine GetPostRoutine(std::string payload, ResponseCallback handleServerResponse) {
         return PostRoutine(std::move(payload), std::move(handleServerResponse));

@@ -226,6 +226,40 @@ void EventRecorderStorage::ClearPostedBacklog(const engine::Guid& userId, const 
         EventRecorderLog::LogError(id + " | Could not clear the backlog: " + error);
 }
 
+namespace {
+std::string InFlightPath(const engine::Guid& userId) {
+    return EventRecorderStorage::GetBacklogFilePath(userId) + ".posting";
+}
+}  // namespace
+
+bool EventRecorderStorage::TryGetPostingSnapshot(const engine::Guid& userId, BacklogSnapshot& snapshot) {
+    const std::string inFlight = InFlightPath(userId);
+    std::string posted;
+    std::string current;
+    std::string error;
+    if (ReadWholeFile(inFlight, posted, error) && !posted.empty() &&
+        ReadWholeFile(GetBacklogFilePath(userId), current, error) &&
+        current.compare(0, posted.size(), posted) == 0) {
+        const EventFileText read = ReadEventFileText(posted);
+        if (read.kind == EventFileText::Kind::Events) {
+            snapshot = {read.arrayText, posted};
+            EventRecorderLog::Log(userId.ToString() + " | Backlog found (the post in flight, again)");
+            return true;
+        }
+    }
+    std::error_code ignored;
+    std::filesystem::remove(inFlight, ignored);
+    if (!TryGetBacklogSnapshot(userId, snapshot)) return false;
+    if (!ReplaceFile(inFlight, snapshot.fileText, error))
+        EventRecorderLog::LogWarning(userId.ToString() + " | Could not note the post in flight: " + error);
+    return true;
+}
+
+void EventRecorderStorage::EndPosting(const engine::Guid& userId) {
+    std::error_code error;
+    std::filesystem::remove(InFlightPath(userId), error);
+}
+
 void EventRecorderStorage::ResetEventBuffers() {
     State().updated.clear();
     State().buffers = {};

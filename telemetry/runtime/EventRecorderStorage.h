@@ -39,6 +39,13 @@ public:
     // Removes exactly the posted text from the front of the backlog, so events appended while the post
     // was in flight stay for the next one.
     static void ClearPostedBacklog(const engine::Guid& userId, const std::string& postedFileText);
+    // The backlog to post next. When a post was in flight as the game last stopped and the backlog still
+    // begins with what it carried, exactly that again (so the endpoint, which may have taken it, sees the
+    // same body under the same key); otherwise a fresh snapshot, remembered as in flight beside the
+    // backlog until EndPosting.
+    static bool TryGetPostingSnapshot(const engine::Guid& userId, BacklogSnapshot& snapshot);
+    // Forgets the post in flight: it was taken and its events cleared.
+    static void EndPosting(const engine::Guid& userId);
     static void ResetEventBuffers();
 
     static std::string GetUserDirPath(const engine::Guid& userId);

@@ -35,12 +35,15 @@ public:
     explicit DevServer(std::vector<std::string> args)
         : DevServer(WUMPETS_DEVSERVER_BINARY, std::move(args)) {}
 #endif
-    // "--port 0" is added unless args name a port.
+    // "--port 0" is added unless args name a port, and "--exit-with-parent" always: a test that dies takes
+    // its server with it.
     DevServer(const std::string& binary, std::vector<std::string> args) {
         bool hasPort = false;
         for (const auto& arg : args) hasPort = hasPort || arg == "--port";
-        if (!hasPort) args.insert(args.begin(), {"--port", "0"});
-        args.insert(args.begin(), binary);
+        std::vector<std::string> line{binary, "--exit-with-parent"};
+        if (!hasPort) line.insert(line.end(), {"--port", "0"});
+        line.insert(line.end(), args.begin(), args.end());
+        args = std::move(line);
 
         int out[2];
         if (::pipe(out) != 0) {

@@ -42,6 +42,7 @@
 #include "level/play/Hints.h"
 #include "level/tiles/MapTileMono.h"
 #include "menus/frame/AffirmationUI.h"
+#include "menus/frame/ReadAloud.h"
 #include "puzzle/program/ProgramInfo.h"
 #include "scenes/registry/SceneRegistry.h"
 #include "tests/common/FocusNames.h"
@@ -220,8 +221,10 @@ TEST_F(EditingSceneTest, GesturesDoWhatTheyShould) {
          "selected A; cursor 3,0; A: 0,0 N 1,0 N 2,0 N; menus: none"},
         {"a sad Wumpet is shown, not edited", "tap-tile 4 4\ndrag-tiles 4,4 4,3",
          "selected sad; cursor 0,0; A: 0,0 end -; menus: none"},
-        {"a hold on a sad Wumpet opens nothing", "hold-tile 4 4 1.3",
-         "selected none; cursor 0,0; A: 0,0 end -; menus: none"},
+        {"a hold on a sad Wumpet opens nothing and ends like a tap", "hold-tile 4 4 1.3",
+         "selected sad; cursor 0,0; A: 0,0 end -; menus: none"},
+        {"a drag from another Wumpet is about that one", "tap-tile 0 0\ndrag-tiles 0,4 1,4",
+         "selected B; cursor 1,4; A: 0,0 end -; menus: none"},
         {"a hold on a happy Wumpet selects it and opens its likes and trash", "hold-tile 0 0 1.3",
          "selected A; cursor 0,0; A: 0,0 end -; menus: likes trash"},
         {"a hold on a path cell opens the node menu",
@@ -232,6 +235,10 @@ TEST_F(EditingSceneTest, GesturesDoWhatTheyShould) {
          "4 0 0.8",
          "selected A; cursor 4,0; A: 0,0 N 1,0 split N 2,0 N 3,0 N; menus: none"},
         {"a new touch on the grid closes the menus", "hold-tile 0 0 1.3\ntap-tile 3 3",
+         "selected A; cursor 0,0; A: 0,0 end -; menus: none"},
+        {"a tap beside an open menu only closes it", "hold-tile 0 0 1.3\ntap-tile 1 0",
+         "selected A; cursor 0,0; A: 0,0 end -; menus: none"},
+        {"a drag beside an open menu only closes it", "hold-tile 0 0 1.3\ndrag-tiles 0,0 1,0 2,0",
          "selected A; cursor 0,0; A: 0,0 end -; menus: none"},
         {"a drop point leaves the cursor",
          "tap-tile 0 0\ndrag-tiles 0,0 1,0 2,0\nhold-tile 1 0 1.3\npress DropNodeButton",
@@ -362,21 +369,22 @@ TEST_F(EditingSceneTest, FocusOrderOnTheLevelsScreens) {
         const char* order;
         const char* focused;
     };
-    const char* const hud = "BackButton ZentrioButton HintButton MusicButton";
+    const char* const hud = "ZentrioButton BackButton HintButton MusicButton";
     const Case cases[] = {
         {"editing: the grid first, then the HUD in reading order", "frames 1",
-         "GameManager {hud} SpeedButton StepButton PlayButton", "GameManager"},
+         "GameManager {hud} SpeedButton StepBackButton StepButton PlayButton", "GameManager"},
         {"a Wumpet selected: undo and deselect join, row by row", "key Return\nkey UpArrow",
-         "GameManager {hud} UndoButton SpeedButton DeselectButton StepButton PlayButton", "GameManager"},
+         "GameManager {hud} UndoButton SpeedButton DeselectButton StepBackButton StepButton PlayButton",
+         "GameManager"},
         {"the likes and trash menus keep the focus", "hold-key Return 1.3\nwait 0.3",
          "RockToggle FireToggle TrashButton", "RockToggle"},
         {"the node menu", "key Return\nkey UpArrow\nhold-key Return 1.3\nwait 0.3",
          "DropNodeButton SplitNodeButton CancelNodeButton", "DropNodeButton"},
-        {"the hint", "press HintButton\nwait 0.5", "HintCloseButton", "HintCloseButton"},
+        {"the hint", "press HintButton\nwait 0.5", "HintCloseButton HintSpeakerButton", "HintCloseButton"},
         {"the win panel starts on the next level", "win\nwait 3.5", "MenuButton ReplayButton NextButton",
          "NextButton"},
         {"running: the grid keeps the focus, Stop replaces Play", "key P\nwait 0.5",
-         "GameManager {hud} SpeedButton StepButton StopButton", "GameManager"},
+         "GameManager {hud} SpeedButton StepBackButton StepButton StopButton", "GameManager"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -431,8 +439,11 @@ TEST_F(EditingSceneTest, EscapeClosesEachPanel) {
          [this] {
              manager->affirmationUI->ShowAffirmation("Hi", "A", "B", "One", "Two", "Three", "Four", true);
          },
-         "wait 2.5\nkey Return\nwait 2.5\nkey Return\nwait 0.6", "AffirmationUI/WholeShebang/ConfirmBox",
-         "selected none; cursor 0,0; A: 0,0 end -; menus: none"},
+         // With voices an answer is heard on its first press and chosen on its second.
+         menus::ReadAloud::ReadsAsShown()
+             ? "wait 2.5\nkey Return\nkey Return\nwait 2.5\nkey Return\nkey Return\nwait 0.6"
+             : "wait 2.5\nkey Return\nwait 2.5\nkey Return\nwait 0.6",
+         "AffirmationUI/WholeShebang/ConfirmBox", "selected none; cursor 0,0; A: 0,0 end -; menus: none"},
         {"a selection, deselected",
          {},
          "key Return",
@@ -488,6 +499,115 @@ TEST_F(EditingSceneTest, RunStepAndSpeedHaveKeys) {
     const auto sadX = [this] { return WumpetOn(4, 4) != nullptr ? 4 : 3; };
     Run("key N\nwait 0.2");
     EXPECT_EQ(sadX(), 3) << "the sad Wumpet took its first step south";
+}
+
+// A drag draws from where the finger goes down, on shipped levels as a child plays them: "First Steps"
+// has its Wumpet on 0,3 in the bottom row, "Two Ways" on 1,4 with one way out, east.
+TEST_F(EditingSceneTest, APathGrowsOnlyWhereTheFingerDraws) {
+    struct Case {
+        const char* name;
+        const char* level;
+        Position wumpet;
+        const char* script;
+        const char* seen;  // the Wumpet's program, the cursor, whether it is selected
+    };
+    const char* twoSteps = "tap-tile 0 3\ndrag-tiles 0,3 1,3 1,2\n";
+    const char* branch =
+        "tap-tile 1 4\ndrag-tiles 1,4 1,3 1,2\nhold-tile 1 3 1.3\npress SplitNodeButton\n"
+        "drag-tiles 1,3 0,3\n";
+    const Case cases[] = {
+        {"from the Wumpet along the bottom row: a new path, not a U",
+         "First Steps",
+         {0, 3},
+         "drag-tiles 0,3 0,2 0,1 0,0",
+         "0,3 E 0,2 E 0,1 E; cursor 0,0; selected"},
+        {"one undo brings the old path back",
+         "First Steps",
+         {0, 3},
+         "drag-tiles 0,3 0,2 0,1 0,0\npress UndoButton",
+         "0,3 N 1,3 E; cursor 1,2; selected"},
+        {"from the path's end it draws on",
+         "First Steps",
+         {0, 3},
+         "drag-tiles 1,2 1,1",
+         "0,3 N 1,3 E 1,2 E; cursor 1,1; selected"},
+        {"from the Wumpet along the path it draws on from the end",
+         "First Steps",
+         {0, 3},
+         "drag-tiles 0,3 1,3 1,2 1,1 0,1",
+         "0,3 N 1,3 E 1,2 E 1,1 S; cursor 0,1; selected"},
+        {"from the middle of the path off it: nothing",
+         "First Steps",
+         {0, 3},
+         "drag-tiles 1,3 2,3 2,2",
+         "0,3 N 1,3 E; cursor 1,2; selected"},
+        {"from off the path, even through the cursor's neighbour: nothing",
+         "First Steps",
+         {0, 3},
+         "drag-tiles 2,1 2,2 1,1",
+         "0,3 N 1,3 E; cursor 1,2; selected"},
+        {"after a hold that opened nothing, a tap still deselects",
+         "First Steps",
+         {0, 3},
+         "hold-tile 1 2 1.3\ntap-tile 0 3",
+         "0,3 N 1,3 E; cursor 0,0; none selected"},
+        {"after the branch, the main path goes on from its end",
+         "Two Ways",
+         {1, 4},
+         "drag-tiles 1,2 1,1 2,1",
+         "1,4 E 1,3 split E/S 1,2 E 1,1 N; cursor 2,1; selected"},
+        {"from the Wumpet along the path, the branch stays",
+         "Two Ways",
+         {1, 4},
+         "drag-tiles 1,4 1,3 1,2 1,1",
+         "1,4 E 1,3 split E/S 1,2 E; cursor 1,1; selected"},
+        {"from a split point along the main path, it draws on from the end",
+         "Two Ways",
+         {1, 4},
+         "press UndoButton\ndrag-tiles 1,3 1,2 1,1",
+         "1,4 E 1,3 split E 1,2 E; cursor 1,1; selected"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        level::GlobalData::mapSelectedInMenu = c.level;
+        ASSERT_TRUE(Runtime().LoadSceneNow("PlayLevel"));
+        RunSeconds(3.5);
+        manager = engine::GameObject::Find("GameManager")->GetComponent<level::GameManager>();
+        input = manager->gameObject().GetComponent<InputManager>();
+        // Past the how-to slides (two on "First Steps", the split introduction on "Two Ways") and the hint,
+        // as a child closes them first.
+        const bool firstSteps = c.wumpet == Position{0, 3};
+        Run(std::string("wait 1.5\npress HowToNextButton\n") +
+            (firstSteps ? "wait 0.6\npress HowToNextButton\n" : "") + "wait 1.5\npress HintCloseButton");
+        Run(std::string(firstSteps ? twoSteps : branch) + c.script);
+        Wumpet* wumpet = WumpetOn(c.wumpet[0], c.wumpet[1]);
+        ASSERT_NE(wumpet, nullptr);
+        EXPECT_EQ(Steps(*wumpet->GetProgram()) + "; cursor " + std::to_string(input->currentCursorCoords[0]) +
+                      "," + std::to_string(input->currentCursorCoords[1]) +
+                      (input->selectedWumpet.get() == wumpet ? "; selected" : "; none selected"),
+                  c.seen);
+    }
+}
+
+// Where a drag cannot draw, the cursor's cell pulses for a while; moving the cursor ends the pulse.
+TEST_F(EditingSceneTest, ADragThatCannotDrawShowsWhereDrawingGoesOn) {
+    Load();
+    Run("tap-tile 0 0\ndrag-tiles 0,0 1,0 2,0");
+    auto pulsing = [&](int x, int y) {
+        return Tile(x, y)->tileHighlightTween->enabled() &&
+               Tile(x, y)->tileHighlightRenderer->material()->color().a > 0.0f;
+    };
+    EXPECT_FALSE(pulsing(2, 0));
+    Run("drag-tiles 3,3 3,2");
+    EXPECT_TRUE(pulsing(2, 0));
+    EXPECT_FALSE(pulsing(3, 3));
+    RunSeconds(2.0);
+    EXPECT_FALSE(pulsing(2, 0)) << "the pulse ends by itself";
+    Run("drag-tiles 3,3 3,2\ntap-tile 3 0");
+    EXPECT_EQ(input->currentCursorCoords, (Position{3, 0}));
+    EXPECT_FALSE(Tile(2, 0)->tileHighlightRenderer->material()->color().r == input->pathColor_Cursor.r &&
+                 Tile(2, 0)->tileHighlightRenderer->material()->color().b == input->pathColor_Cursor.b)
+        << "the old cursor cell is tinted as the way back, not pulsing";
 }
 
 TEST_F(EditingSceneTest, ATouchFromTheUiOrWithTwoFingersStartsNoGesture) {
@@ -606,8 +726,18 @@ protected:
     std::string Centre(int x, int y) const {
         const TileLook look = Look(x, y);
         if (!look.painted) return "-";
-        const char* names[] = {"Start",           "EndSquare", "Square",         "SplitStart",
-                               "SplitStartNoDir", "SplitEnd",  "CenterStraight", "CenterCurved"};
+        const char* names[] = {"Start",
+                               "EndSquare",
+                               "Square",
+                               "SplitStart",
+                               "SplitStartNoDir",
+                               "SplitEnd",
+                               "CenterStraight",
+                               "CenterCurved",
+                               "Faint/DotsStraight",
+                               "Faint/DotsCurved",
+                               "Faint/DashesStraight",
+                               "Faint/DashesCurved"};
         for (const char* name : names)
             if (look.pieces[4] == Piece((std::string("Path/") + name).c_str()))
                 return std::string(name) + "@" + std::to_string(static_cast<int>(look.rotation));
@@ -652,6 +782,31 @@ TEST_F(EditingLookTest, CommandsPaintTheirCells) {
     EXPECT_EQ(Centre(2, 4), "EndSquare@90");
     EXPECT_EQ(sad.colors[4].r, Look(4, 4).colors[4].r);
     EXPECT_LT(sad.colors[4].r, 0.5f);
+}
+
+// With one Wumpet selected, the other happy Wumpets' plans show faintly beneath, each in its own pattern
+// and without gate marks; where the selected path crosses one, the selected path shows.
+TEST_F(EditingLookTest, OtherPlansShowFaintlyEachInItsPattern) {
+    Load();
+    Run("tap-tile 0 0\ndrag-tiles 0,0 1,0 2,0 3,0\ntap-tile 0 4\ndrag-tiles 0,4 0,3 0,2 1,2 2,2 2,1 2,0");
+    // A's plan under B's.
+    EXPECT_EQ(Centre(1, 0), "Faint/DotsStraight@90");
+    EXPECT_EQ(Centre(0, 0), "Start@270");
+    EXPECT_EQ(Centre(2, 0), "EndSquare@0") << "B's own path where the two meet";
+    EXPECT_EQ(Look(2, 0).colors[4].a, 1.0f);
+    EXPECT_EQ(Look(1, 0).pieces[0], Piece("Textures/Transparent")) << "no gate marks";
+    EXPECT_LT(Look(1, 0).colors[4].a, 1.0f);
+    EXPECT_EQ(Look(1, 0).colors[4].a, Look(0, 0).colors[4].a);
+    EXPECT_EQ(Look(1, 2).colors[4].a, 1.0f) << "the selected path is drawn in full";
+    // B's plan under A's, in another pattern; the sad Wumpet's is not shown.
+    Run("tap-tile 0 0");
+    EXPECT_EQ(Centre(0, 3), "Faint/DashesStraight@0");
+    EXPECT_EQ(Centre(0, 2).rfind("Faint/DashesCurved@", 0), 0u) << Centre(0, 2);
+    EXPECT_EQ(Centre(1, 0), "CenterStraight@90");
+    EXPECT_EQ(Centre(3, 4), "-");
+    // Nothing selected, nothing painted.
+    Run("press DeselectButton");
+    for (const auto& [cell, look] : Board()) EXPECT_FALSE(look.painted) << cell;
 }
 
 TEST_F(EditingLookTest, UndoRestoresProgramCursorAndPaintingExactly) {
@@ -959,6 +1114,52 @@ TEST_F(EditingSceneTest, RandomTouchesLeaveEveryProgramAValidPath) {
     simulation.Reset();
     for (int step = 0; step < 40; ++step) simulation.DoStep();
     simulation.Reset();
+}
+
+// Holds of every length on every kind of tile, between random strokes, on a level with every menu and on
+// one with none (as the first chapters are): after each, a tap on a Wumpet still selects or deselects it.
+TEST_F(EditingSceneTest, NoTapIsLostAfterAHold) {
+    for (const Features& features : {Features{}, Features{false, false, false, false, false}}) {
+        SCOPED_TRACE(features.drop ? "every menu" : "no menus");
+        Load(features);
+        SetFrameStep(1.0 / 20.0);
+        std::mt19937 random(20270103);
+        auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+        auto cell = [](const Position& p) { return std::to_string(p[0]) + " " + std::to_string(p[1]); };
+        for (int round = 0; round < 60; ++round) {
+            // A stroke from the cursor now and then, so there is a path with an end and a middle.
+            if (input->selectedWumpet && pick(0, 2) == 0) {
+                const Position from = input->currentCursorCoords;
+                const bool north = pick(0, 1) == 1;
+                const Position to = {std::min(from[0] + (north ? 1 : 0), 4),
+                                     std::min(from[1] + (north ? 0 : 1), 4)};
+                Run("drag-tiles " + std::to_string(from[0]) + "," + std::to_string(from[1]) + " " +
+                    std::to_string(to[0]) + "," + std::to_string(to[1]));
+            }
+            // The happy and the sad Wumpets, the cursor (a path's end), the start of a path, a tree, the
+            // portal, the soul, the fenced tile, plain ground.
+            const Position kinds[] = {{0, 0}, {0, 4}, {4, 4}, input->currentCursorCoords,
+                                      {1, 0}, {1, 1}, {2, 4}, {4, 0},
+                                      {3, 0}, {2, 2}};
+            const Position held = kinds[pick(0, 9)];
+            const double seconds = pick(0, 3) == 0 ? 0.4 : 1.0 + 0.1 * pick(0, 6);
+            Run("hold-tile " + cell(held) + " " + std::to_string(seconds));
+            const std::string afterHold = State();
+            const bool menuOpen = afterHold.find("menus: none") == std::string::npos;
+            if (menuOpen) {
+                Run("tap-tile 2 2");
+                EXPECT_NE(State().find("menus: none"), std::string::npos) << afterHold;
+            }
+            // A tap on A selects or deselects it, or presses the arrow toward it when its cell is a
+            // neighbour of the cursor; a lost tap changes nothing.
+            const std::string before = State() + "; B: " + Steps(*WumpetOn(0, 4)->GetProgram());
+            Run("tap-tile 0 0");
+            EXPECT_NE(State().find("menus: none"), std::string::npos) << "a tap opens no menu: " << afterHold;
+            EXPECT_NE(State() + "; B: " + Steps(*WumpetOn(0, 4)->GetProgram()), before)
+                << "round " << round << ", after a hold of " << seconds << " s on " << cell(held) << ": "
+                << afterHold;
+        }
+    }
 }
 
 // Every shipped level's framing fits the camera bounds: the whole level stays in view as framed, a closer

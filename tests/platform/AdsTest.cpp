@@ -66,8 +66,7 @@ TEST_F(AdsTest, DisplaysOfOneSlotShareOneRequestAndEverySignInAsksForAllSlotsAga
         scenes::overlay::BuildTrayAds(canvas->transform());
     });
     Open();
-    EXPECT_EQ(ads()->adIds,
-              (std::vector<std::string>{scenes::overlay::kFullscreenSlot, scenes::overlay::kTraySlot}));
+    EXPECT_EQ(ads()->adIds, (std::vector<std::string>{scenes::overlay::kTraySlot}));
     ASSERT_EQ(Trays().size(), 3u);
     ASSERT_TRUE(RunUntil([] {
         const auto trays = Trays();
@@ -75,7 +74,7 @@ TEST_F(AdsTest, DisplaysOfOneSlotShareOneRequestAndEverySignInAsksForAllSlotsAga
                            [](ZentrioLayerAd* tray) { return tray->loadedMainImage != nullptr; });
     }));
     EXPECT_EQ(Requests(scenes::overlay::kTraySlot), 1);
-    EXPECT_EQ(Requests(scenes::overlay::kFullscreenSlot), 1);
+    EXPECT_EQ(Requests(scenes::overlay::kFullscreenSlot), 0) << "nothing shows the full-screen ad yet";
     for (ZentrioLayerAd* tray : Trays()) EXPECT_EQ(tray->loadedText, "Learn to code with the Wumpets!");
     RunSeconds(2.5);
     for (ZentrioLayerAd* tray : Trays()) {
@@ -90,14 +89,27 @@ TEST_F(AdsTest, DisplaysOfOneSlotShareOneRequestAndEverySignInAsksForAllSlotsAga
     ads()->LogIn();
     ASSERT_TRUE(RunUntil([] { return Trays()[0]->loadedText == "Coding clubs near 90210"; }));
     EXPECT_EQ(Requests(scenes::overlay::kTraySlot, "90210"), 1);
-    EXPECT_EQ(Requests(scenes::overlay::kFullscreenSlot, "90210"), 1);
+    EXPECT_EQ(Requests(scenes::overlay::kFullscreenSlot), 0);
     for (ZentrioLayerAd* tray : Trays()) EXPECT_EQ(tray->loadedText, "Coding clubs near 90210");
+
+    // Shown for the first time: now its slot is asked for, and its answer fills the window.
+    DynamicPopupAd* full = ads()->fullscreenWindows.at(0).get();
+    ads()->ShowFullScreenAd(scenes::overlay::kFullscreenSlot);
+    EXPECT_TRUE(ads()->FullScreenAdIsActive());
+    ASSERT_TRUE(RunUntil([&] { return full->loadedText == "Coding clubs near 90210"; }));
+    EXPECT_EQ(Requests(scenes::overlay::kFullscreenSlot, "90210"), 1);
+    ads()->CloseFullscreenAds();
+    ads()->ShowFullScreenAd(scenes::overlay::kFullscreenSlot);
+    RunFrames(3);
+    EXPECT_EQ(Requests(scenes::overlay::kFullscreenSlot), 1) << "shown again from the kept answer";
+    ads()->CloseFullscreenAds();
 
     WebComms::BasicLogout();
     EXPECT_TRUE(ads()->adData.empty());
     for (ZentrioLayerAd* tray : Trays()) {
         EXPECT_EQ(tray->loadedText, "");
         EXPECT_EQ(tray->loadedMainImage, nullptr);
+        EXPECT_FALSE(tray->gameObject().activeSelf()) << "no empty white tray after a sign-out";
     }
 }
 

@@ -212,7 +212,8 @@ TEST_F(RequestCacheTest, RecordsSurviveTheFileWithTheirHeadersButNeverCredential
 
 // What one request to the test server looked like.
 struct Seen {
-    std::string path, body, contentType, lowerContentType, apiKey;
+    std::string path, body, contentType, apiKey;
+    std::size_t contentTypeLines = 0;
     std::chrono::steady_clock::time_point start, end;
 };
 
@@ -223,10 +224,10 @@ protected:
             Seen seen;
             seen.start = std::chrono::steady_clock::now();
             seen.path = req.path;
+            seen.contentTypeLines = req.get_header_value_count("Content-Type");
             seen.body = req.body;
             for (const auto& [name, value] : req.headers) {
                 if (name == "Content-Type") seen.contentType = value;
-                if (name == "content-type") seen.lowerContentType = value;
                 if (name == "x-api-key") seen.apiKey = value;
             }
             if (req.path == "/slow") std::this_thread::sleep_for(std::chrono::milliseconds(150));
@@ -282,6 +283,30 @@ TEST_F(GatewayTest, CallsGoOneAtATimeInQueueOrderWithTheirOwnHashes) {
     EXPECT_GE(seen[1].start, seen[0].end) << "the second call left before the first was answered";
 }
 
+// A slow network must not make the player wait behind ads: the call they asked for overtakes the queued
+// background calls, the one being sent gives way at once, and background calls give up sooner.
+TEST_F(GatewayTest, ACallThePlayerAskedForGoesBeforeBackgroundCalls) {
+    using Kind = AWSWrapper::CallKind;
+    AWSWrapper::backgroundTimeOut = 5.0f;
+    const std::string stalled = AWSWrapper::ApiCall(Call("/stall"), Kind::Background);
+    const std::string queued = AWSWrapper::ApiCall(Call("/queued"), Kind::Background);
+    RunFrames(2);
+    const std::string asked = AWSWrapper::ApiCall(Call("/fast"));
+    ASSERT_TRUE(RunUntil([&] { return results.size() == 3; }));
+    EXPECT_EQ(results[0].apiHash, stalled);
+    EXPECT_TRUE(results[0].isTimeout);
+    EXPECT_EQ(results[1].apiHash, asked);
+    EXPECT_EQ(results[1].GetStatusCode(), 200);
+    EXPECT_EQ(results[2].apiHash, queued);
+
+    results.clear();
+    AWSWrapper::backgroundTimeOut = 0.2f;
+    AWSWrapper::timeOut = 5.0f;
+    AWSWrapper::ApiCall(Call("/stall"), Kind::Background);
+    ASSERT_TRUE(RunUntil([&] { return !results.empty(); }));
+    EXPECT_TRUE(results[0].isTimeout);
+}
+
 TEST_F(GatewayTest, AddsTheStandardHeadersAndSendsAnEmptyPayloadAsAnEmptyObject) {
     HeaderDictionary headers;
     headers.Set("content-type", "application/json");
@@ -291,7 +316,8 @@ TEST_F(GatewayTest, AddsTheStandardHeadersAndSendsAnEmptyPayloadAsAnEmptyObject)
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].body, "{}");
     EXPECT_EQ(seen[0].contentType, "application/json");
-    EXPECT_EQ(seen[0].lowerContentType, "application/json") << "the caller's own entry stays beside";
+    EXPECT_EQ(seen[0].contentTypeLines, 1u)
+        << "the caller's own \"content-type\" must not make a second line";
     EXPECT_EQ(seen[0].apiKey, "k-123");
     EXPECT_FALSE(results[0].isTimeout);
     EXPECT_EQ(results[0].GetStatusCode(), 200);

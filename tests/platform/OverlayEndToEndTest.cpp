@@ -133,10 +133,13 @@ TEST_F(OverlayEndToEndTest, SignInBadgeAdCertificateSignOutThenTheNextRunSignsIn
         "wait 2\n"
         "press EmailCertificateButton\n"
         "expect-text \"ana@example.com\"\n"
+        // Sending waits for a grown-up; the in-process overlay tests pass the gate, a script only meets it.
         "press EmailCertificateSendButton\n"
-        "wait 1\n"
-        "expect-text \"on its way\"\n"
-        "press EmailNoticeOkButton\n"
+        "wait 0.5\n"
+        "expect-text \"For grown-ups\"\n"
+        "press GateCancelButton\n"
+        "wait 0.5\n"
+        "press EmailCertificateChickenboxClose\n"
         "press ZentrioButton\n"
         "press SignOutButton\n"
         "wait 0.3\n"
@@ -149,7 +152,7 @@ TEST_F(OverlayEndToEndTest, SignInBadgeAdCertificateSignOutThenTheNextRunSignsIn
     ASSERT_EQ(first.exitCode, 0) << first.err;
     EXPECT_EQ(first.err.find("in memory only"), std::string::npos) << "the private keyring answered";
     EXPECT_EQ(Calls("/zentrians/login"), 2);
-    EXPECT_EQ(Calls("/zentrians/sendcertificateemail"), 1);
+    EXPECT_EQ(Calls("/zentrians/sendcertificateemail"), 0);
 
     // The sign-in panel over the darkened menu: the green sign-in button, the pink ribbon, a dimmed sky.
     const Rgb button = PixelAt(Shot("signin.png"), 683, 652);
@@ -162,7 +165,7 @@ TEST_F(OverlayEndToEndTest, SignInBadgeAdCertificateSignOutThenTheNextRunSignsIn
     const Rgb badge = PixelAt(Shot("badge.png"), 640, 370);
     EXPECT_TRUE(badge.g > 200 && badge.r < 120) << Show(badge);
     // The signed-in menu: the initials on the pink disc of the main button, the red sign-out button.
-    const Rgb disc = PixelAt(Shot("menu.png"), 223, 142);
+    const Rgb disc = PixelAt(Shot("menu.png"), 207, 50);
     EXPECT_TRUE(disc.r > 200 && disc.g < 170 && disc.b > 150) << Show(disc);
     const Rgb signOut = PixelAt(Shot("menu.png"), 730, 488);
     EXPECT_TRUE(signOut.r > signOut.g + 60) << Show(signOut);
@@ -181,7 +184,7 @@ TEST_F(OverlayEndToEndTest, SignInBadgeAdCertificateSignOutThenTheNextRunSignsIn
     ASSERT_EQ(second.exitCode, 0) << second.err;
     EXPECT_EQ(Calls("/zentrians/login"), 2) << "no password this time";
     EXPECT_EQ(Calls("/zentrians/refreshtoken"), 1);
-    const Rgb again = PixelAt(Shot("again.png"), 223, 142);
+    const Rgb again = PixelAt(Shot("again.png"), 207, 50);
     EXPECT_TRUE(again.r > 200 && again.g < 170 && again.b > 150) << Show(again);
 }
 

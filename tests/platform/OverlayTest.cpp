@@ -1,6 +1,8 @@
 // The account overlay as the game builds it: its answers to the platform client, sign-in from stored
 // tokens, the sign-up prompt, the badge queue and the two darkeners.
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -12,6 +14,8 @@
 #include "platform/badges/BadgeController.h"
 #include "platform/client/EventManagerBase.h"
 #include "platform/client/StoredTokens.h"
+#include "platform/gateway/AWSWrapper.h"
+#include "platform/localization/CZTLocalizationManager.h"
 #include "platform/user/CurrentZentrian.h"
 #include "tests/common/DevServer.h"
 #include "tests/engine/net/LocalHttpServer.h"
@@ -30,6 +34,12 @@ protected:
         return error != nullptr && error->canvasGroup && error->canvasGroup->blocksRaycasts;
     }
     static std::string ErrorText() { return TextOf("ErrorMessage"); }
+    // Online towards a port where nothing answers.
+    static void GoOnlineTowardsNothing() {
+        WebComms::Configure(
+            {"http://127.0.0.1:" + std::to_string(engine::net::testing::UnusedLocalPort()) + "/platform", "k",
+             "", ""});
+    }
 };
 
 enum class Answer { Login, Profile, Refresh };
@@ -52,7 +62,7 @@ TEST_F(OverlayTest, EachSignInAnswerShowsItsFailureAndForgetsTheTokens) {
         {Answer::Login, false, -1, 0, "Unspecified error"},
         {Answer::Profile, false, 200, 10601, "Get Profile Error: Missing required arguments"},
         {Answer::Profile, false, 404, 0, "Couldn't get Profile. (Error code: 404)"},
-        {Answer::Profile, true, -1, 0, ""},
+        {Answer::Profile, true, -1, 0, "Couldn't get Profile. (Error code: -1)"},
         {Answer::Refresh, false, 200, 10904, "Error signing in! Try signing in manually."},
         {Answer::Refresh, true, -1, 0, "Couldn't log in. (Error code: -1)"},
         {Answer::Refresh, false, 503, 0, "Couldn't log in. (Error code: 503)"},
@@ -91,20 +101,69 @@ TEST_F(OverlayTest, EachSignInAnswerShowsItsFailureAndForgetsTheTokens) {
     }
 }
 
-TEST_F(OverlayTest, AProfileRequestThatTimesOutIsOnlyLogged) {
+TEST_F(OverlayTest, AProfileRequestThatTimesOutLowersTheCoverAndEndsTheSignIn) {
+    GoOnlineTowardsNothing();
     Open();
+    ui()->MainButton_OnTap();
+    ui()->LoginButton_OnTap();
+    ASSERT_TRUE(ui()->signInLoadingPanel->canvasGroup->blocksRaycasts);
     engine::ScopedLogCapture log;
     ui()->HandleGetProfileResponse(true, -1, 0);
     EXPECT_TRUE(log.Contains("Timeout on GetProfile()"));
+    EXPECT_TRUE(ErrorShowing());
+    EXPECT_FALSE(ui()->signInLoadingPanel->canvasGroup->blocksRaycasts);
+    EXPECT_FALSE(WebComms::loggingIn);
+}
+
+// A server that signs in at once and then never answers the profile in time.
+TEST_F(OverlayTest, AProfileThatNeverComesEndsTheSignInWithAnError) {
+    engine::net::testing::LocalHttpServer server;
+    server.routes().Post(R"(/.*)", [](const httplib::Request& request, httplib::Response& response) {
+        if (request.path == "/zentrians/getprofile")
+            std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        response.set_content(R"({"code":10500,"data":{"accessToken":"a","refreshToken":"r"}})",
+                             "application/json");
+    });
+    server.Start();
+    WebComms::Configure({"http://127.0.0.1:" + std::to_string(server.port()), "k", "", ""});
+    AWSWrapper::timeOut = 0.3f;
+    Open();
+    ui()->MainButton_OnTap();
+    ui()->LoginButton_OnTap();
+    ASSERT_TRUE(RunUntil([] { return ErrorShowing(); }));
+    EXPECT_EQ(ErrorText(), "Couldn't get Profile. (Error code: -1)");
+    EXPECT_FALSE(ui()->signInLoadingPanel->canvasGroup->blocksRaycasts) << "no cover left over the form";
+    EXPECT_FALSE(WebComms::loggingIn);
+    EXPECT_FALSE(WebComms::LoggedIn());
+}
+
+TEST_F(OverlayTest, WithoutAPlatformTheSignInPanelSaysAccountsAreNotAvailableInBothLanguages) {
+    Open();
+    ui()->MainButton_OnTap();
+    ASSERT_TRUE(Shows(ui()->signInPanel));
+    EXPECT_FALSE(ui()->signInForm->activeSelf());
+    ASSERT_TRUE(ui()->accountsOfflineNote->activeSelf());
+    EXPECT_EQ(TextOf("AccountsOfflineNote"), "Accounts are not available on this device.");
+    CZTLocalizationManager::instance->SetGameLanguage(1);
+    EXPECT_EQ(TextOf("AccountsOfflineNote"), "Las cuentas no están disponibles en este dispositivo.");
+    CZTLocalizationManager::instance->SetGameLanguage(0);
+    // Not even the enter key of a hidden form starts a sign-in that could only time out.
+    ui()->LoginButton_OnTap();
     EXPECT_FALSE(ErrorShowing());
+    EXPECT_TRUE(WebComms::authHash.empty());
+}
+
+TEST_F(OverlayTest, OnlineTheSignInPanelShowsTheForm) {
+    GoOnlineTowardsNothing();
+    Open();
+    EXPECT_TRUE(ui()->signInForm->activeSelf());
+    EXPECT_FALSE(ui()->accountsOfflineNote->activeSelf());
 }
 
 TEST_F(OverlayTest, OnlyAStoredPairOfTokensSignsInAtStart) {
     engine::CredentialStore::Set("accessToken", "lonely-access");
-    // Online (towards a port where nothing answers), so that only the missing token stops the sign-in.
-    WebComms::Configure(
-        {"http://127.0.0.1:" + std::to_string(engine::net::testing::UnusedLocalPort()) + "/platform", "k", "",
-         ""});
+    // Online, so that only the missing token stops the sign-in.
+    GoOnlineTowardsNothing();
     Open();
     EXPECT_TRUE(WebComms::refreshHash.empty()) << "no refresh without a refresh token";
     RunSeconds(1.5);

@@ -43,6 +43,7 @@ protected:
         AWSWrapper::apiKey.clear();
         AWSWrapper::isUseApiKey = true;
         AWSWrapper::timeOut = 30.0f;
+        AWSWrapper::backgroundTimeOut = 10.0f;
         AWSWrapper::isCache = false;
         AWSWrapper::isLog = false;
         CurrentZentrian::ClearZentrian();

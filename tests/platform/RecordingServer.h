@@ -14,12 +14,13 @@ class RecordingServer {
 public:
     struct Request {
         std::string path, body;
+        std::size_t contentTypeLines = 0;
     };
 
     RecordingServer() {
         server_.routes().Post(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
             std::lock_guard lock(mutex_);
-            requests_.push_back({req.path, req.body});
+            requests_.push_back({req.path, req.body, req.get_header_value_count("Content-Type")});
             auto answer = answers_.find(req.path);
             res.set_content(answer == answers_.end() ? std::string("{\"code\":0}") : answer->second,
                             "application/json");

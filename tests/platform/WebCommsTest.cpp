@@ -129,18 +129,19 @@ TEST_F(WebCommsTest, EveryEndpointSendsItsBodyToItsPath) {
     WebComms::SendCertificateEmailAll("ana@example.com", "Ana", "z1");
     WebComms::SendGetAdRequest("tray1");
     ASSERT_TRUE(RunUntil([&] { return server.Requests().size() == 9; }));
+    // The calls the player waits for go first; registering, badge events and ads follow in their order.
     const std::vector<std::pair<std::string, std::string>> expected = {
         {"/zentrians/login", "{\"email\": \"ana@example.com\",\"password\": \"p\\\"w\"}"},
         {"/zentrians/getprofile", "{\"accessToken\": \"AT\"}"},
-        {"/zentrians/registergame", "{\"accessToken\": \"AT\",\"game\": \"corvanegames.wumpets\"}"},
-        {"/zentrians/event", "{\"accessToken\": \"AT\",\"game\": \"corvanegames.wumpets\",\"events\":[1]}"},
-        {"/zentrians/event", "{\"accessToken\": \"AT\",\"game\": \"corvanegames.wumpets\",\"events\":[2]}"},
         {"/zentrians/refreshtoken", "{\"accessToken\": \"AT\",\"refreshToken\": \"RT\"}"},
         {"/zentrians/sendcertificateemail",
          "{\"email\": \"ana@example.com\",\"firstName\": \"Ana\",\"zid\": \"z1\",\"gameID\": \"all\"}"},
         {"/zentrians/sendcertificateemail",
          "{\"email\": \"ana@example.com\",\"firstName\": \"Ana\",\"zid\": \"z1\",\"gameID\": "
          "\"corvanegames.wumpets\"}"},
+        {"/zentrians/registergame", "{\"accessToken\": \"AT\",\"game\": \"corvanegames.wumpets\"}"},
+        {"/zentrians/event", "{\"accessToken\": \"AT\",\"game\": \"corvanegames.wumpets\",\"events\":[1]}"},
+        {"/zentrians/event", "{\"accessToken\": \"AT\",\"game\": \"corvanegames.wumpets\",\"events\":[2]}"},
         {"/zentrians/getad", "{\"game\": \"corvanegames.wumpets\",\"adid\": \"tray1\",\"zip\": \"default\"}"},
     };
     const auto seen = server.Requests();
@@ -148,6 +149,25 @@ TEST_F(WebCommsTest, EveryEndpointSendsItsBodyToItsPath) {
         EXPECT_EQ(seen[i].path, expected[i].first);
         EXPECT_EQ(seen[i].body, expected[i].second);
     }
+}
+
+TEST_F(WebCommsTest, AProfileWithNumbersForTextsIsReadAndEveryCallCarriesOneContentType) {
+    testing::RecordingServer server;
+    server.Answer("/zentrians/getprofile",
+                  R"({"code":10600,"data":{"email":"ana@example.com","firstName":"Ana","lastName":"Lopez",)"
+                  R"("zipCode":90210,"zid":42}})");
+    WebComms::Configure({server.BaseUrl(), "key-of-forty-characters-0123456789abcdef", "", ""});
+    WebComms::Init();
+    WebComms::SetOverlay(&overlay);
+    WebComms::accessToken = "AT";
+    WebComms::GetProfile();
+    ASSERT_TRUE(RunUntil([&] { return !overlay.calls.empty(); }));
+    EXPECT_EQ(overlay.calls[0], "profile 200 10600");
+    EXPECT_EQ(CurrentZentrian::zipCode, "90210");
+    EXPECT_EQ(CurrentZentrian::zid, "42");
+    EXPECT_TRUE(WebComms::LoggedIn());
+    ASSERT_TRUE(RunUntil([&] { return server.Requests().size() >= 2; })) << "the chain goes on to register";
+    for (const auto& request : server.Requests()) EXPECT_EQ(request.contentTypeLines, 1u) << request.path;
 }
 
 TEST_F(WebCommsTest, SignedInMeansATokenAndAZid) {
@@ -313,7 +333,7 @@ TEST_F(WebCommsTest, WithoutAUsableAddressTheClientStaysOfflineAndSaysSoOnce) {
     }
 }
 
-TEST_F(WebCommsTest, TheDeploymentSettingsNameTheAddressTheKeyAndTheGame) {
+TEST_F(WebCommsTest, TheDeploymentSettingsNameTheAddressTheKeyAndThePlatformGame) {
     const std::string config = (dataDir() / "config").string();
     setenv("XDG_CONFIG_HOME", config.c_str(), 1);
     setenv("WUMPETS_PLATFORM_URL", "https://platform.example/api/", 1);
@@ -323,15 +343,17 @@ TEST_F(WebCommsTest, TheDeploymentSettingsNameTheAddressTheKeyAndTheGame) {
     EXPECT_TRUE(WebComms::IsOnline());
     EXPECT_EQ(AWSWrapper::rootUrl, "https://platform.example/api");
     EXPECT_EQ(AWSWrapper::apiKey, "deployment-key");
-    EXPECT_EQ(WebComms::GameId(), "corvanegames.wumpets-demo");
+    // Telemetry's game id does not rename the game on the platform.
+    EXPECT_EQ(WebComms::GameId(), "corvanegames.wumpets");
     ASSERT_TRUE(WebComms::_headers.Find("x-api-key"));
     EXPECT_EQ(*WebComms::_headers.Find("x-api-key"), "deployment-key");
 
     WebComms::ResetForTests();
-    unsetenv("WUMPETS_GAME_ID");
+    setenv("WUMPETS_PLATFORM_GAME_ID", "corvanegames.wumpets-demo", 1);
     WebComms::Init();
-    EXPECT_EQ(WebComms::GameId(), "corvanegames.wumpets");
-    for (const char* name : {"XDG_CONFIG_HOME", "WUMPETS_PLATFORM_URL", "WUMPETS_PLATFORM_KEY"})
+    EXPECT_EQ(WebComms::GameId(), "corvanegames.wumpets-demo");
+    for (const char* name : {"XDG_CONFIG_HOME", "WUMPETS_PLATFORM_URL", "WUMPETS_PLATFORM_KEY",
+                             "WUMPETS_GAME_ID", "WUMPETS_PLATFORM_GAME_ID"})
         unsetenv(name);
 }
 
@@ -356,7 +378,7 @@ TEST_F(WebCommsTest, TokensForTheNextStartLiveInTheCredentialStoreOnly) {
 
 // Answers a platform should never send. Each must end in one reported failure and leave no half profile.
 const char* const kHostileProfiles[] = {
-    "{\"code\":10600,\"data\":{\"firstName\":\"Ana\",\"zid\":7}}",
+    "{\"code\":10600,\"data\":{\"firstName\":\"Ana\",\"zid\":true}}",
     "{\"code\":10600,\"data\":{\"firstName\":[\"Ana\"],\"zid\":\"z\"}}",
     "{\"code\":10600,\"data\":[{\"zid\":\"z\"}]}",
     "{\"code\":10600,\"data\":\"z\"}",

@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "platform/badges/BadgeController.h"
 #include "platform/localization/CZTLocalizationManager.h"
+#include "platform/widgets/ParentGate.h"
 #include "platform/widgets/Widgets.h"
 #include "tests/platform/PlatformFixture.h"
 
@@ -180,6 +181,7 @@ TEST_F(WidgetsTest, TheBadgePopupShowsTheBadgeAndConfirmsOnlyWhatCameFromThePlat
 
     popup->ShowBadge(std::make_shared<Badge>("Plain", "", "", "", nullptr), false);
     EXPECT_EQ(popup->badgeImage->sprite, nullptr);
+    EXPECT_FALSE(popup->badgeImage->enabled()) << "no picture draws nothing, not a white square";
 }
 
 TEST_F(WidgetsTest, TheDarkenerCatchesTapsOnlyWhileDarkAndCoversBlockWhileShown) {
@@ -218,23 +220,26 @@ TEST_F(WidgetsTest, TheDarkenerCatchesTapsOnlyWhileDarkAndCoversBlockWhileShown)
     }
 }
 
-TEST_F(WidgetsTest, OpenURLOpensItsAddressUnchangedAndOnlyWebAddresses) {
+TEST_F(WidgetsTest, OpenURLOpensItsAddressUnchangedAndOnlyWebAddressesOnceTheGateIsPassed) {
     std::vector<std::vector<std::string>> launched;
     auto previous = engine::os::SetLauncher([&](const std::vector<std::string>& argv) {
         launched.push_back(argv);
         return true;
     });
+    auto* gate = Add<ParentGate>(GameObject::Create("Gate"));
     auto* link = Add<OpenURL>(GameObject::Create("Link"));
     link->URL = "https://www.example.org/page?x=1&y=2";
     link->pageTitle = "Sponsor";
     link->zipCodeRedirect = true;
     EXPECT_TRUE(link->Launch());
     EXPECT_TRUE(link->raw);
+    EXPECT_TRUE(launched.empty());
+    gate->Answer_OnClick();  // no panel: the gate is not showing, so nothing passes
+    EXPECT_TRUE(launched.empty());
     link->URL = "file:///etc/passwd";
     EXPECT_FALSE(link->Launch());
     engine::os::SetLauncher(previous);
-    ASSERT_EQ(launched.size(), 1u);
-    EXPECT_EQ(launched[0].back(), "https://www.example.org/page?x=1&y=2");
+    EXPECT_TRUE(launched.empty());
 }
 
 }  // namespace

@@ -53,6 +53,18 @@ void DumbObject::TransitionChange(int32_t targetX, int32_t targetY, const RockSt
     }
 }
 
+void DumbObject::RewindChange(bool stepBack) {
+    if (_logicalRock == nullptr) return;
+    world::StopIfRunning(currentTask);
+    currentTask = {};
+    world::ReturnToTile(*this, movementTween.get(), gameManager.get(), _logicalRock->X(), _logicalRock->Y(),
+                        stepBack);
+    const RockStates status = _logicalRock->Status().Status;
+    if (auto* alpha = alphaTween.get())
+        status == RockStates::Carried ? alpha->PlayReverse() : alpha->PlayForward();
+    ShowModel(status != RockStates::Submerged && status != RockStates::Destroyed);
+}
+
 void DumbObject::ShowModel(bool shown) {
     if (auto* model = mRenderer.get()) model->SetEnabled(shown);
 }

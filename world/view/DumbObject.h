@@ -33,6 +33,8 @@ public:
 
     void InstantChange() override;
     void TransitionChange(int32_t targetX, int32_t targetY, const RockState& targetStatus) override;
+    // Shown, faded while carried, hidden when submerged or destroyed; at once, or sliding back one cell.
+    void RewindChange(bool stepBack) override;
 
 private:
     void ShowModel(bool shown);

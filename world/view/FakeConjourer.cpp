@@ -26,6 +26,9 @@ public:
     void TransitionChange(int32_t targetX, int32_t targetY, const State& targetStatus) override {
         engine::IfAlive(view_, [&](View& view) { view.TransitionChange(targetX, targetY, targetStatus); });
     }
+    void RewindChange(bool stepBack) override {
+        engine::IfAlive(view_, [stepBack](View& view) { view.RewindChange(stepBack); });
+    }
 
 private:
     engine::Ref<View> view_;

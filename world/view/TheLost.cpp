@@ -35,6 +35,8 @@ void TheLost::InstantChange() {
     if (auto* frames = animator.get()) frames->Stop();
     wasMoving = false;
 
+    // A rewind may have hidden the figure of a soul that had met its end.
+    if (auto* figure = lostSprite.get()) figure->SetEnabled(true);
     world::StandOnTile(*this, gameManager.get(), _logicalTheLost->X(), _logicalTheLost->Y());
     if (auto* movement = movementTween.get()) movement->SetEnabled(false);
     const engine::Vector3 here = transform().localPosition();
@@ -51,6 +53,40 @@ void TheLost::InstantChange() {
             figure->sprite = fallTextures.front();
         currentTask =
             world::Later<TheLost>(*this, fallSpeed - 0.1f, [](TheLost& self) { self.PlayLandAnimation(); });
+    }
+}
+
+void TheLost::RewindChange(bool stepBack) {
+    if (_logicalTheLost == nullptr) return;
+    world::StopIfRunning(currentTask);
+    currentTask = {};
+    if (auto* frames = animator.get()) frames->Stop();
+    moving = false;
+    wasMoving = false;
+    const TheLostState& status = _logicalTheLost->Status();
+    const bool gone = status.State == TheLostStates::Dead || status.State == TheLostStates::Found;
+    if (auto* movement = movementTween.get()) {
+        movement->duration = walkSpeed;
+        movement->animationCurve = defaultCurve;
+    }
+    world::ReturnToTile(*this, movementTween.get(), gameManager.get(), _logicalTheLost->X(),
+                        _logicalTheLost->Y(), stepBack && !gone && !playedDied);
+    PutOnLayer(gameObject(), "Default");
+    playedDied = gone;
+    if (auto* figure = lostSprite.get()) {
+        figure->SetEnabled(!gone);
+        figure->sprite = frontSprite;
+    }
+    switch (status.State) {
+        case TheLostStates::PossessedByHappy:
+            TintToward(posessedHappyColor);
+            break;
+        case TheLostStates::PossessedBySad:
+            TintToward(posessedSadColor);
+            break;
+        default:
+            TintToward(kWhite);
+            break;
     }
 }
 

@@ -77,6 +77,8 @@ public:
     void Init();
 
     void InstantChange() override;
+    // The state at once, without falling in: standing still in its tint, or gone once dead or found.
+    void RewindChange(bool stepBack) override;
     // Ignored once an end has started, until the next reset.
     void TransitionChange(int32_t targetX, int32_t targetY, const TheLostState& targetStatus) override;
 

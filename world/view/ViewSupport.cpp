@@ -36,6 +36,27 @@ void StandOnTile(engine::Component& view, const ILevelGrid* grid, int x, int y) 
     view.transform().SetLocalPosition(AboveTileLocal(grid, x, y));
 }
 
+void ReturnToTile(engine::Component& view, engine::PositionTween* movement, const ILevelGrid* grid, int x,
+                  int y, bool stepBack) {
+    const engine::Vector3 place = AboveTileLocal(grid, x, y);
+    const engine::Vector3 shown = view.transform().localPosition();
+    const float distance = (place - shown).magnitude();
+    if (movement != nullptr && stepBack && distance > 0.01f && distance < 1.5f) {
+        movement->from = shown;
+        movement->to = place;
+        movement->ResetToBeginning();
+        movement->PlayForward();
+        return;
+    }
+    if (movement != nullptr) {
+        movement->SetEnabled(false);
+        movement->ResetToBeginning();
+        movement->from = place;
+        movement->to = place;
+    }
+    StandOnTile(view, grid, x, y);
+}
+
 void PlayClip(const engine::Ref<engine::AudioSource>& source,
               const std::shared_ptr<engine::AudioClip>& clip) {
     if (engine::AudioSource* playing = source.get(); playing != nullptr && clip) playing->PlayOneShot(clip);

@@ -9,6 +9,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/resources/Resources.h"
+#include "engine/ui/PositionTween.h"
 #include "world/task/Task.h"
 
 namespace world {
@@ -36,6 +37,12 @@ engine::Vector3 AboveTileLocal(const ILevelGrid* grid, int x, int y);
 
 // Makes `view` a child of the level root (keeping its local placement) and stands it on (x, y).
 void StandOnTile(engine::Component& view, const ILevelGrid* grid, int x, int y);
+
+// After the run was moved to another step: slides the view back onto (x, y) with its movement tween when it
+// went back by one step and the cell is at most a cell away (a walk backwards reads clearly), else stands it
+// there at once with the tween stopped.
+void ReturnToTile(engine::Component& view, engine::PositionTween* movement, const ILevelGrid* grid, int x,
+                  int y, bool stepBack);
 
 // A deferred call in unscaled time that does nothing once `owner` is gone.
 template <class T>

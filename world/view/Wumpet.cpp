@@ -144,6 +144,33 @@ void Wumpet::TransitionChange(int32_t targetX, int32_t targetY, const WumpetStat
     lastPosition = {targetX, targetY};
 }
 
+void Wumpet::RewindChange(bool stepBack) {
+    if (_logicalWumpet == nullptr) return;
+    const WumpetState& status = _logicalWumpet->Status();
+    world::StopIfRunning(currentTask);
+    currentTask = {};
+    world::ReturnToTile(*this, movementTween.get(), gameManager.get(), _logicalWumpet->X(),
+                        _logicalWumpet->Y(), stepBack && status.State == lastState);
+    lastState = status.State;
+    lastPosition = {_logicalWumpet->X(), _logicalWumpet->Y()};
+
+    const bool destroyed = status.State == WumpetStates::Destroyed;
+    const bool fire = status.State == WumpetStates::CarryingFire;
+    if (auto* shadow = shadowTween.get()) destroyed || fire ? shadow->PlayReverse() : shadow->PlayForward();
+    if (auto* fireShadow = fireShadowTween.get())
+        fire ? fireShadow->PlayForward() : fireShadow->PlayReverse();
+    playedDied = destroyed;
+    if (destroyed) {
+        if (auto* fade = fadeTween.get()) fade->PlayReverse();
+        return;
+    }
+    SetHappyTexture(status.IsHappy);
+    if (auto* fade = fadeTween.get()) fade->PlayForward();
+    const engine::PositionTween* movement = movementTween.get();
+    const bool walking = movement != nullptr && movement->enabled() && status.State == WumpetStates::Normal;
+    PlayAnim(walking ? walkAnim : LoopFor(status.State));
+}
+
 void Wumpet::SetHappyTexture(bool happy) {
     currentAnimator = happy ? happyAnimator : sadAnimator;
     const engine::Ref<engine::Animator>& other = happy ? sadAnimator : happyAnimator;

@@ -83,6 +83,8 @@ public:
 
     void InstantChange() override;
     void TransitionChange(int32_t targetX, int32_t targetY, const WumpetState& targetStatus) override;
+    // The state's look at once, without effects or sounds: what it carries, its loop, gone when destroyed.
+    void RewindChange(bool stepBack) override;
     // The current animator becomes the happy or the sad body; the other plays "WumpetDead".
     void SetHappyTexture(bool happy);
 

@@ -2,6 +2,9 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <alsa/asoundlib.h>
+
+#include <cstdlib>
 
 #include <algorithm>
 #include <array>
@@ -15,6 +18,18 @@
 namespace engine::audio::openal {
 
 namespace {
+
+void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+// Without a sound device both OpenAL Soft and the ALSA library it tries would each write their own lines
+// to standard error; the game says it once, in its log. A log level the user set stays theirs.
+ALCdevice* OpenDeviceQuietly(const char* deviceName) {
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+    snd_lib_error_set_handler(&QuietAlsa);
+    ALCdevice* device = alcOpenDevice(deviceName);
+    snd_lib_error_set_handler(nullptr);
+    return device;
+}
 
 // Sounding at once: enough for music plus a busy moment of effects; the oldest one-shot gives way.
 constexpr std::size_t kMaxVoices = 32;
@@ -223,7 +238,8 @@ private:
     }
 
     void Apply(Voice& v, const AudioSource& owner) {
-        const float gain = owner.mute ? 0.0f : std::clamp(owner.volume * v.volumeScale, 0.0f, 1.0f);
+        const float gain =
+            owner.mute ? 0.0f : std::clamp(owner.volume * owner.gainScale * v.volumeScale, 0.0f, 1.0f);
         alSourcef(v.source, AL_GAIN, gain);
         alSourcef(v.source, AL_PITCH, std::clamp(owner.pitch, 0.5f, 4.0f));
         // A stream loops by reading its clip again from the start; the mixer must not repeat one piece.
@@ -400,7 +416,7 @@ private:
 };
 
 AudioDevice::AudioDevice(Runtime* runtime, const char* deviceName) : runtime_(runtime) {
-    ALCdevice* device = alcOpenDevice(deviceName);
+    ALCdevice* device = OpenDeviceQuietly(deviceName);
     ALCcontext* context = device ? alcCreateContext(device, nullptr) : nullptr;
     if (!context || alcMakeContextCurrent(context) != ALC_TRUE) {
         if (context) alcDestroyContext(context);

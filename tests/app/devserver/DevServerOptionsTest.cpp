@@ -9,7 +9,7 @@ TEST(DevServerOptionsTest, EveryFlagIsRead) {
     std::string error;
     const auto options = ParseOptions(
         {"--port", "8123", "--record", "r.jsonl", "--fail-next", "3", "--delay-ms", "250", "--telemetry-key",
-         "tk", "--accounts", "a.json", "--platform-key", "pk", "--token-ttl", "60"},
+         "tk", "--accounts", "a.json", "--platform-key", "pk", "--exit-with-parent", "--token-ttl", "60"},
         error);
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(options->port, 8123);
@@ -20,12 +20,14 @@ TEST(DevServerOptionsTest, EveryFlagIsRead) {
     EXPECT_EQ(options->accountsFile, "a.json");
     EXPECT_EQ(options->platformKey, "pk");
     EXPECT_EQ(options->tokenTtlSeconds, 60);
+    EXPECT_TRUE(options->exitWithParent);
 
     const auto defaults = ParseOptions({}, error);
     ASSERT_TRUE(defaults);
     EXPECT_EQ(defaults->port, 0);
     EXPECT_EQ(defaults->failNext, 0);
     EXPECT_TRUE(defaults->telemetryKey.empty());
+    EXPECT_FALSE(defaults->exitWithParent);
 }
 
 TEST(DevServerOptionsTest, BadArgumentsNameTheFault) {

@@ -109,6 +109,23 @@ TEST_F(WumpetsExeTest, StatsFileHoldsEveryFigureOfTheRun) {
     EXPECT_NE(unwritable.output.find("cannot write the stats file"), std::string::npos) << unwritable.output;
 }
 
+// A launcher script that works for a while and then hands its process over (as scripts/play does after
+// building): its time is not the game's start-up.
+TEST_F(WumpetsExeTest, FirstFrameIsCountedFromTheGamesOwnStart) {
+    std::filesystem::create_directories(dataDir);
+    const std::filesystem::path stats = dataDir / "stats.json";
+    const ExeRun run = RunWumpets(
+        "--headless --frames 2 --stats '" + stats.string() + "' " + DataDirArgument(), "sleep 2; exec ");
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::ifstream in(stats);
+    std::string json;
+    std::getline(in, json);
+    const auto at = json.find("\"firstFrameMs\": ");
+    ASSERT_NE(at, std::string::npos) << json;
+    const double firstFrameMs = std::stod(json.substr(at + 16));
+    EXPECT_LT(firstFrameMs, 2000.0) << "the launcher's two seconds were counted: " << json;
+}
+
 TEST_F(WumpetsExeTest, UnknownSceneIsOneLineAndExitCodeTwo) {
     const ExeRun run = RunWumpets("--headless --frames 1 --scene Nowhere " + DataDirArgument());
     EXPECT_EQ(run.status, 2);

@@ -7,6 +7,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
+#include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "engine/audio/AudioOutput.h"
 #include "engine/audio/AudioSource.h"
@@ -232,6 +237,43 @@ TEST_F(AudioDeviceTest, WithoutADeviceTheGamePlaysOnSilentlyAfterOneLine) {
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_EQ(log.Lines()[0].level, LogLevel::Info);
     EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+}
+
+// A machine without a sound device, made on any machine: ALSA as OpenAL's only backend, with a
+// configuration that knows no device. Read once by OpenAL, so this holds in a process of its own (as ctest
+// runs each test); where another test started OpenAL first, it is skipped.
+class AudioDeviceWithoutSoundTest : public testing::HeadlessFixture {
+protected:
+    static void SetUpTestSuite() {
+        setenv("ALSOFT_DRIVERS", "alsa", 1);
+        setenv("ALSA_CONFIG_PATH", "/dev/null", 1);
+    }
+};
+
+TEST_F(AudioDeviceWithoutSoundTest, SaysSoOnceInTheLogAndNothingOnStandardError) {
+    const std::string errors = ::testing::TempDir() + "audio-stderr.txt";
+    std::fflush(stderr);
+    const int saved = dup(2);
+    const int file = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(file, 0);
+    dup2(file, 2);
+    close(file);
+    ScopedLogCapture log;
+    bool opened = false;
+    {
+        AudioDevice device(&Runtime());
+        opened = device.opened();
+    }
+    std::fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    if (opened) GTEST_SKIP() << "OpenAL was started before with a backend that opens";
+    std::string written;
+    std::ifstream in(errors);
+    for (std::string line; std::getline(in, line);) written += line + "\n";
+    EXPECT_EQ(written, "") << "the sound libraries wrote to standard error";
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].text.find("no sound device"), std::string::npos);
 }
 
 }  // namespace

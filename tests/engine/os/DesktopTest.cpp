@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -82,7 +83,7 @@ TEST_F(DesktopTest, AnOpenerThatDoesNotStartIsReported) {
     EXPECT_TRUE(log.Contains("could not start"));
 }
 
-TEST_F(DesktopTest, SharingAFileOpensItsFolderAndSaysSo) {
+TEST_F(DesktopTest, SharingAFileHandsTheFileItselfToTheOpenerAndSaysSo) {
     const auto folder =
         std::filesystem::temp_directory_path() / ("desktop-test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
@@ -91,15 +92,55 @@ TEST_F(DesktopTest, SharingAFileOpensItsFolderAndSaysSo) {
 
     EXPECT_TRUE(ShareFile(file.string()));
     ASSERT_EQ(launched.size(), 1u);
-    EXPECT_THAT(launched[0], ElementsAre("xdg-open", folder.string()));
+    EXPECT_THAT(launched[0], ElementsAre("xdg-open", file.string()));
     EXPECT_TRUE(log.Contains(file.string()));
-    EXPECT_TRUE(log.Contains("file manager"));
 
     launched.clear();
     EXPECT_FALSE(ShareFile((folder / "missing.png").string()));
     EXPECT_FALSE(ShareFile(folder.string())) << "a folder is not a file to share";
     EXPECT_TRUE(launched.empty());
     std::filesystem::remove_all(folder);
+}
+
+// A stand-in for xdg-user-dir first on the PATH answers what each case needs.
+TEST(PicturesFolderTest, TheUsersPicturesFolderOrElseTheFallback) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("pictures-test-" + std::to_string(::getpid()));
+    const fs::path bin = root / "bin";
+    const fs::path pictures = root / "home" / "Bilder";
+    fs::create_directories(bin);
+    fs::create_directories(pictures);
+    const std::string oldPath = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+    const std::string oldHome = std::getenv("HOME") != nullptr ? std::getenv("HOME") : "";
+    setenv("HOME", (root / "home").c_str(), 1);
+    struct Case {
+        const char* what;
+        std::string script;  // empty: no xdg-user-dir at all
+        std::string expected;
+    };
+    const std::string fallback = "/data/dir";
+    const Case cases[] = {
+        {"a pictures folder", "echo '" + pictures.string() + "'", pictures.string()},
+        {"only the home folder: none is set up", "echo '" + (root / "home").string() + "'", fallback},
+        {"a folder that does not exist", "echo '" + (root / "nowhere").string() + "'", fallback},
+        {"a relative answer", "echo Pictures", fallback},
+        {"the tool fails", "exit 3", fallback},
+        {"no such tool", "", fallback},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(bin / "xdg-user-dir");
+        if (!c.script.empty()) {
+            std::ofstream(bin / "xdg-user-dir") << "#!/bin/sh\n[ \"$1\" = PICTURES ] || exit 9\n"
+                                                << c.script << "\n";
+            fs::permissions(bin / "xdg-user-dir", fs::perms::owner_all);
+        }
+        setenv("PATH", (bin.string() + (c.script.empty() ? "" : ":" + oldPath)).c_str(), 1);
+        EXPECT_EQ(PicturesFolder(fallback), c.expected);
+        setenv("PATH", oldPath.c_str(), 1);
+    }
+    setenv("HOME", oldHome.c_str(), 1);
+    fs::remove_all(root);
 }
 
 }  // namespace

@@ -91,8 +91,9 @@ GameObject* AddButton(Transform* canvas, const std::string& name, Vector2 positi
 }
 
 // A 3 x 3 board of tiles "x,y" two units apart around the origin, seen by an orthographic camera; a
-// canvas with a "Play" button that loads "Second", a "Locked" button that is not interactable, a "Late"
-// button that appears after a second, a "Name" field and a greeting; an inactive "Hidden" object.
+// canvas with a "Play" button that loads "Second", a "Locked" button that is not interactable, a "Covered"
+// button under a "Shade", a "Late" button that appears after a second, a "Name" field and a greeting; an
+// inactive "Hidden" object.
 void BuildBoard() {
     GameObject* camera = CreateChild(nullptr, "Main Camera", {0.0f, 0.0f, -10.0f});
     camera->tag = "MainCamera";
@@ -120,6 +121,9 @@ void BuildBoard() {
         SceneManager::LoadScene("Second");
     });
     AddButton(ui, "Locked", {300, -250})->GetComponent<Button>()->SetInteractable(false);
+    // A button under a shade, as a control under a panel's darkener.
+    AddButton(ui, "Covered", {-300, 0});
+    CreateUiElement(ui, "Shade", {.sizeDelta = {400, 200}, .position = {-300, 0}})->AddComponent<Image>();
     GameObject* late = AddButton(ui, "Late", {-300, -250});
     late->SetActive(false);
     CreateChild(nullptr, "Timer")->AddComponent<ShowLater>([&](ShowLater& s) { s.hidden = late; });
@@ -247,9 +251,13 @@ TEST_F(ScriptRunnerTest, EachVerbDoesWhatItSays) {
          "exists "
          "but is inactive)",
          kNothingMore},
+        {"expect-spoken fails when nothing was read aloud", "expect-spoken \"Level 1\"",
+         "fixture.script:1: expect-spoken \"Level 1\": nothing was read aloud", kNothingMore},
         {"press fails on a control that is not interactable", "press Locked",
          "fixture.script:1: press Locked: the UI element \"Locked\" is not interactable (waited 2 s)",
          [](double seconds, std::int64_t) { EXPECT_GE(seconds, 2.0); }},
+        {"press fails on a control something else lies over", "press Covered",
+         "fixture.script:1: press Covered: Covered is covered by Shade (waited 2 s)", kNothingMore},
         {"press fails when nothing has the name", "press Nothing",
          "fixture.script:1: press Nothing: no active UI element named \"Nothing\" in scene \"Board\" (waited "
          "2 s)",

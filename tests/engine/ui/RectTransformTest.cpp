@@ -66,6 +66,56 @@ TEST_F(RectTransformTest, ChangingPivotOrAnchorsKeepsTheAnchoredPosition) {
     EXPECT_EQ(bar->anchoredPosition(), Vector2(5, 5));
 }
 
+// A window with a close button in its corner, a centred label and a stretched inner frame with its own
+// corner mark: whichever way the window's rectangle changes, each keeps its place on its anchors.
+TEST_F(RectTransformTest, AnchoredChildrenFollowTheirParentsNewRectangle) {
+    struct Change {
+        const char* what;
+        void (*apply)(RectTransform& window);
+    };
+    const Change changes[] = {
+        {"a new size", [](RectTransform& w) { w.SetSizeDelta(Vector2(400, 300)); }},
+        {"a new size from SetSize", [](RectTransform& w) { w.SetSize(Vector2(60, 40)); }},
+        {"a new pivot", [](RectTransform& w) { w.SetPivot(Vector2(0, 1)); }},
+        {"stretched anchors", [](RectTransform& w) { w.SetAnchors(Vector2(0, 0), Vector2(1, 1)); }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        RectTransform* canvas = MakeRect("canvas");
+        canvas->SetSizeDelta(Vector2(1000, 800));
+        RectTransform* window = MakeRect("window", canvas);
+        window->SetSizeDelta(Vector2(200, 100));
+        RectTransform* close = MakeRect("close", window);
+        close->SetAnchors(Vector2(1, 1), Vector2(1, 1));
+        close->SetPivot(Vector2(1, 1));
+        close->SetSizeDelta(Vector2(20, 20));
+        close->SetAnchoredPosition(Vector2(-5, -5));
+        RectTransform* label = MakeRect("label", window);
+        label->SetAnchoredPosition(Vector2(0, 10));
+        RectTransform* frame = MakeRect("frame", window);
+        frame->SetAnchors(Vector2(0, 0), Vector2(1, 1));
+        frame->SetSizeDelta(Vector2(-10, -10));
+        RectTransform* mark = MakeRect("mark", frame);
+        mark->SetAnchors(Vector2(0, 0), Vector2(0, 0));
+        mark->SetPivot(Vector2(0, 0));
+        mark->SetAnchoredPosition(Vector2(2, 3));
+
+        change.apply(*window);
+        const Rect area = window->rect();
+        const Rect inner = frame->rect();
+        // In the window's own space: the close button's corner on the window's corner, less its offset.
+        EXPECT_EQ(Vector2(close->localPosition().x, close->localPosition().y),
+                  Vector2(area.x + area.width - 5, area.y + area.height - 5));
+        EXPECT_EQ(Vector2(label->localPosition().x, label->localPosition().y),
+                  Vector2(area.x + area.width / 2, area.y + area.height / 2 + 10));
+        EXPECT_EQ(frame->anchoredPosition(), Vector2(0, 0));
+        EXPECT_EQ(Vector2(mark->localPosition().x, mark->localPosition().y),
+                  Vector2(inner.x + 2, inner.y + 3));
+        EXPECT_EQ(close->anchoredPosition(), Vector2(-5, -5));
+        Destroy(&canvas->gameObject());
+    }
+}
+
 TEST_F(RectTransformTest, WithoutAParentRectTheAnchoredPositionIsTheLocalOne) {
     RectTransform* root = MakeRect("root");
     root->SetAnchors(Vector2(0, 0), Vector2(1, 1));

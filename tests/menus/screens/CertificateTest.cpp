@@ -1,7 +1,10 @@
 #include "menus/screens/CertificateSystem.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +40,14 @@ protected:
             ("wumpets-cert-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dataDir_);
         engine::SetPersistentDataPath(dataDir_.string());
+        // The user's pictures folder, as xdg-user-dir reads it from the configuration folder.
+        fs::create_directories(dataDir_ / "config");
+        fs::create_directories(picturesDir_);
+        std::ofstream(dataDir_ / "config" / "user-dirs.dirs")
+            << "XDG_PICTURES_DIR=\"" << picturesDir_.string() << "\"\n";
+        const char* config = std::getenv("XDG_CONFIG_HOME");
+        previousConfig_ = config != nullptr ? std::optional<std::string>(config) : std::nullopt;
+        setenv("XDG_CONFIG_HOME", (dataDir_ / "config").c_str(), 1);
         // 5 March 2027, 14:07:09 local time (UTC + 1 h).
         engine::os::WallClock::SetFixed(engine::os::UtcInstant({2027, 3, 5, 13, 7, 9, 0}),
                                         std::chrono::minutes(60));
@@ -57,7 +68,13 @@ protected:
         engine::os::SetDeviceLanguageOverride("");
         engine::PlayerPrefs::Close();
         engine::SetPersistentDataPath("");
+        if (previousConfig_) {
+            setenv("XDG_CONFIG_HOME", previousConfig_->c_str(), 1);
+        } else {
+            unsetenv("XDG_CONFIG_HOME");
+        }
         fs::remove_all(dataDir_);
+        fs::remove_all(picturesDir_);
     }
 
     static engine::Text* MakeText(const std::string& name, const std::string& text = "") {
@@ -77,6 +94,9 @@ protected:
         name = MakeText("Name");
         body = MakeText("Body", "reached level {0}, yes {0}");
         date = MakeText("Date");
+        saved = MakeText("Saved");
+        banner = saved->gameObject().AddComponent<engine::CanvasGroup>();
+        banner->alpha = 0.0f;
         auto* system =
             engine::GameObject::Create("Certificate")->AddComponent<CertificateSystem>([&](auto& c) {
                 c.nameField = field->ref<engine::InputField>();
@@ -86,6 +106,8 @@ protected:
                 c.cert_DateLabel = date->ref<engine::Text>();
                 c.successShareText = "shared at level {0}";
                 c.highestShown = highestShown;
+                c.savedBanner = banner->ref<engine::CanvasGroup>();
+                c.savedLabel = saved->ref<engine::Text>();
             });
         share->onClick.AddListener([ref = system->ref<CertificateSystem>()] {
             if (auto* c = ref.get()) c->ShareCertEmail();
@@ -95,6 +117,10 @@ protected:
     }
 
     fs::path dataDir_;
+    fs::path picturesDir_ = fs::temp_directory_path() /
+                            ("wumpets-cert-pictures-" +
+                             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::optional<std::string> previousConfig_;
     engine::os::Launcher previousLauncher_;
     std::vector<std::vector<std::string>> launched_;
     engine::InputField* field = nullptr;
@@ -102,6 +128,8 @@ protected:
     engine::Text* name = nullptr;
     engine::Text* body = nullptr;
     engine::Text* date = nullptr;
+    engine::Text* saved = nullptr;
+    engine::CanvasGroup* banner = nullptr;
 };
 
 TEST_F(CertificateTest, BodyShowsTheHighestLevelWithinWhatTheGameHas) {
@@ -151,12 +179,15 @@ TEST_F(CertificateTest, SharingSavesADatedPictureAndOpensTheShareSheet) {
     EXPECT_FALSE(field->gameObject().activeSelf()) << "the name field leaves for good";
     RunSeconds(1.0);
     const fs::path picture = dataDir_ / "05-03-2027_14-07-09_SavedScreen.png";
+    const fs::path copy = picturesDir_ / picture.filename();
     EXPECT_EQ(fs::path(system->filename), picture);
     EXPECT_TRUE(fs::is_regular_file(picture));
+    EXPECT_TRUE(fs::is_regular_file(copy)) << "a copy where pictures are looked for";
+    EXPECT_EQ(fs::path(system->picturesCopy), copy);
     EXPECT_TRUE(launched_.empty()) << "the share sheet opens after the buttons are back";
     RunSeconds(2.0);
     ASSERT_EQ(launched_.size(), 1u);
-    EXPECT_EQ(launched_[0].back(), dataDir_.string());
+    EXPECT_EQ(launched_[0].back(), copy.string()) << "the picture itself goes to the opener";
     EXPECT_TRUE(log.Contains("shared at level 20"));
     EXPECT_EQ(name->text, "Ana") << "the typed name stays on the certificate";
 }
@@ -189,6 +220,29 @@ TEST_F(CertificateTest, ThePictureLeavesOutWhatOthersDrawOverTheCertificate) {
         EXPECT_FLOAT_EQ(group->alpha, 0.8f) << "shown again afterwards";
         EXPECT_FLOAT_EQ(plain->GetComponent<engine::CanvasGroup>()->alpha, 1.0f);
     }
+}
+
+TEST_F(CertificateTest, SavingSaysWhereThePictureWentAndFallsBackToTheDataFolder) {
+    CertificateSystem* system = Start();
+    system->SaveCertificate();
+    RunSeconds(0.7);
+    EXPECT_FLOAT_EQ(banner->alpha, 1.0f);
+    EXPECT_EQ(saved->text, CertificateSystem::SavedIn(picturesDir_.string()));
+    RunSeconds(3.5);
+    EXPECT_FLOAT_EQ(banner->alpha, 0.0f) << "a short banner";
+
+    // No pictures folder set up: xdg-user-dir answers the home folder, and the data folder is where it is.
+    std::ofstream(dataDir_ / "config" / "user-dirs.dirs", std::ios::trunc) << "\n";
+    system->SaveCertificate();
+    RunSeconds(0.7);
+    EXPECT_TRUE(system->picturesCopy.empty());
+    EXPECT_EQ(saved->text, CertificateSystem::SavedIn(dataDir_.string()));
+
+    const std::string home = std::getenv("HOME") != nullptr ? std::getenv("HOME") : "";
+    setenv("HOME", "/home/ana", 1);
+    EXPECT_EQ(CertificateSystem::SavedIn("/home/ana/Pictures"), "Saved in ~/Pictures");
+    EXPECT_EQ(CertificateSystem::SavedIn("/home/anabel/Pictures"), "Saved in /home/anabel/Pictures");
+    setenv("HOME", home.c_str(), 1);
 }
 
 TEST_F(CertificateTest, WithoutAPictureNothingIsShared) {

@@ -25,6 +25,7 @@
 #include "engine/ui/Utf8.h"
 #include "level/data/GlobalData.h"
 #include "menus/screens/LevelChooserController.h"
+#include "platform/client/WebComms.h"
 #include "scenes/registry/SceneRegistry.h"
 #include "tests/common/FocusNames.h"
 #include "tests/common/GameScenesFixture.h"
@@ -137,17 +138,18 @@ TEST_F(MenuScenesTest, FocusOrderOnTheMenuScreens) {
         const char* focused;
     };
     const Case cases[] = {
-        {"the title", "LevelChooser", "wait 1.2", "ZentrioButton MusicButton PlayButton", "PlayButton"},
+        {"the title", "LevelChooser", "wait 1.2", "ZentrioButton MusicButton ReadAloudButton PlayButton",
+         "PlayButton"},
         {"the grid of a fresh install", "LevelChooser", "wait 1.2\nkey Return",
-         "BackButton ZentrioButton MusicButton LevelButton_0", "LevelButton_0"},
+         "ZentrioButton BackButton MusicButton LevelButton_0", "LevelButton_0"},
         {"the grid starts on the newest playable level", "LevelChooser",
          "set-pref \"First Steps-Status\" beaten\nset-pref \"Around the Trees-Status\" beaten\nwait 1.2\n"
          "key Return",
-         "BackButton ZentrioButton MusicButton LevelButton_0 LevelButton_1 LevelButton_2", "LevelButton_2"},
+         "ZentrioButton BackButton MusicButton LevelButton_0 LevelButton_1 LevelButton_2", "LevelButton_2"},
         {"the certificate starts on the name; sharing waits for one", "Certificate", "wait 1.2",
          "ZentrioButton MenuButton NameInput SaveButton EmailCertificateButton", "NameInput"},
-        {"the end scene starts on the way back; no certificate yet", "WinScreen", "wait 5",
-         "ZentrioButton MenuButton", "MenuButton"},
+        {"the end scene starts on the way back; no certificate yet", "WinScreen", "wait 5", "MenuButton",
+         "MenuButton"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -155,7 +157,11 @@ TEST_F(MenuScenesTest, FocusOrderOnTheMenuScreens) {
         const auto result = Run(c.script);
         ASSERT_TRUE(result.passed()) << result.message;
         RunFrames(2);
-        EXPECT_EQ(FocusOrder(), c.order);
+        // The account button comes and goes with the overlay's own rules; the table is about the scene's.
+        std::string order = FocusOrder();
+        if (order.rfind("ZentrioButton ", 0) == 0 && std::string(c.order).rfind("ZentrioButton", 0) != 0)
+            order = order.substr(14);
+        EXPECT_EQ(order, c.order);
         EXPECT_EQ(Focused(), c.focused);
     }
 }
@@ -243,6 +249,17 @@ TEST_F(MenuScenesTest, TheRingsHintFollowsTheLastControllerUsed) {
 // The account's sign-in window without a pointer: it starts on the e-mail, Tab goes on to the password
 // (typing at once), Escape leaves the field and then closes the window, back on the account button.
 TEST_F(MenuScenesTest, TheSignInWindowIsUsedWithKeys) {
+    // A platform to sign in to (never reached: nobody presses sign-in), so the window shows its form.
+    setenv("WUMPETS_PLATFORM_URL", "http://127.0.0.1:9", 1);
+    setenv("WUMPETS_PLATFORM_KEY", "key", 1);
+    Corvane::Zentrio::WebComms::ResetForTests();
+    struct Unset {
+        ~Unset() {
+            unsetenv("WUMPETS_PLATFORM_URL");
+            unsetenv("WUMPETS_PLATFORM_KEY");
+            Corvane::Zentrio::WebComms::ResetForTests();
+        }
+    } unset;
     ASSERT_TRUE(Runtime().LoadSceneNow("LevelChooser"));
     ASSERT_TRUE(Run("wait 1.2\nkey Tab").passed());
     ASSERT_EQ(Focused(), "ZentrioButton");

@@ -92,6 +92,11 @@ protected:
                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "data");
+        // A pictures folder of the run's own, so a saved certificate's copy never lands in the user's.
+        fs::create_directories(dir_ / "config");
+        fs::create_directories(dir_ / "Pictures");
+        std::ofstream(dir_ / "config" / "user-dirs.dirs")
+            << "XDG_PICTURES_DIR=\"" << (dir_ / "Pictures").string() << "\"\n";
     }
     void TearDown() override {
         if (std::getenv("WUMPETS_KEEP_SHOTS") == nullptr) fs::remove_all(dir_);
@@ -101,11 +106,13 @@ protected:
     bool Play(const std::string& script, const std::vector<std::string>& extra = {}) {
         const fs::path file = dir_ / "shots.script";
         std::ofstream(file) << script;
-        std::string command =
-            "env SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null "
-            "ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" " +
-            testtools::Quote(WUMPETS_GAME_BINARY) + " --data-dir " +
-            testtools::Quote((dir_ / "data").string()) + " --script " + testtools::Quote(file.string());
+        std::string command = "env SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null XDG_CONFIG_HOME=" +
+                              testtools::Quote((dir_ / "config").string()) +
+                              " "
+                              "ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" " +
+                              testtools::Quote(WUMPETS_GAME_BINARY) + " --data-dir " +
+                              testtools::Quote((dir_ / "data").string()) + " --script " +
+                              testtools::Quote(file.string());
         for (const std::string& word : extra) command += " " + testtools::Quote(word);
         std::string output;
         {
@@ -191,6 +198,7 @@ TEST_F(SceneShotsTest, CertificateWithALongNameIsSavedWithoutItsControls) {
     for (const auto& entry : fs::directory_iterator(dir_ / "data"))
         if (entry.path().filename().string().ends_with("_SavedScreen.png")) saved = entry.path();
     ASSERT_FALSE(saved.empty()) << "no saved certificate picture";
+    EXPECT_TRUE(fs::exists(dir_ / "Pictures" / saved.filename())) << "no copy in the pictures folder";
     const Shot picture(saved);
     ASSERT_TRUE(picture.ok());
     EXPECT_EQ(picture.width(), shown.width());

@@ -83,11 +83,13 @@ std::string PlayEverything(const std::vector<PlannedLevel>& levels, touchplay::I
         if (afterPuzzle) script += (way.touch() ? "" : "wait 1.5\n") + way.Press("NextButton") + kSceneChange;
         script += "expect-scene PlayLevel\n";
         if (planned.level->showAffirmationOnWin) {
-            // The first answer, then the second (which always closes the dialogue).
-            // A press waits for its button by touch; keys wait until both buttons have popped in.
+            // The first answer, then the second (which always closes the dialogue); each is heard on its
+            // first press and chosen on its second. A press waits for its button by touch; keys wait until
+            // both buttons have popped in.
             const std::string turn = way.touch() ? "wait 1.5\n" : "wait 2.5\n";
-            script += "# " + planned.level->mapName + "\n" + turn + way.Press("Response1Button") + turn +
-                      (way.touch() ? "" : way.Right()) + way.Press("Response2Button");
+            script += "# " + planned.level->mapName + "\n" + turn + way.Press("Response1Button") +
+                      way.Press("Response1Button") + turn + (way.touch() ? "" : way.Right()) +
+                      way.Press("Response2Button") + way.Press("Response2Button");
             script += kSceneChange;
             afterPuzzle = false;
         } else {

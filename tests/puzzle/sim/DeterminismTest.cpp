@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "SimFixture.h"
+#include "WholeState.h"
 #include "engine/core/Log.h"
 #include "puzzle/sim/WumpetControllerForLevel.h"
 
@@ -29,15 +30,8 @@ level::LevelData BusyLevel() {
          {4, 0, "W W W S W dW E"}});
 }
 
-std::vector<std::string> Replay(WumpetControllerForLevel& sim, int steps) {
-    std::vector<std::string> lines;
-    sim.Reset();
-    lines.push_back(Snapshot(sim));
-    for (int i = 0; i < steps; ++i) {
-        sim.DoStep();
-        lines.push_back(Snapshot(sim));
-    }
-    return lines;
+std::vector<std::string> Replay(WumpetControllerForLevel& sim, size_t steps) {
+    return DescribeRun(sim, steps, [](const WumpetControllerForLevel& world) { return Snapshot(world); });
 }
 
 TEST(Determinism, ReplayingALevelGivesTheSameStatesStepByStep) {

@@ -1,17 +1,24 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <map>
+#include <vector>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/resources/Resources.h"
 #include "engine/script/ScriptRunner.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/CanvasGroup.h"
 #include "level/data/GlobalData.h"
+#include "level/gen/LevelLoader.h"
 #include "level/play/GameManager.h"
 #include "level/play/Hints.h"
+#include "level/play/SeeThroughScenery.h"
 #include "level/tiles/MapTileMono.h"
 #include "menus/frame/FaderPanel.h"
 #include "menus/frame/MusicCoordinator.h"
@@ -501,19 +508,73 @@ TEST_F(PlayLevelTest, AScriptWinsALevelWhoseStoredProgramsWinIt) {
     EXPECT_TRUE(result.passed()) << result.message;
 }
 
+// An answer is heard on its first tap and chosen on its second.
 TEST_F(PlayLevelTest, AScriptAnswersBothTurnsOfADialogue) {
     Start(Dialogue("Scene 8 - Scripted Talk"));
     const auto result = engine::script::RunScript(Runtime(),
                                                   "wait 2\n"
                                                   "expect-text Hello!\n"
                                                   "press Response2Button\n"
+                                                  "press Response2Button\n"
                                                   "wait 1.5\n"
                                                   "expect-text Oh\n"
+                                                  "press Response2Button\n"
                                                   "press Response2Button\n"
                                                   "wait 1.5\n"
                                                   "expect-scene LevelChooser\n",
                                                   "talk");
     EXPECT_TRUE(result.passed()) << result.message;
+}
+
+}  // namespace
+}  // namespace scenes::playlevel::testing
+
+namespace scenes::playlevel::testing {
+namespace {
+
+// Over whatever the levels folder holds, from the camera each level starts with: the portals and the cells
+// a path or a drop marker may be drawn on that a tree or a portal stands in front of are found, and once
+// they show something, what stands in front of them is seen through.
+TEST_F(PlayLevelTest, NothingImportantStaysHiddenBehindScenery) {
+    const auto levels = engine::Resources::LoadAll<level::LevelData>("MapFiles");
+    ASSERT_FALSE(levels.empty());
+    std::map<std::string, std::vector<std::array<int32_t, 2>>> found;
+    for (const auto& record : levels) {
+        if (record->showAffirmationOnWin) continue;
+        SCOPED_TRACE(record->mapName);
+        level::GlobalData::mapSelectedInMenu = record->mapName;
+        ASSERT_TRUE(Runtime().LoadSceneNow("PlayLevel"));
+        RunSeconds(3.5);
+        level::GameManager& manager = Manager();
+        auto* sight = manager.GetComponent<level::SeeThroughScenery>();
+        ASSERT_NE(sight, nullptr);
+        // Everything solid, as the level would look without the fading.
+        sight->SetEnabled(false);
+        for (auto* picture :
+             manager.levelLoader->levelBase->gameObject().GetComponentsInChildren<engine::SpriteRenderer>())
+            picture->color.a = 1.0f;
+        const auto hidden = sight->HiddenCells(true);
+        found[record->mapName] = hidden;
+        // Each of them painted as a path would be.
+        for (const auto& [x, y] : hidden)
+            manager.GetMapTile({x, y})->SetProgrammingOverlay(
+                {},
+                {engine::Color::white, engine::Color::white, engine::Color::white, engine::Color::white,
+                 engine::Color::white},
+                0.0f);
+        sight->SetEnabled(true);
+        RunSeconds(0.5);
+        EXPECT_TRUE(sight->HiddenCells(false).empty());
+    }
+    // The levels where children lost sight of things: a portal behind a tree on "Around the Trees", the
+    // front row of trees on "Safe Steps", the split branch behind the portal on "Two Ways".
+    auto has = [&](const std::string& level, std::array<int32_t, 2> cell) {
+        const auto& cells = found[level];
+        return std::find(cells.begin(), cells.end(), cell) != cells.end();
+    };
+    EXPECT_TRUE(has("Around the Trees", {2, 3}));
+    EXPECT_FALSE(found["Safe Steps"].empty());
+    EXPECT_TRUE(has("Two Ways", {1, 3}));
 }
 
 }  // namespace

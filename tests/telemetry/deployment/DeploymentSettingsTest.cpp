@@ -22,7 +22,8 @@ namespace fs = std::filesystem;
 
 const char* const kVariables[] = {
     "WUMPETS_TELEMETRY_ENDPOINT", "WUMPETS_TELEMETRY_KEY", "WUMPETS_PLATFORM_URL",
-    "WUMPETS_PLATFORM_KEY",       "WUMPETS_GAME_ID",       "WUMPETS_PROFILE_SITE"};
+    "WUMPETS_PLATFORM_KEY",       "WUMPETS_GAME_ID",       "WUMPETS_PROFILE_SITE",
+    "WUMPETS_PLATFORM_GAME_ID"};
 
 class DeploymentSettingsTest : public ::testing::Test {
 protected:
@@ -48,7 +49,7 @@ protected:
 const char* const kFullFile =
     R"({"telemetryEndpoint": "http://127.0.0.1:1/telemetry", "telemetryApiKey": "tk-secret",
   "platformBaseUrl": "http://127.0.0.1:1", "platformApiKey": "pk-secret", "gameId": "wumpets",
-  "profileSite": "http://127.0.0.1:1/profile", "unknownMember": 3})";
+  "profileSite": "http://127.0.0.1:1/profile", "platformGameId": "corvanegames.demo", "unknownMember": 3})";
 
 TEST_F(DeploymentSettingsTest, FileMembersThenNonEmptyVariablesWin) {
     struct Case {
@@ -59,15 +60,15 @@ TEST_F(DeploymentSettingsTest, FileMembersThenNonEmptyVariablesWin) {
         bool logsOneLine;
     };
     const DeploymentSettings full{
-        "http://127.0.0.1:1/telemetry", "tk-secret", "http://127.0.0.1:1", "pk-secret", "wumpets",
-        "http://127.0.0.1:1/profile"};
+        "http://127.0.0.1:1/telemetry", "tk-secret",        "http://127.0.0.1:1", "pk-secret", "wumpets",
+        "http://127.0.0.1:1/profile",   "corvanegames.demo"};
     const Case cases[] = {
         {"no file, no variables", std::nullopt, {}, {}, false},
         {"the whole file", kFullFile, {}, full, false},
         {"some members, the rest empty",
          R"({"gameId": "g", "telemetryApiKey": "k", "profileSite": null})",
          {},
-         {"", "k", "", "", "g", ""},
+         {"", "k", "", "", "g", "", ""},
          false},
         {"every variable over the file",
          kFullFile,
@@ -76,8 +77,9 @@ TEST_F(DeploymentSettingsTest, FileMembersThenNonEmptyVariablesWin) {
           {"WUMPETS_PLATFORM_URL", "u2"},
           {"WUMPETS_PLATFORM_KEY", "p2"},
           {"WUMPETS_GAME_ID", "g2"},
-          {"WUMPETS_PROFILE_SITE", "s2"}},
-         {"e2", "k2", "u2", "p2", "g2", "s2"},
+          {"WUMPETS_PROFILE_SITE", "s2"},
+          {"WUMPETS_PLATFORM_GAME_ID", "pg2"}},
+         {"e2", "k2", "u2", "p2", "g2", "s2", "pg2"},
          false},
         {"an empty variable does not clear the file's value",
          kFullFile,
@@ -87,12 +89,12 @@ TEST_F(DeploymentSettingsTest, FileMembersThenNonEmptyVariablesWin) {
         {"variables without a file",
          std::nullopt,
          {{"WUMPETS_PLATFORM_KEY", "p3"}},
-         {"", "", "", "p3", "", ""},
+         {"", "", "", "p3", "", "", ""},
          false},
         {"not JSON counts as absent",
          R"({"telemetryApiKey": "tk-secret",)",
          {{"WUMPETS_GAME_ID", "g4"}},
-         {"", "", "", "", "g4", ""},
+         {"", "", "", "", "g4", "", ""},
          true},
         {"not an object counts as absent", R"(["tk-secret"])", {}, {}, true},
         {"a member of the wrong kind spoils the whole file",
@@ -117,6 +119,7 @@ TEST_F(DeploymentSettingsTest, FileMembersThenNonEmptyVariablesWin) {
         EXPECT_EQ(got.platformApiKey, c.expected.platformApiKey);
         EXPECT_EQ(got.gameId, c.expected.gameId);
         EXPECT_EQ(got.profileSite, c.expected.profileSite);
+        EXPECT_EQ(got.platformGameId, c.expected.platformGameId);
         EXPECT_EQ(log.Lines().size(), c.logsOneLine ? 1u : 0u);
         EXPECT_FALSE(log.Contains("secret"));
         EXPECT_FALSE(log.Contains("12345"));

@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/net/HttpPumpHook.h"
+#include "engine/net/HttpRequest.h"
 #include "telemetry/recording/EventRecorderExample.h"
 #include "telemetry/runtime/EventRecorderStorage.h"
 #include "tests/common/DevServer.h"
@@ -104,6 +105,42 @@ TEST_F(PosterTest, ABacklogOfTwoEventsIsOneBodyThenTheFileIsEmpty) {
     EXPECT_THAT(Delivered(), ElementsAre(1, 2));
     EXPECT_EQ(ReadFile(EventRecorderStorage::GetBacklogFilePath(userA)), "");
     EXPECT_FALSE(EventPoster::WaitingForPost());
+}
+
+// A kill after the endpoint took a post but before its answer emptied the backlog: the next start posts the
+// same body under the same key, the endpoint keeps it once, and events written meanwhile go in the next post.
+TEST_F(PosterTest, APostWhoseAnswerWasLostIsSentAgainAsItWasAndKeptOnce) {
+    const std::string accepted = (dataDir_ / "accepted.jsonl").string();
+    testtools::DevServer& server = Serve({"--accepted", accepted});
+    Store(userA, {1, 2});
+    EventRecorderStorage::BacklogSnapshot inFlight;
+    ASSERT_TRUE(EventRecorderStorage::TryGetPostingSnapshot(userA, inFlight));
+    const std::string body = EventPoster::GetFormattedBacklogPostData(userA, inFlight.arrayText);
+    const std::string key = EventPoster::IdempotencyKey(body);
+    ASSERT_EQ(key.size(), 32u);
+    EXPECT_EQ(EventPoster::IdempotencyKey(body), key);
+    EXPECT_NE(EventPoster::IdempotencyKey(body + " "), key);
+    auto taken = engine::net::HttpRequest::Post(
+        server.Url("/telemetry"), body,
+        {{"x-api-key", "tk"}, {"Content-Type", "application/json"}, {"Idempotency-Key", key}});
+    ASSERT_TRUE(RunUntil([&] { return taken->isDone(); }));
+    ASSERT_EQ(taken->responseCode(), 200);
+    Store(userA, {3});
+
+    Run(EventPoster::PostBacklogRoutine(userA));
+    Run(EventPoster::PostBacklogRoutine(userA));
+    const auto lines = testtools::RecordLines(record_);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(nlohmann::json::parse(lines[1])["body"], body);
+    EXPECT_EQ(nlohmann::json::parse(lines[1])["headers"]["idempotency-key"], key);
+    std::vector<int> kept;
+    for (const auto& line : testtools::RecordLines(accepted)) {
+        const nlohmann::json post = nlohmann::json::parse(line);
+        for (const auto& item : post["payload_items"]) kept.push_back(item["eventData"]["exampleInt"]);
+    }
+    EXPECT_THAT(kept, ElementsAre(1, 2, 3));
+    EXPECT_EQ(ReadFile(EventRecorderStorage::GetBacklogFilePath(userA)), "");
+    EXPECT_FALSE(std::filesystem::exists(EventRecorderStorage::GetBacklogFilePath(userA) + ".posting"));
 }
 
 TEST_F(PosterTest, ThePermanentLogIsPostedWithItsFlagAndKept) {

@@ -37,7 +37,8 @@ int Wait(pid_t pid) {
 }
 
 // A driver records and posts events and is killed at a random moment, again and again; a last run posts
-// what was left. Every event whose backlog write finished must arrive; repeats are counted.
+// what was left. Every event whose backlog write finished must be kept by the endpoint, and none twice: a
+// post repeated after a kill carries the same body and key, and the endpoint keeps it once.
 TEST(KillTest, EventsSurviveKillsAndArriveOnce) {
     const int runs = std::getenv("WUMPETS_KILL_RUNS") ? std::atoi(std::getenv("WUMPETS_KILL_RUNS")) : 100;
     const fs::path dir = fs::temp_directory_path() / ("wumpets-kill-" + std::to_string(::getpid()));
@@ -45,7 +46,8 @@ TEST(KillTest, EventsSurviveKillsAndArriveOnce) {
     fs::create_directories(dir / "data");
     const std::string record = (dir / "record.jsonl").string();
     const std::string ledger = (dir / "ledger.txt").string();
-    testtools::DevServer server({"--telemetry-key", "tk", "--record", record});
+    const std::string accepted = (dir / "accepted.jsonl").string();
+    testtools::DevServer server({"--telemetry-key", "tk", "--record", record, "--accepted", accepted});
     ASSERT_TRUE(server.ok());
 
     std::mt19937 random(20261224);
@@ -72,12 +74,10 @@ TEST(KillTest, EventsSurviveKillsAndArriveOnce) {
         if (!line.empty()) written.insert(std::atol(line.c_str()));
     }
     std::map<long, int> arrived;
-    int posts = 0;
-    int repeatedPosts = 0;  // posts carrying an event that had arrived before
-    for (const auto& line : testtools::RecordLines(record)) {
-        const auto request = nlohmann::json::parse(line);
-        const auto body = nlohmann::json::parse(request["body"].get<std::string>());
-        ++posts;
+    const int posts = static_cast<int>(testtools::RecordLines(record).size());
+    int repeatedPosts = 0;  // posts kept although they carried an event kept before
+    for (const auto& line : testtools::RecordLines(accepted)) {
+        const auto body = nlohmann::json::parse(line);
         bool repeat = false;
         for (const auto& item : body["payload_items"])
             repeat = ++arrived[item["eventData"]["exampleInt"].get<long>()] > 1 || repeat;
@@ -90,8 +90,7 @@ TEST(KillTest, EventsSurviveKillsAndArriveOnce) {
 
     std::cout << "kill test: " << runs << " runs, " << killed << " killed, " << written.size()
               << " events written, " << arrived.size() << " arrived in " << posts << " posts, " << lost
-              << " lost, " << twice << " arrived more than once (in " << repeatedPosts
-              << " repeated posts)\n";
+              << " lost, " << twice << " kept more than once (in " << repeatedPosts << " repeated posts)\n";
     RecordProperty("killed", killed);
     RecordProperty("written", static_cast<int>(written.size()));
     RecordProperty("lost", lost);
@@ -100,10 +99,8 @@ TEST(KillTest, EventsSurviveKillsAndArriveOnce) {
     EXPECT_EQ(killed, runs);
     EXPECT_GT(written.size(), 0u);
     EXPECT_EQ(lost, 0);
-    // Only a post in flight when the driver died can come again: the endpoint may have taken it while the
-    // answer never emptied the backlog. One user posts one backlog at a time, so each kill repeats at most
-    // one post; a repeat from a live process (two routines sending the same events) would break this.
-    EXPECT_LE(repeatedPosts, killed);
+    EXPECT_EQ(twice, 0);
+    EXPECT_EQ(repeatedPosts, 0);
     fs::remove_all(dir);
 }
 
