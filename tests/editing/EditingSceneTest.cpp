@@ -439,11 +439,8 @@ TEST_F(EditingSceneTest, EscapeClosesEachPanel) {
          [this] {
              manager->affirmationUI->ShowAffirmation("Hi", "A", "B", "One", "Two", "Three", "Four", true);
          },
-         // With voices an answer is heard on its first press and chosen on its second.
-         menus::ReadAloud::ReadsAsShown()
-             ? "wait 2.5\nkey Return\nkey Return\nwait 2.5\nkey Return\nkey Return\nwait 0.6"
-             : "wait 2.5\nkey Return\nwait 2.5\nkey Return\nwait 0.6",
-         "AffirmationUI/WholeShebang/ConfirmBox", "selected none; cursor 0,0; A: 0,0 end -; menus: none"},
+         "wait 2.5\n{answer}wait 2.5\n{answer}wait 0.6", "AffirmationUI/WholeShebang/ConfirmBox",
+         "selected none; cursor 0,0; A: 0,0 end -; menus: none"},
         {"a selection, deselected",
          {},
          "key Return",
@@ -457,7 +454,13 @@ TEST_F(EditingSceneTest, EscapeClosesEachPanel) {
         SCOPED_TRACE(c.name);
         Load();
         if (c.before) c.before();
-        Run(c.script);
+        // With voices (known once the level runs) an answer is heard on its first press, chosen on its
+        // second.
+        std::string script = c.script;
+        const char* answer = menus::ReadAloud::ReadsAsShown() ? "key Return\nkey Return\n" : "key Return\n";
+        for (auto at = script.find("{answer}"); at != std::string::npos; at = script.find("{answer}"))
+            script.replace(at, 8, answer);
+        Run(script);
         const bool pad = std::string(c.script).find("pad") != std::string::npos;
         const std::string panel = c.panel != nullptr ? c.panel : "";
         const bool box = panel.find("ConfirmBox") != std::string::npos;
