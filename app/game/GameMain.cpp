@@ -21,6 +21,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
+#include "engine/i18n/Translation.h"
 #include "engine/net/HttpPumpHook.h"
 #include "engine/os/ScreenCapture.h"
 #include "engine/render/Screen.h"
@@ -170,6 +171,7 @@ int RunGame(const std::vector<std::string>& arguments) {
     PictureStreaming pictures(runtime, window != nullptr);
 
     InstallGameResources(assetsRoot);
+    engine::i18n::StartLanguage();
     // The settings' last good copy is at most one scene old.
     runtime.sceneLoaded().AddListener([](engine::Scene&) { engine::PlayerPrefs::KeepGoodCopy(); });
 

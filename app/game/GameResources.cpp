@@ -6,6 +6,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/openal/ClipDecoder.h"
 #include "engine/core/Log.h"
+#include "engine/i18n/Translation.h"
 #include "engine/resources/ResourceFiles.h"
 #include "level/data/LevelData.h"
 #include "level/data/LevelFile.h"
@@ -29,6 +30,7 @@ void InstallGameResources(const std::filesystem::path& root) {
         "Audio", {".ogg", ".wav"}, [](const std::filesystem::path& file, const std::string& path) {
             return engine::audio::openal::LoadClip(file.string(), path);
         });
+    engine::i18n::RegisterCatalogFiles();
     engine::ResourceFiles::Install(root);
 }
 

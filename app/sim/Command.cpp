@@ -4,6 +4,8 @@
 #include <string_view>
 #include <utility>
 
+#include "puzzle/solver/Solver.h"
+
 namespace simcli {
 
 using Assets::Scripts::WumpetCommon::ThingTypes::ProgramDirection;
@@ -28,103 +30,48 @@ bool ParseCount(std::string_view text, int32_t& value) {
     return ParseInt(text, value) && value >= 0;
 }
 
-bool ParseDirection(std::string_view text, ProgramDirection& direction) {
-    static constexpr std::pair<std::string_view, ProgramDirection> kNames[] = {
-        {"north", ProgramDirection::MoveNorth},
-        {"south", ProgramDirection::MoveSouth},
-        {"east", ProgramDirection::MoveEast},
-        {"west", ProgramDirection::MoveWest}};
-    for (const auto& [name, value] : kNames) {
-        if (text == name) {
-            direction = value;
-            return true;
-        }
-    }
-    return false;
-}
-
-bool ParseStepType(std::string_view text, ProgramStepType& type) {
-    static constexpr std::pair<std::string_view, ProgramStepType> kNames[] = {
-        {"Direction", ProgramStepType::Direction},
-        {"Drop", ProgramStepType::Drop},
-        {"Stop", ProgramStepType::Stop},
-        {"Split", ProgramStepType::Split},
-        {"Terminal", ProgramStepType::Terminal}};
-    for (const auto& [name, value] : kNames) {
-        if (text == name) {
-            type = value;
-            return true;
-        }
-    }
-    return false;
-}
-
-bool ParseLikes(std::string_view list, EditOp& op) {
-    if (list.empty()) return false;
-    while (true) {
-        const auto comma = list.find(',');
-        const std::string_view item = list.substr(0, comma);
-        const auto equals = item.find('=');
-        if (equals == std::string_view::npos) return false;
-        const std::string_view key = item.substr(0, equals);
-        const std::string_view value = item.substr(equals + 1);
-        if (value != "0" && value != "1") return false;
-        std::optional<bool>* target = key == "rocks"  ? &op.likesRocks
-                                      : key == "lost" ? &op.likesTheLost
-                                      : key == "fire" ? &op.likesFire
-                                                      : nullptr;
-        if (target == nullptr || target->has_value()) return false;
-        *target = value == "1";
-        if (comma == std::string_view::npos) return true;
-        list.remove_prefix(comma + 1);
-    }
-}
-
-// "verb@X,Y" with the verb checked by the caller.
-bool SplitAt(std::string_view text, std::string_view& verb, int32_t& x, int32_t& y) {
-    const auto at = text.find('@');
-    if (at == std::string_view::npos) return false;
-    verb = text.substr(0, at);
-    return ParseCell(text.substr(at + 1), x, y);
-}
-
 }  // namespace
 
 const char* Usage() {
     return "usage: wumpets-sim run LEVEL.json [--steps N] | edit LEVEL.json --wumpet X,Y [OP ...] "
            "[--wumpet X,Y [OP ...] ...] [--run N] | check LEVEL.json... | "
-           "solve LEVEL.json [--max-steps N] [--time-limit S]";
+           "solve LEVEL.json [--max-steps N] [--time-limit S] [--keep X,Y=OP,OP,... ...]";
 }
 
 bool ParseEditOp(const std::string& text, EditOp& op, std::string& error) {
     op = EditOp{};
     op.text = text;
-    const std::string_view view(text);
-    bool ok = false;
-    std::string_view verb;
-    if (view == "clear") {
-        op.kind = EditOp::Kind::Clear;
-        ok = true;
-    } else if (view.starts_with("move:")) {
-        op.kind = EditOp::Kind::Move;
-        ok = ParseDirection(view.substr(5), op.direction);
-    } else if (view.starts_with("type:")) {
-        op.kind = EditOp::Kind::Type;
-        ok = SplitAt(view.substr(5), verb, op.x, op.y) && ParseStepType(verb, op.type);
-    } else if (view.starts_with("likes:")) {
-        op.kind = EditOp::Kind::Likes;
-        ok = ParseLikes(view.substr(6), op);
-    } else if (SplitAt(view, verb, op.x, op.y)) {
-        if (verb == "swap") {
+    // One reader of the edit syntax, the solver's, which also reads what --keep is given.
+    solver::EditOp parsed;
+    if (!solver::EditOp::Parse(text, parsed, error)) return false;
+    op.x = parsed.x;
+    op.y = parsed.y;
+    op.direction = parsed.direction;
+    op.type = parsed.type;
+    switch (parsed.kind) {
+        case solver::EditOp::Kind::Move:
+            op.kind = EditOp::Kind::Move;
+            break;
+        case solver::EditOp::Kind::Type:
+            op.kind = EditOp::Kind::Type;
+            break;
+        case solver::EditOp::Kind::Swap:
             op.kind = EditOp::Kind::Swap;
-            ok = true;
-        } else if (verb == "cursor") {
+            break;
+        case solver::EditOp::Kind::Cursor:
             op.kind = EditOp::Kind::Cursor;
-            ok = true;
-        }
+            break;
+        case solver::EditOp::Kind::Clear:
+            op.kind = EditOp::Kind::Clear;
+            break;
+        case solver::EditOp::Kind::Likes:
+            op.kind = EditOp::Kind::Likes;
+            if (parsed.namesRocks) op.likesRocks = parsed.likesRocks;
+            if (parsed.namesTheLost) op.likesTheLost = parsed.likesTheLost;
+            if (parsed.namesFire) op.likesFire = parsed.likesFire;
+            break;
     }
-    if (!ok) error = "unknown edit operation '" + text + "'";
-    return ok;
+    return true;
 }
 
 bool ParseCommand(const std::vector<std::string>& args, Command& command, std::string& error) {

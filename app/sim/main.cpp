@@ -4,7 +4,7 @@
 
 #include "app/sim/SimTool.h"
 #include "app/sim/ToolLog.h"
-#include "app/solver/SolveCommand.h"
+#include "puzzle/solver/SolveCommand.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);

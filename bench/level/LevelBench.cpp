@@ -4,6 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -25,6 +28,8 @@
 #include "level/data/GlobalData.h"
 #include "level/gen/LevelLoader.h"
 #include "level/play/GameManager.h"
+#include "level/play/HintStages.h"
+#include "level/play/Hints.h"
 #include "level/play/SeeThroughScenery.h"
 #include "level/tiles/MapTileMono.h"
 #include "scenes/registry/SceneRegistry.h"
@@ -84,6 +89,49 @@ void BM_LevelSceneLoadHeadless(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_LevelSceneLoadHeadless)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The frames of the largest level while the staged help's search runs on its thread: from the press of
+// the show-me button to the frame that shows the answer, each iteration on a fresh scene (nothing cached).
+// max_frame_ms is the slowest of those frames.
+void BM_FramesWhileTheHintSearchRuns(benchmark::State& state) {
+    OnLargestLevelHeadless(state, [&](engine::Runtime& runtime) {
+        double slowest = 0.0;
+        double searching = 0.0;
+        int64_t frames = 0;
+        for (auto _ : state) {
+            runtime.LoadSceneNow("PlayLevel");
+            level::GameManager* manager = nullptr;
+            for (int frame = 0; frame < 300; ++frame) {
+                runtime.RunFrame();
+                manager = Manager();
+                if (manager != nullptr && manager->SimulationReady()) break;
+            }
+            auto* stages = manager != nullptr ? manager->GetComponent<level::HintStages>() : nullptr;
+            level::TutorialController* tutorial =
+                stages != nullptr ? stages->tutorialController.get() : nullptr;
+            if (tutorial == nullptr) return state.SkipWithError("no staged help in the level scene");
+            tutorial->shownOnce = true;
+            stages->stopsSinceHint = stages->stopsBeforeShowMe;
+            runtime.RunFrame();
+            const auto start = std::chrono::steady_clock::now();
+            stages->ShowMe_OnClick();
+            while (stages->Searching()) {
+                const auto before = std::chrono::steady_clock::now();
+                runtime.RunFrame();
+                const std::chrono::duration<double, std::milli> took =
+                    std::chrono::steady_clock::now() - before;
+                slowest = std::max(slowest, took.count());
+                ++frames;
+            }
+            searching +=
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        }
+        state.counters["max_frame_ms"] = slowest;
+        state.counters["frames"] = static_cast<double>(frames);
+        state.counters["search_ms"] = benchmark::Counter(searching, benchmark::Counter::kAvgIterations);
+    });
+}
+BENCHMARK(BM_FramesWhileTheHintSearchRuns)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // One frame's look at what the scenery hides, on the largest level with every cell painted as a path would
 // be: the worst the see-through trees and portals ever have to judge.

@@ -9,10 +9,10 @@
 #include <string>
 
 #include "GridLevels.h"
-#include "app/solver/Solver.h"
 #include "level/data/LevelFile.h"
 #include "puzzle/sim/RunHistory.h"
 #include "puzzle/sim/WumpetControllerForLevel.h"
+#include "puzzle/solver/Solver.h"
 
 namespace {
 

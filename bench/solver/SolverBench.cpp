@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/solver/Solver.h"
 #include "level/data/LevelFile.h"
+#include "puzzle/solver/Solver.h"
 
 namespace {
 

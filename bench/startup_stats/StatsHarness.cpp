@@ -25,7 +25,7 @@
 #include "level/data/LevelFile.h"
 
 #ifdef WUMPETS_STATS_TOUCHPLAY
-#include "app/solver/SolveCommand.h"
+#include "puzzle/solver/SolveCommand.h"
 #include "tests/editing/SolutionScript.h"
 #endif
 

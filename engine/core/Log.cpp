@@ -15,6 +15,9 @@ LogSink& CurrentSink() {
     return sink;
 }
 
+// The sink of the calling thread's ScopedThreadLogSink, when one lives.
+thread_local LogSink* threadSink = nullptr;
+
 LogLevel& CurrentMinimum() {
     static LogLevel level = LogLevel::Info;
     return level;
@@ -37,6 +40,10 @@ const char* LogLevelName(LogLevel level) {
 }
 
 void Log::Write(LogLevel level, std::string_view message) {
+    if (threadSink != nullptr) {
+        if (*threadSink) (*threadSink)(level, message);
+        return;
+    }
     if (level < CurrentMinimum()) return;
     CurrentSink()(level, message);
 }
@@ -52,6 +59,14 @@ void Log::SetMinimumLevel(LogLevel level) {
 }
 LogLevel Log::MinimumLevel() {
     return CurrentMinimum();
+}
+
+ScopedThreadLogSink::ScopedThreadLogSink(LogSink sink) : sink_(std::move(sink)), previous_(threadSink) {
+    threadSink = &sink_;
+}
+
+ScopedThreadLogSink::~ScopedThreadLogSink() {
+    threadSink = previous_;
 }
 
 ScopedLogCapture::ScopedLogCapture() : previousLevel_(Log::MinimumLevel()) {

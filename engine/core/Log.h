@@ -31,6 +31,20 @@ public:
     static LogLevel MinimumLevel();
 };
 
+// While it lives, lines written on the thread that made it go to its own sink instead of the shared one
+// (which belongs to the main thread and takes no lock): for a worker thread. An empty sink drops them.
+class ScopedThreadLogSink {
+public:
+    explicit ScopedThreadLogSink(LogSink sink);
+    ~ScopedThreadLogSink();
+    ScopedThreadLogSink(const ScopedThreadLogSink&) = delete;
+    ScopedThreadLogSink& operator=(const ScopedThreadLogSink&) = delete;
+
+private:
+    LogSink sink_;
+    LogSink* previous_;
+};
+
 // Captures every line written while it lives and restores the previous sink afterwards.
 class ScopedLogCapture {
 public:

@@ -36,6 +36,7 @@ const std::vector<Verb>& Verbs() {
         {"pad", {Arg::Pad}, "pad BUTTON"},
         {"hold-pad", {Arg::Pad, Arg::Seconds}, "hold-pad BUTTON SECONDS"},
         {"set-pref", {Arg::Word, Arg::Word}, "set-pref KEY VALUE"},
+        {"language", {Arg::Word}, "language CODE"},
         {"screenshot", {Arg::Word}, "screenshot FILE"},
         {"expect-scene", {Arg::Word}, "expect-scene NAME"},
         {"expect-pref", {Arg::Word, Arg::Word}, "expect-pref KEY VALUE"},

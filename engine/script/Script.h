@@ -29,6 +29,8 @@ namespace engine::script {
 //                        dpup, dpdown, dpleft, dpright, leftshoulder, rightshoulder)
 //   hold-pad B S         B held for S seconds of real time
 //   set-pref KEY VALUE   stores VALUE under KEY: an integer when VALUE is one, else a string
+//   language CODE        shows the game in language CODE ("en", "es") and stores it, as a grown-up's choice
+//                        on the title screen does
 //   screenshot FILE      writes the next drawn frame to FILE (PNG); skipped, with a warning in the log, on a
 //                        backend that draws no pixels
 //   expect-scene NAME    the active scene is NAME

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/i18n/Translation.h"
 #include "engine/input/Input.h"
 #include "engine/os/ScreenCapture.h"
 #include "engine/render/Camera.h"
@@ -328,6 +329,8 @@ InputField* FocusedField(const std::string& name) {
     return found;
 }
 
+}  // namespace
+
 std::vector<std::string> VisibleTexts() {
     LayoutCanvases(Screen::width(), Screen::height());
     std::vector<std::string> texts;
@@ -342,6 +345,8 @@ std::vector<std::string> VisibleTexts() {
     }
     return texts;
 }
+
+namespace {
 
 // The stored setting as a script would write it, or nullopt when the key is absent.
 std::optional<std::string> StoredPref(const std::string& key) {
@@ -523,6 +528,14 @@ std::unique_ptr<Action> ScriptRunner::State::Make(const Command& command) {
                 PlayerPrefs::SetString(key, value);
             }
             return Step::Done();
+        });
+    }
+    if (verb == "language") {
+        const std::string code = args[0];
+        return std::make_unique<Instant>([code] {
+            i18n::ChooseLanguage(code);
+            if (i18n::CurrentLanguage() == code) return Step::Done();
+            return Step::Failed("the game has no language " + Quoted(code));
         });
     }
     if (verb == "screenshot") return Screenshot(args[0]);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Runtime.h"
 #include "engine/script/Script.h"
@@ -56,5 +57,9 @@ private:
 //   EXPECT_TRUE(result.passed()) << result.message;
 ScriptResult RunScript(Runtime& runtime, std::string_view text, std::string sourceName = "script",
                        std::int64_t maxFrames = 100000);
+
+// The words of every text a player can see now (laid out at the screen's size; rich-text tags removed), as
+// expect-text reads them.
+std::vector<std::string> VisibleTexts();
 
 }  // namespace engine::script

@@ -6,10 +6,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/i18n/LocalizedText.h"
+#include "engine/i18n/Translation.h"
 #include "engine/input/Input.h"
 #include "engine/resources/Resources.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "level/data/GlobalData.h"
+#include "level/data/LevelTexts.h"
 #include "level/gen/LevelLoader.h"
 #include "level/play/Hints.h"
 #include "level/play/LevelInput.h"
@@ -29,6 +32,11 @@ namespace level {
 namespace {
 using Assets::Scripts::WumpetCommon::ThingTypes::TheLostStates;
 using engine::PlayerPrefs;
+
+// The title card's first line, "Level 3", in the shown language.
+std::string LevelNumberWords(int number) {
+    return engine::i18n::FormatText(engine::i18n::Tr("Level {0}"), {std::to_string(number)});
+}
 
 constexpr std::string_view kHighestLevel = "HighestLevel";
 
@@ -142,7 +150,8 @@ void GameManager::Start() {
             tutorialController->SetTutorialObject(level.tutorialString, LoadSprite(level.tutorialImage),
                                                   LoadSprite(level.tutorialImage2));
         } else {
-            tutorialController->SetTutorialObject("Sorry, no hints!", nullptr, nullptr);
+            tutorialController->SetTutorialObject(std::string(engine::i18n::N_("Sorry, no hints!")), nullptr,
+                                                  nullptr);
         }
         // With slides or the split introduction to come, the hint waits until they are closed.
         if (level.showHintAtStart && level.howToPanels.empty() && !level.showSplitPathIntroduction)
@@ -156,7 +165,9 @@ void GameManager::Start() {
         EaseTimeScale(timeScalePaused);
     } else {
         if (faderPanel)
-            faderPanel->FadeInLevelStuff(0.7f, "Level " + std::to_string(level.mapNumber), level.mapName);
+            faderPanel->FadeInLevelStuff(
+                0.7f, [number = level.mapNumber] { return LevelNumberWords(number); },
+                [name = level.mapName] { return engine::i18n::TrCtx(kLevelNameContext, name); });
         engine::Time::SetTimeScale(timeScalePaused);
         EaseTimeScale(timeScalePaused);
     }
@@ -187,8 +198,13 @@ void GameManager::Start() {
         After(3.0f, [](GameManager& self) { self.ShowHUD(true); });
     }
 
-    if (levelNameText)
-        levelNameText->text = "Level " + std::to_string(level.mapNumber) + ": " + level.mapName;
+    if (levelNameText) {
+        engine::i18n::Localize(*levelNameText, [number = level.mapNumber, name = level.mapName] {
+            return engine::i18n::FormatText(
+                engine::i18n::Tr("Level {0}: {1}"),
+                {std::to_string(number), engine::i18n::TrCtx(kLevelNameContext, name)});
+        });
+    }
     GlobalData::currentLevelNumber = level.mapNumber;
 }
 
@@ -203,7 +219,7 @@ void GameManager::ShowMissingLevel() {
     if (faderPanel) faderPanel->FadeIn(0.5f);
     SetPlayButtons(false, false);
     if (missingLevelCard) missingLevelCard->SetActive(true);
-    if (levelNameText) levelNameText->text = "";
+    if (levelNameText) engine::i18n::ShowVerbatim(*levelNameText, {});
     ShowHUD(true);
 }
 

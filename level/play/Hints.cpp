@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/i18n/LocalizedText.h"
+#include "engine/i18n/Translation.h"
 #include "level/play/GameManager.h"
-#include "level/play/SlideCaptions.h"
+#include "level/play/PictureCaptions.h"
 #include "menus/frame/ReadAloud.h"
 
 namespace level {
@@ -20,15 +22,19 @@ engine::Animator* TutorialPanel::Anim() {
 void TutorialPanel::SetImages(std::shared_ptr<engine::Sprite> image, std::shared_ptr<engine::Sprite> image2) {
     const bool first = image != nullptr;
     const bool second = image2 != nullptr;
-    if (extraImage) extraImage->sprite = std::move(image);
-    if (extraImage2) extraImage2->sprite = std::move(image2);
+    for (auto [shown, sprite] :
+         {std::pair{extraImage.get(), &image}, std::pair{extraImage2.get(), &image2}}) {
+        if (shown == nullptr) continue;
+        if (auto* caption = shown->GetComponent<PictureCaption>()) caption->ShowFor(sprite->get());
+        shown->sprite = std::move(*sprite);
+    }
     if (imageContainer1) imageContainer1->SetActive(first);
     if (imageContainer2) imageContainer2->SetActive(second);
 }
 
 void TutorialPanel::Set(const std::string& text, std::shared_ptr<engine::Sprite> image,
                         std::shared_ptr<engine::Sprite> image2) {
-    if (uiText) uiText->text = text;
+    if (uiText) engine::i18n::Localize(*uiText, text);
     SetImages(std::move(image), std::move(image2));
 }
 
@@ -39,7 +45,7 @@ void TutorialPanel::Show() {
 }
 
 void TutorialPanel::Show(const std::string& text) {
-    if (uiText) uiText->text = text;
+    if (uiText) engine::i18n::Localize(*uiText, text);
     if (engine::Animator* anim = Anim()) anim->CrossFade("TutorialShow", 0.1f);
     menus::ReadAloud::Shown(SpokenText());
 }
@@ -69,6 +75,7 @@ void TutorialController::SetTutorialObject(const std::string& tutText, std::shar
 }
 
 void TutorialController::ShowTutorialObject() {
+    shownOnce = true;
     if (currentTutorialPanel) currentTutorialPanel->Show();
 }
 
@@ -97,8 +104,10 @@ void HowToPlayUI::PlayState(const char* state) {
 void HowToPlayUI::Show(const std::vector<std::shared_ptr<engine::Sprite>>& panels) {
     for (std::size_t i = 0; i < panels.size() && i < howToSlides.size() && i < 3; ++i) {
         if (!howToSlides[i]) continue;
-        if (auto* image = howToSlides[i]->GetComponentInChildren<engine::Image>(true))
+        if (auto* image = howToSlides[i]->GetComponentInChildren<engine::Image>(true)) {
             image->sprite = panels[i];
+            if (auto* caption = image->GetComponent<PictureCaption>()) caption->ShowFor(panels[i].get());
+        }
     }
     Show();
 }
@@ -136,7 +145,7 @@ std::string HowToPlayUI::CurrentCaption() const {
     if (currentSlide < 0 || currentSlide >= static_cast<int32_t>(howToSlides.size())) return {};
     const engine::ScaleTween* slide = howToSlides[currentSlide].get();
     const engine::Image* image = slide ? slide->GetComponentInChildren<engine::Image>(true) : nullptr;
-    return image && image->sprite ? SlideCaption(image->sprite->name) : std::string();
+    return image && image->sprite ? engine::i18n::Tr(CaptionOf(image->sprite->name)) : std::string();
 }
 
 }  // namespace level

@@ -53,6 +53,8 @@ class TutorialController : public engine::Component {
 public:
     engine::Ref<TutorialPanel> currentTutorialPanel;
     engine::Ref<GameManager> gameManager;
+    // Run-time: the hint has been opened (at start or by the child) in this level.
+    bool shownOnce = false;
 
     void SetTutorialObject(const std::string& tutText, std::shared_ptr<engine::Sprite> tutImg,
                            std::shared_ptr<engine::Sprite> tutImg2);

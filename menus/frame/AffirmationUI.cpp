@@ -1,6 +1,7 @@
 #include "menus/frame/AffirmationUI.h"
 
 #include "engine/core/Random.h"
+#include "engine/i18n/LocalizedText.h"
 
 namespace menus {
 
@@ -11,8 +12,9 @@ void Forward(engine::Tween* tween) {
 void Reverse(engine::Tween* tween) {
     if (tween != nullptr) tween->PlayReverse();
 }
+// The level's English words, shown in the player's language.
 void SetCaption(const engine::Ref<engine::Text>& label, const std::string& caption) {
-    if (auto* text = label.get()) text->text = caption;
+    if (auto* text = label.get()) engine::i18n::Localize(*text, caption);
 }
 bool HasCaption(const engine::Ref<engine::Text>& label) {
     const auto* text = label.get();

@@ -1,5 +1,6 @@
 #include "menus/frame/FaderPanel.h"
 
+#include "engine/i18n/LocalizedText.h"
 #include "menus/frame/ReadAloud.h"
 #include "menus/frame/RealWait.h"
 #include "world/task/Task.h"
@@ -30,8 +31,8 @@ void FaderPanel::FadeToBlack(float _duration) {
 }
 
 void FaderPanel::FadeIn(float _duration) {
-    if (auto* number = levelNumberText.get()) number->text.clear();
-    if (auto* title = levelNameText.get()) title->text.clear();
+    if (auto* number = levelNumberText.get()) engine::i18n::ShowVerbatim(*number, {});
+    if (auto* title = levelNameText.get()) engine::i18n::ShowVerbatim(*title, {});
     SetTweenValue(1.0f);
     Fade(_duration, false);
     world::Task::DeferredCall(0.1f, [self = ref<FaderPanel>()] {
@@ -40,12 +41,21 @@ void FaderPanel::FadeIn(float _duration) {
 }
 
 void FaderPanel::FadeInLevelStuff(float _duration, const std::string& number, const std::string& levelName) {
-    if (auto* text = levelNumberText.get()) text->text = number;
-    if (auto* text = levelNameText.get()) text->text = levelName;
+    FadeInLevelStuff(
+        _duration, [number] { return number; }, [levelName] { return levelName; });
+}
+
+void FaderPanel::FadeInLevelStuff(float _duration, std::function<std::string()> number,
+                                  std::function<std::string()> levelName) {
+    // Read in the language shown now; a later switch of language redraws the card but does not read it again.
+    const std::string spoken =
+        (number ? number() : std::string()) + ": " + (levelName ? levelName() : std::string());
+    if (auto* text = levelNumberText.get()) engine::i18n::Localize(*text, std::move(number));
+    if (auto* text = levelNameText.get()) engine::i18n::Localize(*text, std::move(levelName));
     SetTweenValue(1.0f);
     StopCoroutine(titleCard_);
     titleCard_ = StartCoroutine(TitleCard(_duration));
-    ReadAloud::Shown(number + ": " + levelName);
+    ReadAloud::Shown(spoken);
 }
 
 engine::Routine FaderPanel::TitleCard(float duration) {

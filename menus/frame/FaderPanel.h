@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -37,6 +38,9 @@ public:
     // The title card on black: "number" after 0.3 s, the line after 0.8 s, the name after 1.3 s, all gone
     // and the fade-in (over _duration) at 3.1 s, touches let through 0.2 s later. Real time throughout.
     void FadeInLevelStuff(float _duration, const std::string& number, const std::string& levelName);
+    // The same with words built in the shown language, built again when the language changes.
+    void FadeInLevelStuff(float _duration, std::function<std::string()> number,
+                          std::function<std::string()> levelName);
 
     // Whether the fader blocks touches now.
     bool BlocksTouches() const;

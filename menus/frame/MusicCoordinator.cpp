@@ -7,6 +7,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Time.h"
+#include "engine/i18n/LocalizedText.h"
+#include "engine/i18n/Translation.h"
 #include "engine/resources/Resources.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/AlphaTween.h"
@@ -17,6 +19,10 @@ namespace {
 float SmoothStep(float from, float to, float x) {
     const float t = engine::Mathf::Clamp01(x);
     return from + (to - from) * (3.0f * t * t - 2.0f * t * t * t);
+}
+
+std::string MusicOffWords() {
+    return engine::i18n::Tr("Music Off");
 }
 }  // namespace
 
@@ -108,7 +114,8 @@ void MusicCoordinator::Setup(Song& song, bool play) {
     const std::string title =
         !song.title.empty() ? song.title : (song.clip ? song.clip->name : std::string());
     // Music switched off keeps its label hidden.
-    SetLabel("Now Playing: " + title, !(source && source->mute));
+    SetLabel([title] { return engine::i18n::FormatText(engine::i18n::Tr("Now Playing: {0}"), {title}); },
+             !(source && source->mute));
 }
 
 engine::Routine MusicCoordinator::SongSwitch(Song song) {
@@ -169,7 +176,7 @@ void MusicCoordinator::Stop() {
 void MusicCoordinator::Mute() {
     MusicCoordinator* player = Instance();
     if (player == nullptr) return;
-    player->SetLabel("Music Off", false);
+    player->SetLabel(MusicOffWords, false);
     if (auto* out = player->source.get()) out->mute = true;
 }
 
@@ -198,7 +205,7 @@ void MusicCoordinator::MusicButton_OnClick() {
         Stop();
         engine::PlayerPrefs::SetInt(kMutedKey, 1);
         player->currentButtonState = 0;
-        player->SetLabel("Music Off", true);
+        player->SetLabel(MusicOffWords, true);
     }
 }
 
@@ -271,10 +278,10 @@ bool MusicCoordinator::IsPlayingSpecificPlaylist() {
     return player != nullptr && player->playingSpecificPlaylist;
 }
 
-void MusicCoordinator::SetLabel(const std::string& text, bool flash) {
+void MusicCoordinator::SetLabel(std::function<std::string()> words, bool flash) {
     engine::Text* label = nowPlayingLabel.get();
     if (label == nullptr) return;
-    label->text = text;
+    engine::i18n::Localize(*label, std::move(words));
     if (!flash) return;
     // The fade sits on the label or, when the label lies on a backing, on the backing that holds both.
     auto* tween = label->GetComponent<engine::AlphaTween>();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -74,7 +75,8 @@ public:
     void Start() override;
 
 private:
-    void SetLabel(const std::string& text, bool flash);
+    // Shows what `words` builds (in the shown language, again after a change of language).
+    void SetLabel(std::function<std::string()> words, bool flash);
     void Setup(Song& song, bool play);
     void GetNext();
     void RandomPlaylist(bool play);

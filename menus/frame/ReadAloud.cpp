@@ -5,12 +5,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/i18n/Translation.h"
 #include "engine/speech/Narrator.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "menus/frame/MusicCoordinator.h"
-#include "platform/localization/CZTLocalizationManager.h"
 
 namespace menus {
 
@@ -38,11 +38,9 @@ void ReadAloud::SetOn(bool on) {
 }
 
 engine::speech::SpeechLanguage ReadAloud::Language() {
-    using Corvane::Zentrio::CZTLocalizationManager;
-    const CZTLocalizationManager* shown = CZTLocalizationManager::instance.get();
-    return shown && shown->GameLanguage() == Corvane::Zentrio::Language::SPANISH
-               ? engine::speech::SpeechLanguage::Spanish
-               : engine::speech::SpeechLanguage::English;
+    // The voice of the language the texts are shown in.
+    return engine::i18n::CurrentLanguage() == "es" ? engine::speech::SpeechLanguage::Spanish
+                                                   : engine::speech::SpeechLanguage::English;
 }
 
 void ReadAloud::Shown(const std::string& text) {

@@ -8,8 +8,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/i18n/LocalizedText.h"
+#include "engine/i18n/Translation.h"
 #include "engine/os/Desktop.h"
-#include "engine/os/DeviceLanguage.h"
 #include "engine/os/PngEncoder.h"
 #include "engine/os/ScreenCapture.h"
 #include "engine/storage/PersistentData.h"
@@ -29,9 +30,13 @@ namespace menus {
 namespace {
 constexpr const char* kHighestLevel = "HighestLevel";
 
-const std::array<std::string, 12> kSpanishMonths = {"enero",      "febrero", "marzo",     "abril",
-                                                    "mayo",       "junio",   "julio",     "agosto",
-                                                    "septiembre", "octubre", "noviembre", "diciembre"};
+constexpr std::array<std::string_view, 12> kMonths = {
+    engine::i18n::NC_("month", "January"),   engine::i18n::NC_("month", "February"),
+    engine::i18n::NC_("month", "March"),     engine::i18n::NC_("month", "April"),
+    engine::i18n::NC_("month", "May"),       engine::i18n::NC_("month", "June"),
+    engine::i18n::NC_("month", "July"),      engine::i18n::NC_("month", "August"),
+    engine::i18n::NC_("month", "September"), engine::i18n::NC_("month", "October"),
+    engine::i18n::NC_("month", "November"),  engine::i18n::NC_("month", "December")};
 
 // The frame as 24-bit RGB, whatever the reader handed over.
 engine::os::PixelImage ToRgb(const engine::os::PixelImage& frame) {
@@ -61,8 +66,12 @@ std::string CertificateSystem::SavedIn(const std::string& folder) {
 }
 
 std::string CertificateSystem::CertificateDate(const engine::os::CivilTime& localTime) {
-    const bool spanish = engine::os::DeviceLanguage() == "es";
-    return engine::os::FormatCivilTime(localTime, "MMMM dd, yyyy", spanish ? &kSpanishMonths : nullptr);
+    std::array<std::string, 12> months;
+    for (std::size_t i = 0; i < months.size(); ++i) months[i] = engine::i18n::TrCtx("month", kMonths[i]);
+    // TRANSLATORS: the date on the certificate. MMMM is the month's name, dd the day, yyyy the year; other
+    // letters stay as written ("dd de MMMM de yyyy").
+    return engine::os::FormatCivilTime(localTime, engine::i18n::TrCtx("certificate date", "MMMM dd, yyyy"),
+                                       &months);
 }
 
 std::string CertificateSystem::FillBody(const std::string& format, int level) {
@@ -88,11 +97,13 @@ void CertificateSystem::Start() {
     highest = std::max(highest, 0);
     if (highestShown > 0) highest = std::min(highest, highestShown);
     if (engine::Text* body = cert_bodyLabel.get()) {
-        body->text = FillBody(body->text, highest);
+        engine::i18n::Reshape(*body,
+                              [highest](const std::string& format) { return FillBody(format, highest); });
         ReadAloud::Shown(SpokenCertificate(body->text));
     }
     if (engine::Text* date = cert_DateLabel.get())
-        date->text = CertificateDate(engine::os::WallClock::LocalNow());
+        engine::i18n::Localize(
+            *date, [today = engine::os::WallClock::LocalNow()] { return CertificateDate(today); });
 }
 
 void CertificateSystem::Update() {

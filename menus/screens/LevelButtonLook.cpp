@@ -7,12 +7,13 @@
 
 namespace menus {
 
-void LevelButtonLook::Show(const std::string& status) {
+void LevelButtonLook::Show(const std::string& status, bool helped) {
     shown_ = status;
     const bool beaten = status == "beaten";
     const bool locked = !beaten && status != "available";
     if (engine::Image* picture = image.get()) {
-        const auto& sprite = beaten ? beatenSprite : locked ? lockedSprite : availableSprite;
+        const auto& won = helped && helpedSprite ? helpedSprite : beatenSprite;
+        const auto& sprite = beaten ? won : locked ? lockedSprite : availableSprite;
         if (sprite) picture->sprite = sprite;
     }
     if (engine::Text* label = number.get()) label->SetEnabled(!locked);

@@ -17,12 +17,15 @@ namespace menus {
 
 // How a level button shows its status so that a child sees it without reading and without telling
 // colours apart: a locked level shows a padlock (its number is hidden and a dialogue icon shrinks
-// into a corner), a beaten one a star, and the level to play next breathes gently.
+// into a corner), a beaten one a star (a heart when it was won tracing the path the help showed), and
+// the level to play next breathes gently.
 class LevelButtonLook : public engine::Component {
 public:
     std::shared_ptr<engine::Sprite> availableSprite;
     std::shared_ptr<engine::Sprite> beatenSprite;
     std::shared_ptr<engine::Sprite> lockedSprite;
+    // Optional: a beaten level won with the whole path shown to trace (a heart instead of the star).
+    std::shared_ptr<engine::Sprite> helpedSprite;
     engine::Ref<engine::Image> image;
     engine::Ref<engine::Text> number;
     // Optional: the dialogue icon, big in the middle while playable, a corner badge while locked.
@@ -30,8 +33,8 @@ public:
     // Optional: a looping scale tween that marks a playable, not yet beaten level.
     engine::Ref<engine::ScaleTween> pulse;
 
-    // status: "available", "beaten", or anything else for locked.
-    void Show(const std::string& status);
+    // status: "available", "beaten", or anything else for locked; helped: the last win used the whole path.
+    void Show(const std::string& status, bool helped = false);
     const std::string& shown() const { return shown_; }
 
 private:

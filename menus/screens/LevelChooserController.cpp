@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "level/data/GlobalData.h"
 #include "level/data/LevelData.h"
+#include "level/play/HintKeys.h"
 #include "menus/screens/LevelButtonLook.h"
 #include "menus/screens/MenuHooks.h"
 #include "world/task/Task.h"
@@ -126,7 +127,10 @@ void LevelChooserController::RefreshButtons() {
         const std::string status = StatusAt(i);
         button->SetInteractable(false);
         button->SetInteractable(Playable(status));
-        if (auto* look = button->GetComponent<LevelButtonLook>()) look->Show(status);
+        const bool helped =
+            levelFiles[i].data &&
+            engine::PlayerPrefs::GetInt(level::HintStageAtWinKey(levelFiles[i].data->mapName)) >= 3;
+        if (auto* look = button->GetComponent<LevelButtonLook>()) look->Show(status, helped);
     }
 }
 

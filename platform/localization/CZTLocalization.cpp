@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/i18n/Translation.h"
 #include "engine/os/DeviceLanguage.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/TextAsset.h"
@@ -29,9 +30,22 @@ void CZTLocalizationManager::Awake() {
 
 void CZTLocalizationManager::Start() {
     SetAllTextObjects();
+    // The overlay shows the language the player's game is in, and follows when a grown-up changes it. An
+    // English game leaves "Language" as the device set it.
+    if (instance.get() != this) return;
+    if (engine::i18n::CurrentLanguage() != "en") FollowGameLanguage();
+    gameLanguageListener_ = engine::i18n::AddLanguageListener([self = ref<CZTLocalizationManager>()] {
+        if (CZTLocalizationManager* alive = self.get()) alive->FollowGameLanguage();
+    });
+}
+
+void CZTLocalizationManager::FollowGameLanguage() {
+    SetGameLanguage(engine::i18n::CurrentLanguage() == "es" ? 1 : 0);
 }
 
 void CZTLocalizationManager::OnDestroy() {
+    if (gameLanguageListener_ != 0) engine::i18n::RemoveLanguageListener(gameLanguageListener_);
+    gameLanguageListener_ = 0;
     if (instance.get() == this) instance.reset();
 }
 

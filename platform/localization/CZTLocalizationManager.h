@@ -43,7 +43,11 @@ public:
     void OnDestroy() override;
 
 private:
+    // Shows the game's language: Spanish for "es", English for every other.
+    void FollowGameLanguage();
+
     Language _shownLanguage = Language::ENGLISH;
+    int gameLanguageListener_ = 0;
 };
 
 }  // namespace Corvane::Zentrio

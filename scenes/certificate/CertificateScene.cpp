@@ -2,6 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/i18n/LocalizedText.h"
+#include "engine/i18n/Translation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Focus.h"
@@ -65,8 +67,8 @@ engine::InputField* NameInput(engine::Transform& parent) {
     typed->resizeTextForBestFit = true;
     typed->resizeTextMinSize = 20;
     typed->resizeTextMaxSize = 56;
-    engine::Text* hint =
-        Label(inside, "Placeholder", "Type your name", Fill(34.0f), 52, engine::TextAnchor::MiddleLeft);
+    engine::Text* hint = Words(inside, "Placeholder", engine::i18n::N_("Type your name"), Fill(34.0f), 52,
+                               engine::TextAnchor::MiddleLeft);
     hint->color = {kInk.r, kInk.g, kInk.b, 0.45f};
     hint->fontStyle = engine::FontStyle::Italic;
     return box->gameObject().AddComponent<engine::InputField>([&](engine::InputField& field) {
@@ -91,12 +93,16 @@ void BuildCertificate() {
     engine::Image* paper = Picture(root, "Certificate", "Certificate/Background",
                                    At({0.5f, 1.0f}, {0.0f, -24.0f}, {1150.0f, 812.0f}));
     engine::Transform& sheet = paper->transform();
+    Lettering(sheet, "Title", engine::i18n::N_("Certificate"), Band({0.24f, 0.76f}, {0.76f, 0.89f}), 86,
+              kLetteringWhite);
     engine::Text* name = OnPaper(sheet, "NameLabel", "", {0.2f, 0.545f}, {0.8f, 0.7f}, 84);
     name->fontStyle = engine::FontStyle::Bold;
     name->supportRichText = false;
-    engine::Text* body = OnPaper(sheet, "BodyLabel",
-                                 "helped the Wumpets bring every lost soul home, all the way to level {0}!",
-                                 {0.26f, 0.27f}, {0.68f, 0.5f}, 44);
+    engine::Text* body = OnPaper(sheet, "BodyLabel", "", {0.26f, 0.27f}, {0.68f, 0.5f}, 44);
+    // A format: the certificate puts the highest level won in place of "{0}".
+    engine::i18n::Localize(*body,
+                           std::string(engine::i18n::N_(
+                               "helped the Wumpets bring every lost soul home, all the way to level {0}!")));
     engine::Text* date = OnPaper(sheet, "DateLabel", "", {0.33f, 0.155f}, {0.67f, 0.24f}, 40);
 
     engine::InputField* field = NameInput(root);

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/i18n/Translation.h"
 #include "engine/os/DeploymentSettings.h"
 #include "engine/render/Sprite.h"
 #include "engine/resources/Resources.h"
@@ -17,6 +18,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "menus/frame/FaderPanel.h"
 #include "menus/frame/ReadAloud.h"
+#include "menus/screens/LanguageChooser.h"
 #include "menus/screens/LevelButtonLook.h"
 #include "menus/screens/LevelChooserController.h"
 #include "menus/screens/LevelGridFit.h"
@@ -70,12 +72,70 @@ engine::Button* MakeLevelButton(engine::Transform& grid) {
         look.availableSprite = engine::Resources::Load<engine::Sprite>("UI/Level/Button");
         look.beatenSprite = engine::Resources::Load<engine::Sprite>("UI/Level/Button_Beaten");
         look.lockedSprite = engine::Resources::Load<engine::Sprite>("UI/Level/Button_Locked");
+        look.helpedSprite = engine::Resources::Load<engine::Sprite>("UI/Level/Button_Helped");
         look.image = button->GetComponent<engine::Image>()->ref<engine::Image>();
         look.number = number->ref<engine::Text>();
         look.pulse = pulse->ref<engine::ScaleTween>();
         look.dialogIcon = icon->ref<engine::Image>();
     });
     return button;
+}
+
+// The grown-up's language control: a paper strip in the title's bottom-right corner naming the shown
+// language, and the list it opens with every language by its own name.
+engine::GameObject* BuildLanguageChooser(engine::Transform& root) {
+    engine::Button* open = MakeButton(root, "LanguageButton", "UI/Certificate/NameField",
+                                      At({1.0f, 0.0f}, {-210.0f, 62.0f}, {360.0f, 92.0f}));
+    open->GetComponent<engine::Image>()->preserveAspect = false;
+    engine::Text* shownName =
+        Label(open->transform(), "LanguageName", "", Fill(14.0f), 40, engine::TextAnchor::MiddleCenter);
+    shownName->fontStyle = engine::FontStyle::Bold;
+    shownName->resizeTextForBestFit = true;
+    shownName->resizeTextMinSize = 18;
+    shownName->resizeTextMaxSize = 40;
+
+    const std::vector<engine::i18n::LanguageChoice> languages = engine::i18n::AvailableLanguages();
+    engine::GameObject* list = Element(root, "LanguageList", Fill());
+    engine::Button* close = MakeButton(list->transform(), "LanguageListClose", "Textures/White", Fill());
+    engine::Image* dim = close->GetComponent<engine::Image>();
+    dim->preserveAspect = false;
+    dim->color = {0.0f, 0.0f, 0.0f, 0.45f};
+    close->colors.pressedColor = {1.0f, 1.0f, 1.0f, 1.0f};
+    constexpr float kRow = 130.0f;
+    const float height = 250.0f + kRow * static_cast<float>(languages.size());
+    engine::Image* window = Picture(list->transform(), "LanguageWindow", "Overlay/Window",
+                                    At({0.5f, 0.5f}, {0.0f, 0.0f}, {900.0f, height}), true);
+    window->preserveAspect = false;
+    Lettering(window->transform(), "Title", engine::i18n::N_("Language"),
+              At({0.5f, 1.0f}, {0.0f, -66.0f}, {560.0f, 84.0f}), 60, kLetteringWhite);
+
+    std::vector<menus::LanguageChooser::Choice> choices;
+    for (std::size_t i = 0; i < languages.size(); ++i) {
+        const float y = -200.0f - kRow * static_cast<float>(i);
+        engine::Button* pick =
+            MakeButton(window->transform(), "Language_" + languages[i].code, "UI/Dialogue/ResponseButton",
+                       At({0.5f, 1.0f}, {0.0f, y}, {560.0f, 112.0f}));
+        // A language's own name, never translated: the one who reads it is looking for their language.
+        engine::Text* name = Label(pick->transform(), "Name", languages[i].name, Fill(16.0f), 46,
+                                   engine::TextAnchor::MiddleCenter);
+        name->fontStyle = engine::FontStyle::Bold;
+        name->resizeTextForBestFit = true;
+        name->resizeTextMinSize = 18;
+        name->resizeTextMaxSize = 46;
+        engine::Image* mark = Picture(window->transform(), "Shown_" + languages[i].code, "UI/ConfirmBox/Yes",
+                                      At({0.5f, 1.0f}, {-350.0f, y}, {96.0f, 96.0f}));
+        choices.push_back({languages[i].code, pick->ref<engine::Button>(), mark->gameObject().ref()});
+    }
+
+    engine::GameObject* control = engine::GameObject::Create("LanguageChooser");
+    control->AddComponent<menus::LanguageChooser>([&](menus::LanguageChooser& chooser) {
+        chooser.openButton = open->ref<engine::Button>();
+        chooser.shownName = shownName->ref<engine::Text>();
+        chooser.list = list->ref();
+        chooser.closeButton = close->ref<engine::Button>();
+        chooser.choices = std::move(choices);
+    });
+    return &open->gameObject();
 }
 
 void BuildChooser() {
@@ -88,6 +148,8 @@ void BuildChooser() {
 
     engine::Button* play =
         MakeButton(root, "PlayButton", "UI/Title/PlayButton", At({0.5f, 0.5f}, {0.0f, -60.0f}, {540, 150}));
+    Lettering(play->transform(), "Words", engine::i18n::N_("Play!"), Band({0.3f, 0.18f}, {0.95f, 0.82f}), 48,
+              kLetteringWhite);
 
     // The level grid's page.
     engine::GameObject* page = Element(root, "LevelGrid", Fill());
@@ -129,6 +191,7 @@ void BuildChooser() {
 
     templates::BuildMusicButton(root);
     engine::GameObject& readAloud = templates::BuildReadAloudToggle(root)->gameObject();
+    engine::GameObject* language = BuildLanguageChooser(root);
     menus::FaderPanel* fader = templates::BuildFaderPanel(false);
 
     engine::GameObject* manager = engine::GameObject::Create("LevelChooser");
@@ -136,6 +199,7 @@ void BuildChooser() {
         for (engine::GameObject* object : title.titleOnly) faces.titleObjects.push_back(object->ref());
         faces.titleObjects.push_back(play->gameObject().ref());
         faces.titleObjects.push_back(readAloud.ref());
+        faces.titleObjects.push_back(language->ref());
         faces.gridObjects.push_back(page->ref());
         faces.playButton = play->ref<engine::Button>();
         faces.backButton = back->ref<engine::Button>();

@@ -1,6 +1,10 @@
 #include "scenes/chooser/MenuUi.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/core/Component.h"
+#include "engine/i18n/LocalizedText.h"
 #include "engine/render/Sprite.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
@@ -9,11 +13,16 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "platform/overlay/TextShadow.h"
 
 namespace scenes::menu_ui {
 
 Place Fill(float margin) {
     return {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {-2.0f * margin, -2.0f * margin}};
+}
+
+Place Band(engine::Vector2 min, engine::Vector2 max) {
+    return {min, max, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f}};
 }
 
 Place At(engine::Vector2 anchor, engine::Vector2 position, engine::Vector2 size) {
@@ -67,6 +76,48 @@ engine::Text* Label(engine::Transform& parent, const std::string& name, const st
         label.color = kInk;
         label.raycastTarget = false;
     });
+}
+
+engine::Text* Words(engine::Transform& parent, const std::string& name, std::string_view msgid,
+                    const Place& place, int fontSize, engine::TextAnchor alignment) {
+    engine::Text* label = Label(parent, name, "", place, fontSize, alignment);
+    label->resizeTextForBestFit = true;
+    label->resizeTextMinSize = std::min(fontSize, 16);
+    label->resizeTextMaxSize = fontSize;
+    engine::i18n::Localize(*label, std::string(msgid));
+    return label;
+}
+
+engine::Text* Lettering(engine::Transform& parent, const std::string& name, std::string_view msgid,
+                        const Place& place, int fontSize, engine::Color color) {
+    // Dark copies made first, so they draw under the words: four around them for the outline the art draws
+    // its words with, and one below for the shadow. Big words need a deeper shadow to stand off a busy
+    // backdrop.
+    const float rim = std::max(2.0f, static_cast<float>(fontSize) * 0.035f);
+    const float depth = std::max(6.0f, static_cast<float>(fontSize) * 0.06f);
+    const engine::Vector2 offsets[] = {
+        {depth * 0.7f, -depth}, {-rim, -rim}, {rim, -rim}, {-rim, rim}, {rim, rim}};
+    std::vector<engine::Text*> copies;
+    for (const engine::Vector2 offset : offsets) {
+        engine::Text* copy =
+            Label(parent, name + "Shadow", "", place, fontSize, engine::TextAnchor::MiddleCenter);
+        RectOf(copy->gameObject()).SetAnchoredPosition(place.position + offset);
+        copy->fontStyle = engine::FontStyle::Bold;
+        copy->supportRichText = false;
+        copy->resizeTextForBestFit = true;
+        copy->resizeTextMaxSize = fontSize;
+        copies.push_back(copy);
+    }
+    engine::Text* words = Words(parent, name, msgid, place, fontSize, engine::TextAnchor::MiddleCenter);
+    words->fontStyle = engine::FontStyle::Bold;
+    words->color = color;
+    words->supportRichText = false;
+    for (engine::Text* copy : copies) {
+        copy->resizeTextMinSize = words->resizeTextMinSize;
+        copy->gameObject().AddComponent<Corvane::Zentrio::TextShadow>(
+            [&](Corvane::Zentrio::TextShadow& shadow) { shadow.source = words->ref<engine::Text>(); });
+    }
+    return words;
 }
 
 engine::Button* MakeButton(engine::Transform& parent, const std::string& name, std::string_view sprite,

@@ -21,6 +21,7 @@
 #include "menus/frame/WinPanel.h"
 #include "scenes/chooser/MenuUi.h"
 #include "scenes/common/CoverView.h"
+#include "scenes/playlevel/HintStagesUi.h"
 #include "scenes/playlevel/LevelFraming.h"
 #include "scenes/playlevel/LevelTemplates.h"
 #include "scenes/playlevel/PlayLevelUi.h"
@@ -278,6 +279,7 @@ PlayLevelParts BuildPlayLevel() {
     const RewindControls rewind = BuildRewindControls(hud.root->transform(), *manager);
     manager->puzzleControls.push_back(rewind.stepBack.get() ? &rewind.stepBack->gameObject() : nullptr);
     manager->puzzleControls.push_back(rewind.timeline);
+    BuildHintStages(hud.root->transform(), *parts.worldMenus, *manager, *tutorial);
 
     managerObject->AddComponent<LevelFraming>([&](LevelFraming& framing) {
         framing.gameManager = manager;

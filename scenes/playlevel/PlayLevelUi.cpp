@@ -1,14 +1,18 @@
 #include "scenes/playlevel/PlayLevelUi.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
+#include "engine/i18n/LocalizedText.h"
+#include "engine/i18n/Translation.h"
 #include "engine/render/Sprite.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScaleTween.h"
 #include "level/play/Hints.h"
+#include "level/play/PictureCaptions.h"
 #include "scenes/chooser/MenuUi.h"
 #include "scenes/overlay/OverlayScene.h"
 #include "scenes/playlevel/ShowHide.h"
@@ -23,6 +27,7 @@ using engine::GameObject;
 using engine::Transform;
 using engine::Vector2;
 using engine::Vector3;
+using engine::i18n::N_;
 using menu_ui::At;
 using menu_ui::Fill;
 
@@ -64,12 +69,14 @@ engine::Image* Backdrop(Transform& parent, const std::string& name, const Color&
 engine::Text* Caption(Transform& parent, const std::string& name, const std::string& text,
                       const menu_ui::Place& place, int fontSize, const Color& color = menu_ui::kInk,
                       engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter) {
-    engine::Text* label = menu_ui::Label(parent, name, text, place, fontSize, alignment);
+    engine::Text* label = menu_ui::Label(parent, name, "", place, fontSize, alignment);
     label->color = color;
     label->fontStyle = engine::FontStyle::Bold;
     label->resizeTextForBestFit = true;
     label->resizeTextMaxSize = fontSize;
     label->resizeTextMinSize = fontSize / 2;
+    // A caption given here is English to be shown in the player's language; one left empty is filled by code.
+    if (!text.empty()) engine::i18n::Localize(*label, text);
     return label;
 }
 
@@ -148,10 +155,24 @@ Hud BuildHud(Transform& canvas) {
     engine::Image* reminder = menu_ui::Picture(t, "HintReminder", "Overlay/Banner",
                                                At({1.0f, 1.0f}, {-60.0f, -250.0f}, {520.0f, 104.0f}));
     reminder->preserveAspect = false;
-    Caption(reminder->transform(), "HintReminderText", "Stuck? Try a hint!", Fill(22.0f), 40, kCream);
+    Caption(reminder->transform(), "HintReminderText", std::string(N_("Stuck? Try a hint!")), Fill(22.0f), 40,
+            kCream);
     hud.hintReminder = &reminder->gameObject();
     reminder->gameObject().SetActive(false);
     return hud;
+}
+
+// The caption band along the foot of a slide or hint picture (the pictures leave it empty for the words):
+// dark words on the slide's pale sky, in one or two lines. `inset` keeps them off the picture's rounded
+// sides where the picture is narrower than its holder.
+level::PictureCaption* AddCaption(GameObject& picture, int fontSize, float inset, float height) {
+    engine::Text* words = menu_ui::Words(picture.transform(), "Caption", {},
+                                         menu_ui::Band({inset, 0.02f}, {1.0f - inset, height}), fontSize,
+                                         engine::TextAnchor::MiddleCenter);
+    words->resizeTextMinSize = std::max(12, fontSize / 2);
+    words->fontStyle = engine::FontStyle::Bold;
+    return picture.AddComponent<level::PictureCaption>(
+        [&](level::PictureCaption& caption) { caption.label = words->ref<engine::Text>(); });
 }
 
 level::TutorialPanel* BuildHintPanel(Transform& canvas, engine::Ref<engine::Button>& closeButton) {
@@ -163,6 +184,8 @@ level::TutorialPanel* BuildHintPanel(Transform& canvas, engine::Ref<engine::Butt
         menu_ui::Picture(*panel.content, "Board", "UI/Hint/Panel", At({0.5f, 0.5f}, {}, {1260.0f, 784.0f}));
     board->preserveAspect = false;
     Transform& b = board->transform();
+    menu_ui::Lettering(b, "HintTitle", N_("Hint"), menu_ui::Band({0.2f, 0.74f}, {0.8f, 0.9f}), 80,
+                       menu_ui::kLetteringWhite);
     engine::Text* text = Caption(b, "HintText", "", At({0.5f, 1.0f}, {0.0f, -250.0f}, {1080.0f, 190.0f}), 50);
     GameObject* first =
         menu_ui::Element(b, "HintImage1", At({0.5f, 0.0f}, {-260.0f, 50.0f}, {470.0f, 300.0f}));
@@ -181,10 +204,12 @@ level::TutorialPanel* BuildHintPanel(Transform& canvas, engine::Ref<engine::Butt
     first->transform().SetParent(&pictures->transform(), false);
     second->transform().SetParent(&pictures->transform(), false);
     auto picture = [](GameObject& holder) {
-        return holder.AddComponent<engine::Image>([](engine::Image& image) {
+        engine::Image* shown = holder.AddComponent<engine::Image>([](engine::Image& image) {
             image.preserveAspect = true;
             image.raycastTarget = false;
         });
+        AddCaption(holder, 26, 0.1f, 0.25f);
+        return shown;
     };
     closeButton = menu_ui::MakeButton(b, "HintCloseButton", "UI/Hint/Close",
                                       At({1.0f, 1.0f}, {30.0f, 30.0f}, {130.0f, 130.0f}));
@@ -221,9 +246,11 @@ level::HowToPlayUI* BuildHowToViewer(Transform& canvas, const std::string& name,
             shown.preserveAspect = true;
             shown.raycastTarget = false;
         });
+        level::PictureCaption* caption = AddCaption(*slide, 50, 0.05f, 0.19f);
         if (splitIntroduction) {
             auto frames = engine::Resources::LoadAll<engine::Sprite>("HowTo/SplitIntro");
             if (!frames.empty()) image->sprite = frames.front();
+            caption->ShowFor(image->sprite.get());
             slide->AddComponent<world::TextureAnimator>([&](world::TextureAnimator& animator) {
                 animator.spriteFrames = std::move(frames);
                 animator.fps = 2.0f;
@@ -263,9 +290,11 @@ GameObject* BuildMissingLevelCard(Transform& canvas) {
     engine::Image* plate = menu_ui::Picture(c, "MissingPlate", "Overlay/Banner",
                                             At({0.5f, 1.0f}, {0.0f, 70.0f}, {900.0f, 180.0f}));
     plate->preserveAspect = false;
-    Caption(plate->transform(), "MissingTitle", "This level is missing", Fill(34.0f), 64, kCream);
+    Caption(plate->transform(), "MissingTitle", std::string(N_("This level is missing")), Fill(34.0f), 64,
+            kCream);
     menu_ui::Picture(c, "LostSoul", "Lost/Lost_Front", At({0.0f, 0.5f}, {60.0f, -40.0f}, {300.0f, 300.0f}));
-    Caption(c, "MissingHint", "It wandered off! Press the back button to pick another level.",
+    Caption(c, "MissingHint",
+            std::string(N_("It wandered off! Press the back button to pick another level.")),
             At({1.0f, 0.5f}, {-60.0f, -40.0f}, {580.0f, 300.0f}), 46);
     card->gameObject().SetActive(false);
     return &card->gameObject();

@@ -7,6 +7,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/i18n/LocalizedText.h"
+#include "engine/i18n/Translation.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/TextAsset.h"
 #include "engine/ui/AlphaTween.h"
@@ -171,6 +173,8 @@ WinPanelParts BuildWinPanel(engine::Transform& canvas) {
     // five skills of a level fit at 4:3 too.
     GameObject* sign = menu_ui::Element(panel, "Sign", At({0.5f, 0.5f}, {0, 1000}, {840, 437}));
     sign->AddComponent<engine::Image>()->sprite = engine::Resources::Load<engine::Sprite>("UI/Win/Sign");
+    menu_ui::Lettering(sign->transform(), "SignWords", engine::i18n::N_("Well done!"),
+                       menu_ui::Band({0.14f, 0.3f}, {0.86f, 0.58f}), 110, menu_ui::kLetteringYellow);
     auto* signSlide = AddSlide(*sign, {0, 1000}, {0, 250}, 0.7f);
     signSlide->method = engine::TweenMethod::BounceOut;
 
@@ -182,8 +186,11 @@ WinPanelParts BuildWinPanel(engine::Transform& canvas) {
         cells.constraintCount = 2;
         cells.childAlignment = engine::TextAnchor::UpperCenter;
     });
-    auto skill = [&](const char* name, const char* picture) {
+    auto skill = [&](const char* name, const char* picture, std::string_view words) {
         engine::Image* shown = menu_ui::Picture(panel, name, picture, At({0.5f, 0.5f}, {0, 0}, {440, 96}));
+        // Right of the round icon, as the pill's art leaves room for.
+        menu_ui::Lettering(shown->transform(), "Words", words, menu_ui::Band({0.25f, 0.16f}, {0.95f, 0.84f}),
+                           34, menu_ui::kLetteringWhite);
         AddPop(shown->gameObject(), 0.35f);
         shown->gameObject().SetActive(false);
         return &shown->gameObject();
@@ -217,11 +224,15 @@ WinPanelParts BuildWinPanel(engine::Transform& canvas) {
         win.animator = animator;
         win.woodShowDelay = 0.25f;
         win.nextButton = parts.nextButton;
-        win.problemSolvingButton = skill("Skill_ProblemSolving", "UI/Win/Skill_ProblemSolving");
-        win.attentionButton = skill("Skill_AttentionToDetail", "UI/Win/Skill_AttentionToDetail");
-        win.logicButton = skill("Skill_Logic", "UI/Win/Skill_Logic");
-        win.algorithmButton = skill("Skill_Algorithms", "UI/Win/Skill_Algorithms");
-        win.solutionButton = skill("Skill_BuildingSolutions", "UI/Win/Skill_BuildingSolutions");
+        using engine::i18n::N_;
+        win.problemSolvingButton =
+            skill("Skill_ProblemSolving", "UI/Win/Skill_ProblemSolving", N_("Problem solving"));
+        win.attentionButton =
+            skill("Skill_AttentionToDetail", "UI/Win/Skill_AttentionToDetail", N_("Attention to detail"));
+        win.logicButton = skill("Skill_Logic", "UI/Win/Skill_Logic", N_("Logic"));
+        win.algorithmButton = skill("Skill_Algorithms", "UI/Win/Skill_Algorithms", N_("Algorithms"));
+        win.solutionButton =
+            skill("Skill_BuildingSolutions", "UI/Win/Skill_BuildingSolutions", N_("Building solutions"));
         win.buttonGrid = layout;
     });
     return parts;
@@ -297,8 +308,10 @@ menus::AffirmationUI* BuildAffirmationUI(engine::Transform& canvas, const std::s
     engine::Image* box =
         menu_ui::Picture(stage, "ConfirmBox", "UI/ConfirmBox", At({0.5f, 0.5f}, {0, -1300}, {800, 480}));
     dialogue->chickenboxTween = AddSlide(box->gameObject(), {0, -1300}, {0, 0}, 0.45f);
-    Caption(box->transform(), "Question", At({0.5f, 0.5f}, {0, 40}, {680, 160}), 44)->text =
-        "Open the web page? You will leave the game.";
+    menu_ui::Lettering(box->transform(), "Title", engine::i18n::N_("Are you sure?"),
+                       menu_ui::Band({0.2f, 0.74f}, {0.8f, 0.9f}), 60, menu_ui::kLetteringWhite);
+    engine::i18n::Localize(*Caption(box->transform(), "Question", At({0.5f, 0.5f}, {0, 40}, {680, 160}), 44),
+                           std::string(engine::i18n::N_("Open the web page? You will leave the game.")));
     engine::Button* yes = menu_ui::MakeButton(box->transform(), "ConfirmYesButton", "UI/ConfirmBox/Yes",
                                               At({0.5f, 0.0f}, {-130, 90}, {140, 140}));
     engine::Button* no = menu_ui::MakeButton(box->transform(), "ConfirmNoButton", "UI/ConfirmBox/No",

@@ -6,6 +6,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/i18n/LocalizedText.h"
+#include "engine/i18n/Translation.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/AlphaTween.h"
 #include "engine/ui/Button.h"
@@ -82,6 +84,8 @@ void BuildWinScreen() {
     engine::Image* theEnd =
         Picture(root, "TheEnd", "EndScene/TheEnd", At({0.5f, 0.5f}, {0, 250}, {1000, 400}));
     theEnd->transform().SetLocalScale({0.0f, 0.0f, 1.0f});
+    Lettering(theEnd->transform(), "Words", engine::i18n::N_("The End"), Band({0.03f, 0.1f}, {0.97f, 0.9f}),
+              184, kLetteringYellow);
     auto* endTween = theEnd->gameObject().AddComponent<engine::ScaleTween>([](engine::ScaleTween& grow) {
         grow.from = {0.0f, 0.0f, 1.0f};
         grow.to = {1.0f, 1.0f, 1.0f};
@@ -93,10 +97,13 @@ void BuildWinScreen() {
 
     engine::Image* greatJob =
         Picture(root, "GreatJob", "EndScene/GreatJob", At({0.5f, 0.5f}, {0, 55}, {600, 240}));
+    Lettering(greatJob->transform(), "Words", engine::i18n::N_("Great job!"),
+              Band({0.03f, 0.1f}, {0.97f, 0.9f}), 110, kLetteringGreen);
     engine::Transform& pointPaper = Paper(root, "ThePoint", {0, -110}, {1400, 250});
-    Label(pointPaper, "Text",
-          "You showed the Wumpets every step of the way home.\nThat is what programmers do!",
-          At({0.5f, 0.5f}, {0, 10}, {1300, 170}), 40, engine::TextAnchor::MiddleCenter);
+    Words(
+        pointPaper, "Text",
+        engine::i18n::N_("You showed the Wumpets every step of the way home.\nThat is what programmers do!"),
+        At({0.5f, 0.5f}, {0, 10}, {1300, 170}), 40, engine::TextAnchor::MiddleCenter);
 
     // The buttons stand in the gaps between the Wumpets of the backdrop (which is drawn 1080 high on every
     // screen), not on their faces.
@@ -105,7 +112,8 @@ void BuildWinScreen() {
     certificate->SetInteractable(engine::PlayerPrefs::GetInt(menus::LevelChooserController::kHighestLevel) >
                                  menus::LevelChooserController::kCertificateAfter);
     engine::Transform& certificateText = Paper(root, "CertificateText", {kMiddleGap, -450}, {290, 64});
-    Label(certificateText, "Text", "Your certificate", Fill(8.0f), 30, engine::TextAnchor::MiddleCenter);
+    Words(certificateText, "Text", engine::i18n::N_("Your certificate"), Fill(8.0f), 30,
+          engine::TextAnchor::MiddleCenter);
     engine::Button* menu =
         MakeButton(root, "MenuButton", "UI/Hud/Menu", At({0.5f, 0.5f}, {kLeftGap, -340}, {150, 150}));
 

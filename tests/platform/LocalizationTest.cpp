@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/i18n/Catalog.h"
+#include "engine/i18n/Translation.h"
 #include "engine/os/DeviceLanguage.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/TextAsset.h"
@@ -88,6 +90,35 @@ TEST_F(LocalizationTest, StartsInEnglishOnASpanishDeviceAndSwitchesEveryManagedL
     manager->SetGameLanguage(0);
     EXPECT_EQ(Shown(hello), "Hello!");
     EXPECT_EQ(engine::PlayerPrefs::GetInt("Language", -1), 0);
+}
+
+// A game shown in Spanish has the overlay in Spanish from its first frame, and every later switch of the
+// game's language switches the overlay too.
+TEST_F(LocalizationTest, FollowsTheGamesLanguageFromTheStartAndEverySwitch) {
+    std::ifstream in(WUMPETS_SPANISH_CATALOG, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    std::string why;
+    auto spanish = engine::i18n::Catalog::Parse(bytes.str(), why);
+    ASSERT_TRUE(spanish) << why;
+    engine::Resources::Register<engine::i18n::Catalog>(
+        "Localization/es", std::make_shared<engine::i18n::Catalog>(std::move(*spanish)));
+    engine::i18n::SetLanguage("es");
+    Table(kTable);
+    auto* hello = Label("Hello");
+    CZTLocalizationManager* manager = Manager();
+    RunFrames(1);
+    EXPECT_EQ(manager->GameLanguage(), Language::SPANISH);
+    EXPECT_EQ(Shown(hello), "¡Hola!");
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("Language", -1), 1);
+
+    engine::i18n::SetLanguage("en");
+    EXPECT_EQ(manager->GameLanguage(), Language::ENGLISH);
+    EXPECT_EQ(Shown(hello), "Hello!");
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("Language", -1), 0);
+    engine::i18n::SetLanguage("es");
+    EXPECT_EQ(Shown(hello), "¡Hola!");
+    engine::i18n::SetLanguage("en");
 }
 
 TEST_F(LocalizationTest, TheCertificateTextsShowTheAddress) {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "app/solver/Solver.h"
 #include "engine/core/Log.h"
 #include "level/data/LevelFile.h"
 #include "puzzle/sim/RunHistory.h"
+#include "puzzle/solver/Solver.h"
 #include "tests/puzzle/sim/WholeState.h"
 
 namespace {

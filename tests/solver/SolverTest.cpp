@@ -1,66 +1,24 @@
-#include "app/solver/Solver.h"
+#include "puzzle/solver/Solver.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/solver/SolveCommand.h"
 #include "level/data/LevelData.h"
+#include "level/data/LevelFile.h"
+#include "puzzle/solver/SolveCommand.h"
+#include "tests/solver/LevelFixture.h"
 
 namespace {
 
-using level::TileObject;
-using level::TileType;
-
-// A level drawn with north at the top and west at the left, one character per cell:
-// . dirt, W happy Wumpet, L lost soul, P portal, F fire, ~ water, R rock, T tree, * shrub.
-level::LevelData Level(const std::vector<std::string>& rows) {
-    level::LevelData data;
-    data.mapName = "fixture";
-    const auto width = static_cast<int32_t>(rows.size());
-    const auto height = static_cast<int32_t>(rows.front().size());
-    level::MapGrid grid(width, height);
-    for (int32_t r = 0; r < width; ++r) {
-        for (int32_t c = 0; c < height; ++c) {
-            auto tile = std::make_shared<level::MapTile>();
-            switch (rows[static_cast<size_t>(r)][static_cast<size_t>(c)]) {
-                case 'W':
-                    tile->tileObject = TileObject::Wumpet;
-                    break;
-                case 'L':
-                    tile->tileObject = TileObject::TheLost;
-                    break;
-                case 'P':
-                    tile->tileType = TileType::EndPortal;
-                    break;
-                case 'F':
-                    tile->tileType = TileType::Fire;
-                    break;
-                case '~':
-                    tile->tileType = TileType::Water;
-                    break;
-                case 'R':
-                    tile->tileObject = TileObject::Rock;
-                    break;
-                case 'T':
-                    tile->tileObject = TileObject::Tree;
-                    break;
-                case '*':
-                    tile->tileType = TileType::Shrub;
-                    break;
-                default:
-                    break;
-            }
-            grid.Set(width - 1 - r, height - 1 - c, tile);
-        }
-    }
-    data.SetMap(grid);
-    data.savedMap();
-    return data;
-}
+using solvertest::Level;
 
 std::vector<std::string> OpsOf(const solver::SolveResult& result) {
     std::vector<std::string> ops;
@@ -191,12 +149,54 @@ TEST(SolveCommand, PrintsOneJsonLineAndAnswersItsExitCode) {
         {{"solve", "x.json", "--max-steps", "0"}, 2, "--max-steps"},
         {{"solve", "x.json", "--time-limit", "soon"}, 2, "--time-limit"},
         {{"solve", "x.json", "--fast"}, 2, "--fast"},
+        {{"solve", "x.json", "--keep"}, 2, "--keep"},
+        {{"solve", "x.json", "--keep", "0,2"}, 2, "--keep"},
+        {{"solve", "x.json", "--keep", "0,2=move:up"}, 2, "move:up"},
     };
     for (const Case& c : cases) {
         std::ostringstream out, err;
         EXPECT_EQ(solver::SolveMain(c.args, out, err), c.exitCode) << c.args.back();
         EXPECT_EQ(out.str(), "");
         EXPECT_NE(err.str().find(c.inErr), std::string::npos) << err.str();
+    }
+}
+
+// The program drawn so far stays: the answer starts with it and says how much of it it kept.
+TEST(SolveCommand, KeepsTheDrawnProgramsAndSaysHowMuchOfTheSelectedOne) {
+    const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "keep-fixture.json";
+    {
+        std::ofstream out(file);
+        out << level::WriteLevelJson(Level({"T.P", "L..", "W.T"}));
+    }
+    struct Case {
+        const char* keep;
+        int exitCode;
+        std::vector<std::string> opsStart;  // of the answered program
+        int kept;
+    };
+    const Case cases[] = {
+        // On the way: kept whole, carried on.
+        {"0,2=move:north", 0, {"move:north"}, 1},
+        // Away from the soul, up against a tree: taken back to the start.
+        {"0,2=move:east", 0, {}, 0},
+        // Drawn operations the editor refuses (back along the path is the erase arrow; a tree cannot be
+        // drawn into), and a Wumpet that is not there.
+        {"0,2=move:north,move:south", 2, {}, -1},
+        {"0,2=move:east,move:east", 2, {}, -1},
+        {"1,1=move:north", 2, {}, -1},
+    };
+    for (const Case& c : cases) {
+        std::ostringstream out, err;
+        EXPECT_EQ(solver::SolveMain({"solve", file.string(), "--keep", c.keep}, out, err), c.exitCode)
+            << c.keep << ": " << err.str();
+        if (c.exitCode != 0) continue;
+        const nlohmann::ordered_json line = nlohmann::ordered_json::parse(out.str());
+        EXPECT_EQ(line["kept"], c.kept) << c.keep;
+        const auto& ops = line["programs"][0]["ops"];
+        ASSERT_GE(ops.size(), c.opsStart.size());
+        for (size_t i = 0; i < c.opsStart.size(); ++i) EXPECT_EQ(ops[i], c.opsStart[i]) << c.keep;
+        // The last member says it; the others are those of a plain solve.
+        EXPECT_EQ(std::prev(line.end()).key(), "kept");
     }
 }
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "app/sim/SimTool.h"
-#include "app/solver/SolveCommand.h"
 #include "engine/core/Log.h"
+#include "puzzle/solver/SolveCommand.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool quiet = [] {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <thread>
+#include <vector>
+
 namespace {
 
 TEST(LogTest, CaptureSeesLinesAndRestoresPreviousSink) {
@@ -27,6 +31,28 @@ TEST(LogTest, LinesBelowMinimumAreDropped) {
     engine::Log::Error("loud");
     EXPECT_FALSE(capture.Contains("quiet"));
     EXPECT_TRUE(capture.Contains("loud"));
+}
+
+// A worker's lines go to its own sink, never into the shared one that the main thread writes unlocked.
+TEST(LogTest, AThreadSinkTakesOnlyTheLinesOfItsOwnThread) {
+    engine::ScopedLogCapture capture;
+    std::vector<std::string> workerLines;
+    std::thread worker([&] {
+        const engine::ScopedThreadLogSink own(
+            [&](engine::LogLevel, std::string_view text) { workerLines.emplace_back(text); });
+        engine::Log::Warning("from the worker");
+        {
+            const engine::ScopedThreadLogSink dropped{engine::LogSink{}};
+            engine::Log::Warning("dropped");
+        }
+        engine::Log::Warning("from the worker again");
+    });
+    worker.join();
+    engine::Log::Warning("from the main thread");
+    EXPECT_EQ(workerLines, (std::vector<std::string>{"from the worker", "from the worker again"}));
+    EXPECT_FALSE(capture.Contains("worker"));
+    EXPECT_FALSE(capture.Contains("dropped"));
+    EXPECT_TRUE(capture.Contains("from the main thread"));
 }
 
 }  // namespace

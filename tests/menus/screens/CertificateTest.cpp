@@ -13,10 +13,12 @@
 #include "engine/backend/headless/HeadlessFixture.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/i18n/Translation.h"
 #include "engine/os/DeviceLanguage.h"
 #include "engine/os/Launcher.h"
 #include "engine/os/ScreenCapture.h"
 #include "engine/os/WallClock.h"
+#include "engine/resources/ResourceFiles.h"
 #include "engine/storage/PersistentData.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Button.h"
@@ -149,11 +151,19 @@ TEST_F(CertificateTest, BodyShowsTheHighestLevelWithinWhatTheGameHas) {
     }
 }
 
-TEST_F(CertificateTest, DateIsTodaysLocalDateInTheDevicesLanguage) {
+// The month is named in the game's language, whatever the device's, and follows a switch at once.
+TEST_F(CertificateTest, DateIsTodaysLocalDateInTheGamesLanguage) {
+    engine::i18n::RegisterCatalogFiles();
+    engine::ResourceFiles::Install(WUMPETS_RESOURCES_DIR);
+    engine::os::SetDeviceLanguageOverride("es");
     Start();
     EXPECT_EQ(date->text, "March 05, 2027");
-    engine::os::SetDeviceLanguageOverride("es");
-    EXPECT_EQ(CertificateSystem::CertificateDate({2027, 12, 31, 23, 59, 0, 0}), "diciembre 31, 2027");
+    engine::i18n::SetLanguage("es");
+    EXPECT_EQ(date->text, "05 de marzo de 2027");
+    EXPECT_EQ(CertificateSystem::CertificateDate({2027, 12, 31, 23, 59, 0, 0}), "31 de diciembre de 2027");
+    engine::i18n::SetLanguage("en");
+    EXPECT_EQ(date->text, "March 05, 2027");
+    engine::ResourceFiles::Uninstall();
 }
 
 TEST_F(CertificateTest, NameFollowsEveryKeystrokeAndSharingNeedsOne) {

@@ -14,10 +14,13 @@
 #include "engine/storage/PersistentData.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "level/data/GlobalData.h"
 #include "level/data/LevelData.h"
+#include "level/play/HintKeys.h"
+#include "menus/screens/LevelButtonLook.h"
 
 namespace menus {
 namespace {
@@ -161,6 +164,29 @@ TEST_F(LevelChooserTest, ButtonsAreNumberedNamedAndMarked) {
     EXPECT_EQ(chooser->levelFiles[4].data->mapNumber, 4);
     EXPECT_EQ(level::GlobalData::levelNames,
               (std::vector<std::string>{"A", "B", "Scene 1 - Talk", "C", "D"}));
+}
+
+// A level won tracing the whole path the staged help showed wears a heart; any other win keeps its star.
+TEST_F(LevelChooserTest, ALevelWonWithTheWholePathShownGetsItsOwnMark) {
+    PlayerPrefs::SetInt(level::HintStageAtWinKey("A"), 3);
+    PlayerPrefs::SetInt(level::HintStageAtWinKey("B"), 2);
+    PlayerPrefs::SetInt(level::HintStageAtWinKey("C"), 3);
+    LevelChooserController* chooser = Start({{"A", "beaten"}, {"B", "beaten"}, {"C", "available"}});
+    auto beaten = std::make_shared<engine::Sprite>();
+    auto helped = std::make_shared<engine::Sprite>();
+    std::vector<LevelButtonLook*> looks;
+    for (const auto& button : chooser->levelButtons) {
+        auto* look = button->gameObject().AddComponent<LevelButtonLook>([&](LevelButtonLook& l) {
+            l.beatenSprite = beaten;
+            l.helpedSprite = helped;
+            l.image = button->gameObject().AddComponent<engine::Image>()->ref<engine::Image>();
+        });
+        looks.push_back(look);
+    }
+    chooser->UpdateLevelStatus();
+    EXPECT_EQ(looks[0]->image->sprite, helped);
+    EXPECT_EQ(looks[1]->image->sprite, beaten);
+    EXPECT_NE(looks[3]->image->sprite, helped) << "not beaten: no mark of a win";
 }
 
 TEST_F(LevelChooserTest, ChoosingALevelSetsTheGlobalsAndLoadsThePlayLevelScene) {

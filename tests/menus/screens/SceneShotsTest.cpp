@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "app/solver/SolveCommand.h"
 #include "engine/net/PictureDecoder.h"
 #include "engine/render/Texture2D.h"
 #include "level/data/LevelData.h"
 #include "level/data/LevelFile.h"
+#include "puzzle/solver/SolveCommand.h"
 #include "tests/common/ToolRun.h"
 #include "tests/editing/SolutionScript.h"
 
@@ -177,7 +177,7 @@ TEST_F(SceneShotsTest, AtFourToThreeTheTitleAndEveryLevelButtonFit) {
     ASSERT_TRUE(title.ok() && grid.ok());
     ASSERT_EQ(grid.width(), 1024);
     ASSERT_EQ(grid.height(), 768);
-    EXPECT_TRUE(Greenish(title.At(600, 427)));
+    EXPECT_TRUE(Greenish(title.At(675, 427))) << "the play button, right of its words";
     // Eight columns of padlocks from the left margin to the right one, six rows down to the bottom.
     EXPECT_GT(grid.Share(60, 150, 964, 720, LockGrey), 0.10);
     EXPECT_GT(grid.Share(60, 640, 964, 700, LockGrey), 0.05) << "the bottom row is on screen";
@@ -269,6 +269,53 @@ TEST_F(SceneShotsTest, ALevelIsWonByTouchAndADialogueIsShown) {
     // The dialogue's white speech bubble.
     EXPECT_GT(dialogue.Share(0, 0, 1280, 720, [](Rgb c) { return c.r > 245 && c.g > 245 && c.b > 245; }),
               0.03);
+}
+
+// The game in Spanish on the real backend: the title, its language list and a level's card, slide and hint
+// at both screen shapes, the dialogue, the certificate and the end scene at the narrower one. The words of
+// the pictures are drawn by the game now, so the big yellow ones are looked for. Fitting and following a
+// switch are checked headless on every scene; these pictures are the ones to look at
+// (WUMPETS_KEEP_SHOTS=1 keeps them).
+TEST_F(SceneShotsTest, EverySceneInSpanish) {
+    const auto yellow = [](Rgb c) { return c.r > 220 && c.g > 170 && c.b < 110; };
+    for (const std::string size : {"1280x720", "1024x768"}) {
+        SCOPED_TRACE(size);
+        const auto shot = [&](const std::string& name) {
+            return "screenshot " + Quoted(size + "-" + name) + "\n";
+        };
+        const std::vector<std::string> window{"--window-size", size};
+        if (!Play(
+                "language es\nwait 1.2\nexpect-text \"¡Jugar!\"\n" + shot("title.png") +
+                    "press LanguageButton\nwait 0.3\nexpect-text Idioma\n" + shot("languages.png") +
+                    "press Language_es\nwait 0.2\npress PlayButton\nwait 0.5\npress LevelButton_0\n"
+                    "wait 2.0\nexpect-text \"Primeros pasos\"\n" +
+                    shot("card.png") + "wait 3.5\nexpect-text \"Toca un Wumpet\"\n" + shot("slide.png") +
+                    "press HowToNextButton\nwait 0.5\npress HowToNextButton\nwait 1.0\nexpect-text Pista\n" +
+                    shot("hint.png"),
+                window))
+            GTEST_SKIP() << "no OpenGL context";
+        const Shot title(Path(size + "-title.png"));
+        ASSERT_TRUE(title.ok());
+        EXPECT_TRUE(Greenish(title.At(title.width() / 2 + 150, title.height() / 2 + 40)))
+            << "the play button";
+    }
+    const std::string size = "1024x768";
+    const auto shot = [&](const std::string& name) {
+        return "screenshot " + Quoted(size + "-" + name) + "\n";
+    };
+    ASSERT_TRUE(
+        Play("language es\nwait 3.2\nexpect-text \"¡Lo hice!\"\n" + shot("dialogue1.png") +
+                 "press Response1Button\npress Response1Button\nwait 2.4\nexpect-text \"¡Allá voy!\"\n" +
+                 shot("dialogue2.png"),
+             {"--window-size", size, "--level", "Scene 1 - Hello Friend"}));
+    ASSERT_TRUE(Play(
+        "language es\nset-pref HighestLevel 20\nwait 1.3\nexpect-text Diploma\n" + shot("certificate.png"),
+        {"--window-size", size, "--scene", "Certificate"}));
+    ASSERT_TRUE(Play("language es\nwait 5.2\nexpect-text \"¡Buen trabajo!\"\n" + shot("end.png"),
+                     {"--window-size", size, "--scene", "WinScreen"}));
+    const Shot end(Path(size + "-end.png"));
+    ASSERT_TRUE(end.ok());
+    EXPECT_GT(end.Share(0, 0, end.width(), end.height() / 2, yellow), 0.01) << "the end scene's big words";
 }
 
 TEST_F(SceneShotsTest, TestSceneShowsTheBoardAndTheStrip) {

@@ -6,10 +6,10 @@
 #include <map>
 #include <sstream>
 
-#include "app/solver/SolveCommand.h"
 #include "level/data/LevelData.h"
 #include "level/data/LevelFile.h"
 #include "menus/screens/LevelList.h"
+#include "puzzle/solver/SolveCommand.h"
 #include "tests/common/ToolRun.h"
 
 namespace wholegame {

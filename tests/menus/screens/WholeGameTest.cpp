@@ -5,16 +5,12 @@
 
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/solver/SolveCommand.h"
 #include "level/data/LevelData.h"
-#include "level/data/LevelFile.h"
-#include "menus/screens/LevelList.h"
 #include "tests/common/ToolRun.h"
 #include "tests/editing/SolutionScript.h"
 #include "tests/menus/screens/WholeGameScript.h"

@@ -145,12 +145,10 @@ TEST_F(ReadAloudScenes, LeavingTheSceneStopsTheReading) {
 TEST_F(ReadAloudScenes, SpanishTextsAreReadWithTheSpanishVoice) {
     ASSERT_TRUE(Play("Two Friends", "frames 2\n").passed());
     EXPECT_EQ(engine::speech::Narrator::Existing()->lastLanguage(), engine::speech::SpeechLanguage::English);
-    auto* shown = Corvane::Zentrio::CZTLocalizationManager::instance.get();
-    ASSERT_NE(shown, nullptr);
-    shown->SetGameLanguage(1);
-    ASSERT_TRUE(engine::script::RunScript(Runtime(), "wait 4\npress HintButton\n", "readaloud").passed());
+    ASSERT_TRUE(engine::script::RunScript(Runtime(), "language es\nwait 4\npress HintButton\n", "readaloud")
+                    .passed());
     EXPECT_EQ(engine::speech::Narrator::Existing()->lastLanguage(), engine::speech::SpeechLanguage::Spanish);
-    shown->SetGameLanguage(0);
+    ASSERT_TRUE(engine::script::RunScript(Runtime(), "language en\n", "readaloud").passed());
 }
 
 // The certificate reads its title and its words, with the level reached.

@@ -1,7 +1,8 @@
-#include "app/solver/Solver.h"
+#include "puzzle/solver/Solver.h"
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <deque>
@@ -76,6 +77,8 @@ struct Decision {
     ProgramDirection split = ProgramDirection::DontMove;
     // The Wumpet came back here in the other state and the search chose to keep the one way out.
     bool splitDeclined = false;
+    // A plain step the child drew, which the search may still make a drop point before it is reached.
+    bool dropOpen = false;
 
     bool IsEnd() const { return type == ProgramStepType::Terminal; }
     bool LeadsInto(int32_t tx, int32_t ty) const {
@@ -85,8 +88,8 @@ struct Decision {
     uint64_t Code() const {
         return (static_cast<uint64_t>(type) * 25 + static_cast<uint64_t>(move) * 5 +
                 static_cast<uint64_t>(split)) *
-                   2 +
-               (splitDeclined ? 1 : 0) + 1;
+                   4 +
+               (splitDeclined ? 1 : 0) + (dropOpen ? 2 : 0) + 1;
     }
 };
 
@@ -114,6 +117,8 @@ struct Node {
     Decision decision;
     // Roots only: index into the likes of every root.
     uint32_t root = 0;
+    // Which drawn programs the node keeps (an index into the search's constraint sets).
+    uint32_t set = 0;
     int32_t cells = 0;
     int32_t specials = 0;
     // The step before which this node's decision is needed; for a goal, the winning step.
@@ -144,6 +149,8 @@ struct Need {
     int32_t x;
     int32_t y;
     bool split = false;
+    // A drawn plain step ahead that could be made a drop point.
+    bool drop = false;
 };
 
 // Whether a Wumpet was busy the first time it left a plain step, in this run.
@@ -154,18 +161,161 @@ struct FirstLeave {
     bool busy;
 };
 
+// What giving up one drawn operation costs, in drawn arrows: a search around drawn programs takes a
+// shorter part of them only when that saves more arrows than this per operation.
+constexpr int32_t kGivenUpCost = 2;
+// How long the search around every drawn operation goes on alone before the shorter prefixes join in.
+constexpr int64_t kKeepAllPositions = 20000;
+
 bool IsBusy(WumpetStates state) {
     return IsCarrying(state) || state == WumpetStates::PossessingTheLost;
 }
 
+using Clock = std::chrono::steady_clock;
+
+// Whether the editor lets a path go that way on the map: onto the grid, not into a tree, across no fence.
+bool MapAllows(const level::LevelData& level, int32_t x, int32_t y, ProgramDirection direction) {
+    const level::MapGrid& grid = level.map();
+    const level::MapTile* here = grid.At(x, y);
+    const Position next = MoveOne(x, y, direction);
+    const level::MapTile* there = grid.At(next[0], next[1]);
+    if (!here || !there || there->tileObject == level::TileObject::Tree) return false;
+    const int side = SideIndex(direction);
+    const int facing = SideIndex(Opposite(direction));
+    return !here->fences[static_cast<size_t>(side)] && !there->fences[static_cast<size_t>(facing)];
+}
+
+// Whether the level stores a program for the Wumpet beyond its untouched starting step.
+bool Predrawn(const WumpetState& state) {
+    const auto& program = state.Program;
+    return program && !program->empty() &&
+           (program->size() > 1 || (*program)[0]->stepType != ProgramStepType::Terminal ||
+            (*program)[0]->moveDir != ProgramDirection::DontMove);
+}
+
+Clock::time_point DeadlineOf(const SolveOptions& options) {
+    return Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                              std::chrono::duration<double>(options.timeLimitSeconds));
+}
+
+// The decisions a drawn step list holds, one per step, as they are.
+Plan PlanOfSteps(const ProgramStepList& steps) {
+    Plan plan;
+    for (const ProgramPathStepPtr& step : steps)
+        plan.cells.push_back(Decision{step->X(), step->Y(), step->stepType, step->moveDir, step->splitDir});
+    return plan;
+}
+
+// What the search may still decide around programs already drawn. Per happy Wumpet, in start order.
+struct Constraints {
+    // The decisions the search starts from. The open ends (steps that lead nowhere) of a program that
+    // may grow are left out, and a split point without its branch counts as a plain step that may split.
+    std::vector<Plan> kept;
+    // The step lists as drawn, which the answered operations add to.
+    std::vector<Plan> drawn;
+    std::vector<std::vector<EditOp>> ops;
+    // Where each editor's cursor was left, for the first added operation.
+    std::vector<Position> cursors;
+    size_t selected = 0;
+    // How many of the selected Wumpet's drawn operations these constraints keep.
+    size_t keep = 0;
+    // The programs that may grow: the selected one's, and the others' too when asked.
+    std::vector<bool> grows;
+    // Per Wumpet, open ends that keep their kind (a drop or stop point drawn at the end).
+    std::vector<std::vector<Decision>> pinned;
+
+    bool Frozen(size_t wumpet) const { return !grows[wumpet]; }
+    const Decision* PinnedAt(size_t wumpet, int32_t x, int32_t y) const {
+        for (const Decision& decision : pinned[wumpet])
+            if (decision.x == x && decision.y == y) return &decision;
+        return nullptr;
+    }
+};
+
+// Appends the operations that turn `base` into `plan` for the Wumpet starting at `start`: breadth-first
+// from the start, so every cell drawn from is already on the path. A cell already drawn the same way
+// costs nothing; a plain step that became a split point is marked and its second way drawn, with a swap
+// when the new way is the main one.
+void AppendOps(const level::LevelData& level, const Plan& plan, const Plan& base, Position start,
+               Position& cursor, std::vector<EditOp>& ops) {
+    if (plan.likesRocks != base.likesRocks || plan.likesTheLost != base.likesTheLost ||
+        plan.likesFire != base.likesFire) {
+        EditOp likes;
+        likes.kind = EditOp::Kind::Likes;
+        likes.likesRocks = plan.likesRocks;
+        likes.likesTheLost = plan.likesTheLost;
+        likes.likesFire = plan.likesFire;
+        likes.namesRocks = level.allowToggleRocks;
+        likes.namesTheLost = level.allowToggleLost;
+        likes.namesFire = level.allowToggleFire;
+        ops.push_back(likes);
+    }
+    std::vector<Position> queue{start};
+    auto reach = [&](Position cell) {
+        if (std::find(queue.begin(), queue.end(), cell) == queue.end()) queue.push_back(cell);
+    };
+    for (size_t head = 0; head < queue.size(); ++head) {
+        const Position cell = queue[head];
+        const Decision* decision = plan.Find(cell[0], cell[1]);
+        if (!decision || decision->IsEnd()) continue;
+        const Decision* drawn = base.Find(cell[0], cell[1]);
+        auto moveFrom = [&](ProgramDirection direction) {
+            if (cursor != cell) ops.push_back(EditOp{EditOp::Kind::Cursor, cell[0], cell[1]});
+            EditOp move{EditOp::Kind::Move, cell[0], cell[1]};
+            move.direction = direction;
+            ops.push_back(move);
+            cursor = MoveOne(cell[0], cell[1], direction);
+            reach(cursor);
+        };
+        auto mark = [&](ProgramStepType type) {
+            EditOp op{EditOp::Kind::Type, cell[0], cell[1]};
+            op.type = type;
+            ops.push_back(op);
+        };
+        const bool drawnMoves = drawn && drawn->move != ProgramDirection::DontMove;
+        if (decision->type == ProgramStepType::Split && drawnMoves && drawn->move != decision->move) {
+            // The drawn way is the split one now: draw the new way as the branch, then swap the two.
+            reach(MoveOne(cell[0], cell[1], drawn->move));
+            if (drawn->type != ProgramStepType::Split) mark(ProgramStepType::Split);
+            cursor = {-1, -1};
+            moveFrom(decision->move);
+            ops.push_back(EditOp{EditOp::Kind::Swap, cell[0], cell[1]});
+            continue;
+        }
+        if (decision->move != ProgramDirection::DontMove) {
+            if (drawnMoves)
+                reach(MoveOne(cell[0], cell[1], decision->move));
+            else
+                moveFrom(decision->move);
+        }
+        const bool special = decision->type == ProgramStepType::Drop ||
+                             decision->type == ProgramStepType::Split ||
+                             decision->type == ProgramStepType::Stop;
+        if (special ? (!drawn || drawn->type != decision->type)
+                    : (drawn && drawn->type != decision->type && drawn->type != ProgramStepType::Terminal))
+            mark(decision->type);
+        if (decision->type == ProgramStepType::Split && decision->split != ProgramDirection::DontMove) {
+            if (drawn && drawn->type == ProgramStepType::Split && drawn->split == decision->split) {
+                reach(MoveOne(cell[0], cell[1], decision->split));
+            } else {
+                cursor = {-1, -1};
+                moveFrom(decision->split);
+            }
+        }
+    }
+}
+
 class Search {
 public:
-    Search(const level::LevelData& level, const SolveOptions& options)
+    // With constraint sets, one search runs from all of them at once, each set's roots costing the
+    // operations it gives up.
+    Search(const level::LevelData& level, const SolveOptions& options, Clock::time_point deadline,
+           const std::vector<Constraints>* sets = nullptr)
         : _level(level),
           _options(options),
-          _deadline(std::chrono::steady_clock::now() +
-                    std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                        std::chrono::duration<double>(options.timeLimitSeconds))) {
+          _deadline(deadline),
+          _sets(sets),
+          _constraints(sets && !sets->empty() ? &sets->front() : nullptr) {
         WumpetControllerForLevel probe(&_level, &_conjuror);
         for (const WumpetOperation* wumpet : probe.Wumpets())
             if (wumpet->InitialStatus().IsHappy) _starts.push_back({wumpet->InitialX(), wumpet->InitialY()});
@@ -173,14 +323,13 @@ public:
         _predrawn.assign(_starts.size(), false);
         for (size_t i = 0; i < _starts.size(); ++i) {
             const WumpetOperation* wumpet = probe.WumpetStartingAt(_starts[i][0], _starts[i][1]);
-            const auto& program = wumpet->InitialStatus().Program;
-            _predrawn[i] = program && !program->empty() &&
-                           (program->size() > 1 || (*program)[0]->stepType != ProgramStepType::Terminal ||
-                            (*program)[0]->moveDir != ProgramDirection::DontMove);
+            _predrawn[i] = Predrawn(wumpet->InitialStatus());
         }
     }
 
     SolveResult Run();
+    // Gives up, unsolved, after this many positions (0: no such bound).
+    void CapPositions(int64_t cap) { _positionCap = cap; }
 
 private:
     std::unique_ptr<WumpetControllerForLevel> Build(const std::vector<Plan>& plans);
@@ -201,11 +350,21 @@ private:
     std::vector<WumpetProgram> Programs(const std::vector<Plan>& plans) const;
     void AddRoots();
     // Checked on every position and every simulated step, so a huge level cannot overrun the limit.
-    bool OutOfTime() const { return std::chrono::steady_clock::now() > _deadline; }
+    bool OutOfTime() const {
+        return (_options.cancel && _options.cancel->load(std::memory_order_relaxed)) ||
+               Clock::now() > _deadline;
+    }
+    bool Frozen(size_t wumpet) const { return _constraints && _constraints->Frozen(wumpet); }
+    const Decision* PinnedAt(size_t wumpet, int32_t x, int32_t y) const {
+        return _constraints ? _constraints->PinnedAt(wumpet, x, y) : nullptr;
+    }
 
     const level::LevelData& _level;
     SolveOptions _options;
-    std::chrono::steady_clock::time_point _deadline;
+    Clock::time_point _deadline;
+    const std::vector<Constraints>* _sets = nullptr;
+    // The set of the node being expanded.
+    const Constraints* _constraints = nullptr;
     NoCounterpartConjuror _conjuror;
     std::vector<Position> _starts;
     std::vector<bool> _predrawn;
@@ -217,6 +376,7 @@ private:
     // matter agree: those at the Wumpets' cells and every drop and split point. A plain step elsewhere
     // is taken to be behind the Wumpet. The exact pass keys on every decision instead.
     bool _exact = false;
+    int64_t _positionCap = 0;
 };
 
 // A drop point changes something only when the Wumpet leaves it busy, or when the arrival would have
@@ -251,7 +411,9 @@ bool Search::DropCanMatter(const WumpetControllerForLevel& sim, const Need& need
 
 uint64_t Search::PositionKey(uint64_t world, const Need& need, const WumpetControllerForLevel& sim,
                              const std::vector<Plan>& plans) const {
-    uint64_t key = Mix(world, need.wumpet * 1000003 + CellValue(need.x, need.y) + (need.split ? 7 : 0));
+    uint64_t key = Mix(world, need.wumpet * 1000003 + CellValue(need.x, need.y) + (need.split ? 7 : 0) +
+                                  (need.drop ? 11 : 0));
+    if (_sets) key = Mix(key, static_cast<uint64_t>(_constraints - _sets->data()));
     for (size_t i = 0; i < _starts.size(); ++i) {
         const WumpetOperation* wumpet = sim.WumpetStartingAt(_starts[i][0], _starts[i][1]);
         const Decision* here = plans[i].Find(wumpet->X(), wumpet->Y());
@@ -340,10 +502,12 @@ std::optional<Need> Search::FindNeed(const WumpetControllerForLevel& sim, const 
         const int32_t x = wumpet->X();
         const int32_t y = wumpet->Y();
         const Decision* here = plans[i].Find(x, y);
+        // A kept program ends where it has no step.
+        if (!here && Frozen(i)) continue;
         if (!here) return Need{i, x, y};
         if (here->IsEnd()) continue;
-        if (_level.allowSplitNodes && here->type == ProgramStepType::Direction && !here->splitDeclined &&
-            here->move != ProgramDirection::DontMove) {
+        if (_level.allowSplitNodes && !Frozen(i) && here->type == ProgramStepType::Direction &&
+            !here->splitDeclined && here->move != ProgramDirection::DontMove) {
             auto first = std::find_if(leaves.begin(), leaves.end(), [&](const FirstLeave& leave) {
                 return leave.wumpet == i && leave.x == x && leave.y == y;
             });
@@ -357,7 +521,10 @@ std::optional<Need> Search::FindNeed(const WumpetControllerForLevel& sim, const 
             here->type == ProgramStepType::Split && IsBusy(state) ? here->split : here->move;
         if (way == ProgramDirection::DontMove) continue;
         const Position next = MoveOne(x, y, way);
-        if (!plans[i].Find(next[0], next[1])) return Need{i, next[0], next[1]};
+        if (Frozen(i)) continue;
+        const Decision* ahead = plans[i].Find(next[0], next[1]);
+        if (!ahead) return Need{i, next[0], next[1]};
+        if (ahead->dropOpen) return Need{i, next[0], next[1], false, true};
     }
     return std::nullopt;
 }
@@ -369,7 +536,9 @@ void Search::AddSplitChildren(size_t index, const std::vector<Plan>& plans, cons
     const auto wumpetIndex = static_cast<uint32_t>(need.wumpet);
     const WumpetOperation* wumpet = sim.WumpetStartingAt(_starts[need.wumpet][0], _starts[need.wumpet][1]);
     const bool busy = IsBusy(wumpet->Status().State);
-    const Decision& here = *plans[need.wumpet].Find(need.x, need.y);
+    const Decision* found = plans[need.wumpet].Find(need.x, need.y);
+    if (!found) return;
+    const Decision& here = *found;
     Decision declined = here;
     declined.splitDeclined = true;
     AddChild(index, wumpetIndex, Node::Change::Replace, declined, 0, 0, step);
@@ -379,23 +548,18 @@ void Search::AddSplitChildren(size_t index, const std::vector<Plan>& plans, cons
         split.type = ProgramStepType::Split;
         split.move = busy ? here.move : direction;
         split.split = busy ? direction : here.move;
+        split.dropOpen = false;
         AddChild(index, wumpetIndex, Node::Change::Replace, split, 1, 1, step);
     }
 }
 
-// The arrows the editor offers from an end of the path: on the grid, not into a tree, across no
-// fence, and not back into a cell whose step leads here (that arrow takes the path back instead).
+// The arrows the editor offers from an end of the path: those the map allows, and not back into a cell
+// whose step leads here (that arrow takes the path back instead).
 std::vector<ProgramDirection> Search::AllowedDirections(const Plan& plan, int32_t x, int32_t y) const {
     std::vector<ProgramDirection> allowed;
-    const level::MapGrid& grid = _level.map();
-    const level::MapTile* here = grid.At(x, y);
     for (ProgramDirection direction : kDirections) {
+        if (!MapAllows(_level, x, y, direction)) continue;
         const Position next = MoveOne(x, y, direction);
-        const level::MapTile* there = grid.At(next[0], next[1]);
-        if (!here || !there || there->tileObject == level::TileObject::Tree) continue;
-        const int side = SideIndex(direction);
-        const int facing = SideIndex(Opposite(direction));
-        if (here->fences[static_cast<size_t>(side)] || there->fences[static_cast<size_t>(facing)]) continue;
         const Decision* step = plan.Find(next[0], next[1]);
         if (step && step->LeadsInto(x, y)) continue;
         allowed.push_back(direction);
@@ -416,6 +580,7 @@ void Search::AddChild(size_t parent, uint32_t wumpet, Node::Change change, const
     child.wumpet = wumpet;
     child.change = change;
     child.decision = decision;
+    child.set = _nodes[parent].set;
     child.cells = _nodes[parent].cells + cost;
     child.specials = _nodes[parent].specials + special;
     child.step = step;
@@ -441,6 +606,7 @@ std::vector<Plan> Search::PlansOf(size_t index) const {
 }
 
 void Search::Expand(size_t index) {
+    if (_sets) _constraints = &(*_sets)[_nodes[index].set];
     const std::vector<Plan> plans = PlansOf(index);
     auto sim = Build(plans);
     std::vector<uint64_t> history;
@@ -451,11 +617,27 @@ void Search::Expand(size_t index) {
         // The same world twice with every decision on the way made: the run loops without a win.
         if (std::find(history.begin(), history.end(), world) != history.end()) return;
         history.push_back(world);
+        // A soul that has died stays dead: nothing from here wins.
+        for (const auto* soul : sim->TheLosts())
+            if (soul->Status().State == TheLostStates::Dead) return;
 
         if (const std::optional<Need> need = FindNeed(*sim, plans, leaves)) {
             if (!_seen.insert(PositionKey(world, *need, *sim, plans)).second) return;
             if (need->split) {
                 AddSplitChildren(index, plans, *need, *sim, step);
+                return;
+            }
+            if (need->drop) {
+                const Decision* drawn = plans[need->wumpet].Find(need->x, need->y);
+                if (!drawn) return;
+                Decision plain = *drawn;
+                plain.dropOpen = false;
+                const auto wumpet = static_cast<uint32_t>(need->wumpet);
+                AddChild(index, wumpet, Node::Change::Replace, plain, 0, 0, step);
+                if (DropCanMatter(*sim, *need)) {
+                    plain.type = ProgramStepType::Drop;
+                    AddChild(index, wumpet, Node::Change::Replace, plain, 0, 1, step);
+                }
                 return;
             }
             const auto wumpet = static_cast<uint32_t>(need->wumpet);
@@ -465,9 +647,15 @@ void Search::Expand(size_t index) {
                          Decision{need->x, need->y, type, move, ProgramDirection::DontMove}, cost, special,
                          step);
             };
-            child(ProgramStepType::Terminal, ProgramDirection::DontMove, 0, 0);
             const std::vector<ProgramDirection> directions =
                 AllowedDirections(plans[wumpet], need->x, need->y);
+            // A drop or stop point drawn at the end of the path stays what it is; the path may go on.
+            if (const Decision* pinned = PinnedAt(need->wumpet, need->x, need->y)) {
+                child(pinned->type, ProgramDirection::DontMove, 0, 0);
+                for (ProgramDirection direction : directions) child(pinned->type, direction, 1, 0);
+                return;
+            }
+            child(ProgramStepType::Terminal, ProgramDirection::DontMove, 0, 0);
             for (ProgramDirection direction : directions) child(ProgramStepType::Direction, direction, 1, 0);
             if (_level.allowDropNodes && DropCanMatter(*sim, *need)) {
                 for (ProgramDirection direction : directions) child(ProgramStepType::Drop, direction, 1, 1);
@@ -480,6 +668,7 @@ void Search::Expand(size_t index) {
         if (sim->AllTheLostFound()) {
             Node goal;
             goal.parent = static_cast<int64_t>(index);
+            goal.set = _nodes[index].set;
             goal.cells = _nodes[index].cells;
             goal.specials = _nodes[index].specials;
             goal.step = step + 1;
@@ -504,6 +693,30 @@ void Search::AddRoots() {
         plan.likesFire = !(mask & 4);
         choices.push_back(plan);
     }
+    if (_sets) {
+        // Only the selected Wumpet's likes may change; a change from the drawn likes counts as special.
+        for (size_t set = 0; set < _sets->size(); ++set) {
+            const Constraints& constraints = (*_sets)[set];
+            const size_t selected = constraints.selected;
+            const Plan& drawn = constraints.kept[selected];
+            for (const Plan& choice : choices) {
+                Node root;
+                root.root = static_cast<uint32_t>(_roots.size());
+                root.set = static_cast<uint32_t>(set);
+                root.cells = static_cast<int32_t>(_sets->back().keep - constraints.keep) * kGivenUpCost;
+                std::vector<Plan>& plans = _roots.emplace_back(constraints.kept);
+                Plan& plan = plans[selected];
+                plan.likesRocks = rocks ? choice.likesRocks : drawn.likesRocks;
+                plan.likesTheLost = lost ? choice.likesTheLost : drawn.likesTheLost;
+                plan.likesFire = fire ? choice.likesFire : drawn.likesFire;
+                root.specials = (plan.likesRocks != drawn.likesRocks ? 1 : 0) +
+                                (plan.likesTheLost != drawn.likesTheLost ? 1 : 0) +
+                                (plan.likesFire != drawn.likesFire ? 1 : 0);
+                Push(root);
+            }
+        }
+        return;
+    }
     std::vector<size_t> pick(_starts.size(), 0);
     while (true) {
         Node root;
@@ -525,48 +738,17 @@ void Search::AddRoots() {
 std::vector<WumpetProgram> Search::Programs(const std::vector<Plan>& plans) const {
     std::vector<WumpetProgram> programs;
     for (size_t i = 0; i < _starts.size(); ++i) {
-        const Plan& plan = plans[i];
         WumpetProgram program;
         program.x = _starts[i][0];
         program.y = _starts[i][1];
-        if (!plan.likesRocks || !plan.likesTheLost || !plan.likesFire) {
-            EditOp likes;
-            likes.kind = EditOp::Kind::Likes;
-            likes.likesRocks = plan.likesRocks;
-            likes.likesTheLost = plan.likesTheLost;
-            likes.likesFire = plan.likesFire;
-            likes.namesRocks = _level.allowToggleRocks;
-            likes.namesTheLost = _level.allowToggleLost;
-            likes.namesFire = _level.allowToggleFire;
-            program.ops.push_back(likes);
-        }
-        if (_predrawn[i]) program.ops.push_back(EditOp{EditOp::Kind::Clear});
-
-        // Draw breadth-first from the start, so every cell drawn from is already on the path.
-        Position cursor = _starts[i];
-        std::vector<Position> queue{_starts[i]};
-        for (size_t head = 0; head < queue.size(); ++head) {
-            const Position cell = queue[head];
-            const Decision* decision = plan.Find(cell[0], cell[1]);
-            if (!decision || decision->IsEnd()) continue;
-            auto moveFrom = [&](ProgramDirection direction) {
-                if (cursor != cell) program.ops.push_back(EditOp{EditOp::Kind::Cursor, cell[0], cell[1]});
-                EditOp move{EditOp::Kind::Move, cell[0], cell[1]};
-                move.direction = direction;
-                program.ops.push_back(move);
-                cursor = MoveOne(cell[0], cell[1], direction);
-                if (std::find(queue.begin(), queue.end(), cursor) == queue.end()) queue.push_back(cursor);
-            };
-            if (decision->move != ProgramDirection::DontMove) moveFrom(decision->move);
-            if (decision->type == ProgramStepType::Drop || decision->type == ProgramStepType::Split) {
-                EditOp type{EditOp::Kind::Type, cell[0], cell[1]};
-                type.type = decision->type;
-                program.ops.push_back(type);
-            }
-            if (decision->type == ProgramStepType::Split) {
-                cursor = {-1, -1};
-                moveFrom(decision->split);
-            }
+        if (_constraints) {
+            program.ops = _constraints->ops[i];
+            Position cursor = _constraints->cursors[i];
+            AppendOps(_level, plans[i], _constraints->drawn[i], _starts[i], cursor, program.ops);
+        } else {
+            if (_predrawn[i]) program.ops.push_back(EditOp{EditOp::Kind::Clear});
+            Position cursor = _starts[i];
+            AppendOps(_level, plans[i], Plan{}, _starts[i], cursor, program.ops);
         }
         programs.push_back(std::move(program));
     }
@@ -577,9 +759,13 @@ SolveResult Search::Run() {
     SolveResult result;
     const auto timeUp = [&] {
         std::ostringstream reason;
-        reason << "time limit of " << _options.timeLimitSeconds << " s reached after " << result.expanded
-               << " positions";
+        if (_options.cancel && _options.cancel->load())
+            reason << "cancelled after " << result.expanded << " positions";
+        else
+            reason << "time limit of " << _options.timeLimitSeconds << " s reached after " << result.expanded
+                   << " positions";
         result.reason = reason.str();
+        result.timedOut = true;
         return result;
     };
     // The quick pass settles almost every level; only when its pruning has thrown the win away does the
@@ -593,6 +779,10 @@ SolveResult Search::Run() {
         AddRoots();
         while (!_queue.empty()) {
             if (OutOfTime()) return timeUp();
+            if (_positionCap > 0 && result.expanded >= _positionCap) {
+                result.reason = "gave up after " + std::to_string(result.expanded) + " positions";
+                return result;
+            }
             const QueueEntry entry = _queue.top();
             _queue.pop();
             const Node node = _nodes[entry.index];
@@ -601,7 +791,9 @@ SolveResult Search::Run() {
                 Expand(entry.index);
                 continue;
             }
+            if (_sets) _constraints = &(*_sets)[node.set];
             result.programs = Programs(PlansOf(entry.index));
+            if (_constraints) result.kept = static_cast<int32_t>(_constraints->keep);
             std::string error;
             const int32_t won = Replay(_level, result.programs, node.step, error);
             if (won != node.step) {
@@ -612,7 +804,11 @@ SolveResult Search::Run() {
             }
             result.solved = true;
             result.steps = node.step;
-            result.cells = node.cells;
+            result.cells = 0;
+            for (const Plan& plan : PlansOf(entry.index))
+                for (const Decision& decision : plan.cells)
+                    result.cells += (decision.move != ProgramDirection::DontMove ? 1 : 0) +
+                                    (decision.split != ProgramDirection::DontMove ? 1 : 0);
             return result;
         }
     }
@@ -620,6 +816,71 @@ SolveResult Search::Run() {
     if (OutOfTime()) return timeUp();
     result.reason = "no program wins within " + std::to_string(_options.maxSteps) + " steps";
     return result;
+}
+
+bool ApplyOps(const level::LevelData* level, WumpetControllerForLevel& sim,
+              const std::vector<WumpetProgram>& programs, std::vector<Position>* cursors,
+              std::vector<std::vector<DrawnArrow>>* arrows, std::string& error);
+
+std::vector<Position> HappyStarts(const level::LevelData& level) {
+    NoCounterpartConjuror conjuror;
+    WumpetControllerForLevel probe(&level, &conjuror);
+    std::vector<Position> starts;
+    for (const WumpetOperation* wumpet : probe.Wumpets())
+        if (wumpet->InitialStatus().IsHappy) starts.push_back({wumpet->InitialX(), wumpet->InitialY()});
+    std::sort(starts.begin(), starts.end());
+    return starts;
+}
+
+// The constraints of drawn programs, with the selected (last) one cut to its first `keep` operations.
+bool Constrain(const level::LevelData& level, const std::vector<Position>& starts,
+               std::vector<WumpetProgram> drawn, size_t keep, bool othersGrow, Constraints& out,
+               std::string& error) {
+    drawn.back().ops.resize(keep);
+    NoCounterpartConjuror conjuror;
+    WumpetControllerForLevel sim(&level, &conjuror);
+    sim.Reset();
+    std::vector<Position> cursors;
+    if (!ApplyOps(&level, sim, drawn, &cursors, nullptr, error)) return false;
+    out = Constraints{};
+    for (size_t i = 0; i < starts.size(); ++i) {
+        const WumpetOperation* wumpet = sim.WumpetStartingAt(starts[i][0], starts[i][1]);
+        const WumpetState& state = wumpet->Status();
+        Plan plan = state.Program ? PlanOfSteps(*state.Program) : Plan{};
+        plan.likesRocks = state.LikesRocks;
+        plan.likesTheLost = state.LikesTheLost;
+        plan.likesFire = state.LikesFire;
+        out.drawn.push_back(plan);
+        out.kept.push_back(plan);
+        out.ops.emplace_back();
+        out.cursors.push_back(starts[i]);
+        for (size_t d = 0; d < drawn.size(); ++d) {
+            if (Position{drawn[d].x, drawn[d].y} != starts[i]) continue;
+            out.ops[i] = drawn[d].ops;
+            out.cursors[i] = cursors[d];
+            if (d + 1 == drawn.size()) out.selected = i;
+        }
+    }
+    out.pinned.resize(starts.size());
+    for (size_t i = 0; i < starts.size(); ++i) {
+        out.grows.push_back(othersGrow || i == out.selected);
+        if (!out.grows[i]) continue;
+        std::vector<Decision> decided;
+        for (Decision decision : out.kept[i].cells) {
+            if (decision.move == ProgramDirection::DontMove) {
+                if (decision.type == ProgramStepType::Drop || decision.type == ProgramStepType::Stop)
+                    out.pinned[i].push_back(decision);
+                continue;
+            }
+            if (decision.type == ProgramStepType::Split && decision.split == ProgramDirection::DontMove)
+                decision.type = ProgramStepType::Direction;
+            decision.dropOpen = level.allowDropNodes && decision.type == ProgramStepType::Direction &&
+                                Position{decision.x, decision.y} != starts[i];
+            decided.push_back(decision);
+        }
+        out.kept[i].cells = std::move(decided);
+    }
+    return true;
 }
 
 }  // namespace
@@ -646,19 +907,100 @@ std::string EditOp::Text() const {
             return std::string("move:") + DirectionWord(direction);
         case Kind::Type:
             return std::string("type:") + ToString(type) + "@" + cell;
+        case Kind::Swap:
+            return "swap@" + cell;
     }
     return "";
 }
 
-SolveResult Solve(const level::LevelData& level, const SolveOptions& options) {
-    Search search(level, options);
-    return search.Run();
+bool EditOp::Parse(const std::string& text, EditOp& op, std::string& error) {
+    op = EditOp{};
+    const std::string_view view(text);
+    auto number = [](std::string_view part, int32_t& value) {
+        const char* end = part.data() + part.size();
+        auto [ptr, ec] = std::from_chars(part.data(), end, value);
+        return !part.empty() && ec == std::errc() && ptr == end;
+    };
+    // "...@X,Y": the cell after the at sign.
+    auto cellAfterAt = [&](std::string_view rest, std::string_view& verb) {
+        const size_t at = rest.find('@');
+        if (at == std::string_view::npos) return false;
+        verb = rest.substr(0, at);
+        const std::string_view cell = rest.substr(at + 1);
+        const size_t comma = cell.find(',');
+        return comma != std::string_view::npos && number(cell.substr(0, comma), op.x) &&
+               number(cell.substr(comma + 1), op.y);
+    };
+    bool ok = false;
+    std::string_view verb;
+    if (view == "clear") {
+        op.kind = Kind::Clear;
+        ok = true;
+    } else if (view.starts_with("move:")) {
+        op.kind = Kind::Move;
+        for (ProgramDirection direction : kDirections)
+            if (view.substr(5) == DirectionWord(direction)) {
+                op.direction = direction;
+                ok = true;
+            }
+    } else if (view.starts_with("type:")) {
+        op.kind = Kind::Type;
+        if (cellAfterAt(view.substr(5), verb))
+            for (ProgramStepType type :
+                 {ProgramStepType::Direction, ProgramStepType::Drop, ProgramStepType::Stop,
+                  ProgramStepType::Split, ProgramStepType::Terminal})
+                if (verb == ToString(type)) {
+                    op.type = type;
+                    ok = true;
+                }
+    } else if (view.starts_with("likes:")) {
+        op.kind = Kind::Likes;
+        std::string_view list = view.substr(6);
+        ok = !list.empty();
+        while (ok && !list.empty()) {
+            const size_t comma = list.find(',');
+            const std::string_view item = list.substr(0, comma);
+            list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
+            const bool on = item.ends_with("=1");
+            if (!on && !item.ends_with("=0")) ok = false;
+            const std::string_view key = item.substr(0, item.size() >= 2 ? item.size() - 2 : 0);
+            bool* value = key == "rocks"  ? &op.likesRocks
+                          : key == "lost" ? &op.likesTheLost
+                          : key == "fire" ? &op.likesFire
+                                          : nullptr;
+            bool* names = key == "rocks"  ? &op.namesRocks
+                          : key == "lost" ? &op.namesTheLost
+                          : key == "fire" ? &op.namesFire
+                                          : nullptr;
+            if (!ok || !value || *names) {
+                ok = false;
+                break;
+            }
+            *value = on;
+            *names = true;
+        }
+    } else if (cellAfterAt(view, verb)) {
+        if (verb == "swap") {
+            op.kind = Kind::Swap;
+            ok = true;
+        } else if (verb == "cursor") {
+            op.kind = Kind::Cursor;
+            ok = true;
+        }
+    }
+    if (!ok) error = "unknown edit operation '" + text + "'";
+    return ok;
 }
 
-bool DrawPrograms(WumpetControllerForLevel& sim, const std::vector<WumpetProgram>& programs,
-                  std::string& error) {
-    sim.Reset();
+namespace {
+
+// DrawPrograms, leaving each editor's cursor in `cursors` when given; the map is looked at only when
+// `level` is given.
+bool ApplyOps(const level::LevelData* level, WumpetControllerForLevel& sim,
+              const std::vector<WumpetProgram>& programs, std::vector<Position>* cursors,
+              std::vector<std::vector<DrawnArrow>>* arrows, std::string& error) {
     for (const WumpetProgram& program : programs) {
+        if (arrows) arrows->emplace_back();
         WumpetOperation* wumpet = sim.WumpetStartingAt(program.x, program.y);
         if (!wumpet) {
             error = "no Wumpet starts on " + std::to_string(program.x) + "," + std::to_string(program.y);
@@ -678,7 +1020,8 @@ bool DrawPrograms(WumpetControllerForLevel& sim, const std::vector<WumpetProgram
             if (hasCursor) cursor = *first;
         };
         defaultCursor();
-        for (const EditOp& op : program.ops) {
+        for (size_t index = 0; index < program.ops.size(); ++index) {
+            const EditOp& op = program.ops[index];
             switch (op.kind) {
                 case EditOp::Kind::Likes: {
                     WumpetState state = wumpet->Status();
@@ -706,30 +1049,131 @@ bool DrawPrograms(WumpetControllerForLevel& sim, const std::vector<WumpetProgram
                         error = op.Text() + ": no cursor to move from";
                         return false;
                     }
+                    if (level && !MapAllows(*level, cursor.X, cursor.Y, op.direction)) {
+                        error = op.Text() + " from " + std::to_string(cursor.X) + "," +
+                                std::to_string(cursor.Y) + ": off the grid, into a tree or across a fence";
+                        return false;
+                    }
                     if (cursor.Arrow(op.direction) != ArrowState::Move &&
                         cursor.Arrow(op.direction) != ArrowState::Split) {
                         error = op.Text() + " from " + std::to_string(cursor.X) + "," +
                                 std::to_string(cursor.Y) + ": the editor offers no such arrow";
                         return false;
                     }
+                    if (arrows)
+                        arrows->back().push_back(DrawnArrow{
+                            index, {cursor.X, cursor.Y}, MoveOne(cursor.X, cursor.Y, op.direction)});
                     cursor = editor->MoveDirection(cursor.X, cursor.Y, op.direction);
                     break;
                 case EditOp::Kind::Type:
-                    if (editor) editor->ChangeType(op.x, op.y, op.type);
+                case EditOp::Kind::Swap:
+                    if (editor && op.kind == EditOp::Kind::Type) editor->ChangeType(op.x, op.y, op.type);
+                    if (editor && op.kind == EditOp::Kind::Swap) editor->SwapSplit(op.x, op.y);
                     if (editor && hasCursor) cursor = editor->GetCursorStateFor(cursor.X, cursor.Y);
                     break;
             }
         }
+        if (cursors) cursors->push_back(hasCursor ? Position{cursor.X, cursor.Y} : Position{-1, -1});
     }
-    sim.Reset();
     return true;
+}
+
+}  // namespace
+
+bool DrawPrograms(const level::LevelData& level, WumpetControllerForLevel& sim,
+                  const std::vector<WumpetProgram>& programs, std::vector<std::vector<DrawnArrow>>* arrows,
+                  std::string& error) {
+    return ApplyOps(&level, sim, programs, nullptr, arrows, error);
+}
+
+bool DrawPrograms(WumpetControllerForLevel& sim, const std::vector<WumpetProgram>& programs,
+                  std::string& error) {
+    sim.Reset();
+    const bool drawn = ApplyOps(nullptr, sim, programs, nullptr, nullptr, error);
+    sim.Reset();
+    return drawn;
+}
+
+SolveResult Solve(const level::LevelData& level, const SolveOptions& options) {
+    Search search(level, options, DeadlineOf(options));
+    return search.Run();
+}
+
+SolveResult SolveKeeping(const level::LevelData& level, const std::vector<WumpetProgram>& drawn,
+                         const SolveOptions& options, Others others) {
+    if (drawn.empty()) return Solve(level, options);
+    const Clock::time_point deadline = DeadlineOf(options);
+    const std::vector<Position> starts = HappyStarts(level);
+    SolveResult refused;
+    for (size_t d = 0; d < drawn.size(); ++d) {
+        const Position cell{drawn[d].x, drawn[d].y};
+        const std::string name = std::to_string(cell[0]) + "," + std::to_string(cell[1]);
+        if (std::find(starts.begin(), starts.end(), cell) == starts.end())
+            refused.reason = "no happy Wumpet starts on " + name;
+        for (size_t e = 0; e < d; ++e)
+            if (drawn[e].x == cell[0] && drawn[e].y == cell[1]) refused.reason = name + " is given twice";
+        if (!refused.reason.empty()) return refused;
+    }
+    // One search from every prefix of the selected operations at once: the whole of them first.
+    std::vector<Constraints> sets(drawn.back().ops.size() + 1);
+    for (size_t keep = 0; keep < sets.size(); ++keep) {
+        // Each prefix is drawn anew: a very long list of operations must not outlast the clock.
+        if (Clock::now() > deadline) {
+            refused.timedOut = true;
+            refused.reason = "time limit of " + std::to_string(options.timeLimitSeconds) +
+                             " s reached while drawing the kept operations";
+            return refused;
+        }
+        if (!Constrain(level, starts, drawn, keep, others == Others::MayGrow, sets[keep], refused.reason))
+            return refused;
+        sets[keep].keep = keep;
+    }
+    // First the win that keeps every drawn operation, which is found fast when there is one; only when it
+    // is not found that way do the shorter prefixes join in.
+    const std::vector<Constraints> whole{sets.back()};
+    Search keepingAll(level, options, deadline, &whole);
+    if (sets.size() > 1) keepingAll.CapPositions(kKeepAllPositions);
+    SolveResult result = keepingAll.Run();
+    if (!result.solved && !result.timedOut && sets.size() > 1)
+        result = Search(level, options, deadline, &sets).Run();
+    if (!result.solved && !result.timedOut)
+        result.reason = others == Others::MayGrow
+                            ? "no program wins that keeps the other Wumpets' programs"
+                            : "no program wins that keeps the other Wumpets' programs as drawn";
+    return result;
+}
+
+WumpetProgram OpsFor(const level::LevelData& level, int32_t x, int32_t y, const ProgramStepList& steps,
+                     bool likesRocks, bool likesTheLost, bool likesFire) {
+    NoCounterpartConjuror conjuror;
+    WumpetControllerForLevel probe(&level, &conjuror);
+    WumpetProgram program;
+    program.x = x;
+    program.y = y;
+    const WumpetOperation* wumpet = probe.WumpetStartingAt(x, y);
+    if (!wumpet || steps.empty()) return program;
+    const WumpetState& initial = wumpet->InitialStatus();
+    Plan base;
+    base.likesRocks = initial.LikesRocks;
+    base.likesTheLost = initial.LikesTheLost;
+    base.likesFire = initial.LikesFire;
+    if (Predrawn(initial)) program.ops.push_back(EditOp{EditOp::Kind::Clear});
+    Plan plan = PlanOfSteps(steps);
+    plan.likesRocks = likesRocks;
+    plan.likesTheLost = likesTheLost;
+    plan.likesFire = likesFire;
+    Position cursor{x, y};
+    AppendOps(level, plan, base, {x, y}, cursor, program.ops);
+    return program;
 }
 
 int32_t Replay(const level::LevelData& level, const std::vector<WumpetProgram>& programs, int32_t maxSteps,
                std::string& error) {
     NoCounterpartConjuror conjuror;
     WumpetControllerForLevel sim(&level, &conjuror);
-    if (!DrawPrograms(sim, programs, error)) return -2;
+    sim.Reset();
+    if (!ApplyOps(&level, sim, programs, nullptr, nullptr, error)) return -2;
+    sim.Reset();
     for (int32_t step = 1; step <= maxSteps; ++step) {
         sim.DoStep();
         if (sim.AllTheLostFound()) return step;
