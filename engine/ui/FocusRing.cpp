@@ -119,8 +119,19 @@ float Disc(float u, float v, float cx, float cy, float r) {
 }
 }  // namespace
 
+namespace {
+std::function<std::string()>& KeyLabel() {
+    static std::function<std::string()> label;
+    return label;
+}
+}  // namespace
+
+void SetKeyLabel(std::function<std::string()> label) {
+    KeyLabel() = std::move(label);
+}
+
 PressGlyph GlyphFor(bool pad, PadKind kind) {
-    if (!pad) return {"Enter", false};
+    if (!pad) return {KeyLabel() ? KeyLabel()() : std::string("Enter"), false};
     switch (kind) {
         case PadKind::Xbox:
             return {"A", true};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -33,6 +34,9 @@ struct PressGlyph {
     bool disc = true;
 };
 PressGlyph GlyphFor(bool pad, PadKind kind);
+
+// Where the keyboard's glyph gets its label (the game's translation of "Enter"); "Enter" without one.
+void SetKeyLabel(std::function<std::string()> label);
 
 // The pictures the hint is made of, drawn once: a disc, and four dots in a diamond with the bottom one
 // filled (the bottom face button of any controller).
