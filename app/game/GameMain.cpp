@@ -33,6 +33,7 @@
 #include "engine/script/ScriptRunner.h"
 #include "engine/storage/PersistentData.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/FocusRing.h"
 #include "engine/ui/gl/CanvasRenderer.h"
 #include "level/data/GlobalData.h"
 #include "scenes/registry/SceneRegistry.h"
@@ -173,6 +174,11 @@ int RunGame(const std::vector<std::string>& arguments) {
 
     InstallGameResources(assetsRoot);
     engine::i18n::StartLanguage();
+    // The focus hint names the key as the player's keyboard labels it.
+    engine::focus_ring::SetKeyLabel([] {
+        // TRANSLATORS: the keyboard key that presses the focused control, shown beside the focus ring.
+        return engine::i18n::TrCtx("keyboard key", "Enter");
+    });
     // Progress a full disk refused is tried again at every scene start, and a grown-up is told once; the
     // settings' last good copy is at most one scene old.
     runtime.sceneLoaded().AddListener([](engine::Scene&) { SaveProblemBanner::AtSceneStart(); });
