@@ -70,27 +70,27 @@ std::string RedactedBody(const std::string& body) {
     return changed ? document.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) : body;
 }
 
+// Opens a file the server appends to. Opening a pipe for writing waits for a reader, so the server would
+// never listen: anything there that is not a regular file is refused with one line.
+void OpenForAppending(const std::string& path, const char* what, std::ofstream& stream) {
+    if (path.empty()) return;
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        std::cerr << "zentrio-devserver: the " << what << " file " << path
+                  << " is not a regular file; nothing is written to it\n";
+        return;
+    }
+    stream.open(path, std::ios::app | std::ios::binary);
+    if (!stream) std::cerr << "zentrio-devserver: cannot open the " << what << " file " << path << "\n";
+}
+
 }  // namespace
 
 DevServerContext::DevServerContext(DevServerOptions options)
     : options_(std::move(options)), failuresLeft_(options_.failNext) {
-    std::error_code error;
-    const auto status = std::filesystem::status(options_.recordFile, error);
-    if (!options_.recordFile.empty() && std::filesystem::exists(status) &&
-        !std::filesystem::is_regular_file(status)) {
-        // Opening a pipe for writing waits for a reader: the server would never listen.
-        std::cerr << "zentrio-devserver: the record file " << options_.recordFile
-                  << " is not a regular file; nothing is recorded\n";
-    } else if (!options_.recordFile.empty()) {
-        record_.open(options_.recordFile, std::ios::app | std::ios::binary);
-        if (!record_)
-            std::cerr << "zentrio-devserver: cannot open the record file " << options_.recordFile << "\n";
-    }
-    if (!options_.acceptedFile.empty()) {
-        accepted_.open(options_.acceptedFile, std::ios::app | std::ios::binary);
-        if (!accepted_)
-            std::cerr << "zentrio-devserver: cannot open the accepted file " << options_.acceptedFile << "\n";
-    }
+    OpenForAppending(options_.recordFile, "record", record_);
+    OpenForAppending(options_.acceptedFile, "accepted", accepted_);
 }
 
 bool DevServerContext::AcceptOnce(const httplib::Request& request) {

@@ -16,6 +16,7 @@
 #include "app/game/GameResources.h"
 #include "app/game/LevelChoice.h"
 #include "app/game/RunStats.h"
+#include "app/game/SaveProblemBanner.h"
 #include "engine/audio/openal/AudioDevice.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/sdl_gl/SdlGlBackend.h"
@@ -33,6 +34,7 @@
 #include "engine/script/ScriptRunner.h"
 #include "engine/storage/PersistentData.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/FocusRing.h"
 #include "engine/ui/gl/CanvasRenderer.h"
 #include "level/data/GlobalData.h"
 #include "scenes/registry/SceneRegistry.h"
@@ -218,8 +220,14 @@ int RunGame(const std::vector<std::string>& arguments) {
 
     InstallGameResources(assetsRoot);
     engine::i18n::StartLanguage();
-    // The settings' last good copy is at most one scene old.
-    runtime.sceneLoaded().AddListener([](engine::Scene&) { engine::PlayerPrefs::KeepGoodCopy(); });
+    // The focus hint names the key as the player's keyboard labels it.
+    engine::focus_ring::SetKeyLabel([] {
+        // TRANSLATORS: the keyboard key that presses the focused control, shown beside the focus ring.
+        return engine::i18n::TrCtx("keyboard key", "Enter");
+    });
+    // Progress a full disk refused is tried again at every scene start, and a grown-up is told once; the
+    // settings' last good copy is at most one scene old.
+    runtime.sceneLoaded().AddListener([](engine::Scene&) { SaveProblemBanner::AtSceneStart(); });
 
     scenes::RegisterAll();
 

@@ -319,13 +319,8 @@ void InputManager::TouchEnded() {
         if (selectedWumpet) {
             if (DragOnto(*cell)) {
                 startedDrawingPath = true;
-            } else if (SelectedIsHappy()) {
-                // A tap on a cell of the drawn path moves the cursor there.
-                const CursorState state = editor.CursorStateFor((*cell)[0], (*cell)[1]);
-                if (state.CanMove()) {
-                    editor.MakeCursor(state);
-                    UpdateCursorPosition();
-                }
+            } else {
+                PlaceCursor(*cell);
             }
         }
         const bool menuOpen = showingAdvancedProgrammingUI || showingWumpetLikesUI || showingWumpetTrashUI;
@@ -404,6 +399,16 @@ void InputManager::WumpetTapped(Wumpet* sender) {
     }
     if (programDrawer) programDrawer->DrawWumpetProgramming(currentProgram(), !happy);
     ShowUndoButtons();
+}
+
+bool InputManager::PlaceCursor(const Position& cell) {
+    if (!SelectedIsHappy()) return false;
+    // A cell of the drawn path becomes the place the path goes on from.
+    const CursorState state = editor.CursorStateFor(cell[0], cell[1]);
+    if (!state.CanMove()) return false;
+    editor.MakeCursor(state);
+    UpdateCursorPosition();
+    return true;
 }
 
 void InputManager::CancelWumpetTap() {

@@ -129,6 +129,9 @@ public:
     void RememberSelectedWumpet() override;
     void SelectRememberedWumpet() override;
     void UpdateCursorPosition();
+    // Makes the cell the cursor, as a tap on a cell of the selected happy Wumpet's drawn path does; false
+    // (and nothing changes) where the cursor state cannot move.
+    bool PlaceCursor(const Position& cell);
     std::array<level::MapDirection, 4> GetValidMoveDirections() const;
     void ToggleArrows(const std::array<level::MapDirection, 4>& dirs);
     // What a drag reaching `cell` does: presses the arrow toward it when it is a neighbour of the cursor

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <set>
 #include <utility>
 
@@ -28,7 +29,7 @@ struct TrackedTouch {
 
 // What a press or release belongs to, so a release queued in the frame of its press waits a frame.
 struct Entity {
-    int kind = 0;  // 1 finger, 2 mouse button, 3 key
+    int kind = 0;  // 1 finger, 2 mouse button, 3 key, 4 pad button
     std::int64_t id = 0;
     bool operator<(const Entity& other) const {
         return kind != other.kind ? kind < other.kind : id < other.id;
@@ -44,6 +45,12 @@ struct InputState {
     Vector2 mouse;
     Vector2 scroll;
     std::string text;
+    // Held pad buttons as (controller, button); the merged sets answer for any controller.
+    std::set<std::pair<std::int64_t, int>> padPressed;
+    std::set<int> padHeld, padDown, padUp;
+    std::map<std::int64_t, PadKind> pads;
+    PadKind lastPadKind = PadKind::Unknown;
+    bool lastPressWasPad = false;
     std::int64_t processedFrame = -1;
     float wheelPinchPixels = 60.0f;
 };
@@ -114,6 +121,9 @@ bool EndsTooSoon(InputState& state, const InputEvent& e) {
                    state.mouseDown[static_cast<std::size_t>(e.button)];
         case T::KeyUp:
             return state.keysDown.count(static_cast<int>(e.key)) != 0;
+        case T::PadUp:
+            return state.padDown.count(static_cast<int>(e.padButton)) != 0 &&
+                   state.padPressed.count({e.pad, static_cast<int>(e.padButton)}) != 0;
         default:
             return false;
     }
@@ -135,6 +145,10 @@ bool EntityOf(const InputEvent& e, Entity& entity) {
         case T::KeyDown:
         case T::KeyUp:
             entity = {3, static_cast<int>(e.key)};
+            return true;
+        case T::PadDown:
+        case T::PadUp:
+            entity = {4, e.pad * 64 + static_cast<int>(e.padButton)};
             return true;
         default:
             return false;
@@ -192,9 +206,64 @@ void ApplyFocusLost(InputState& state) {
     }
     for (int key : state.keysHeld) state.keysUp.insert(key);
     state.keysHeld.clear();
+    for (int button : state.padHeld) state.padUp.insert(button);
+    state.padHeld.clear();
+    state.padPressed.clear();
     for (std::size_t b = 0; b < kMouseButtons; ++b) {
         if (state.mouseHeld[b]) state.mouseUp[b] = true;
         state.mouseHeld[b] = false;
+    }
+}
+
+// The merged held set follows the per-controller one: a button is held while any controller holds it.
+void RefreshPadButton(InputState& state, int button) {
+    bool held = false;
+    for (const auto& [pad, pressed] : state.padPressed) held = held || pressed == button;
+    const bool was = state.padHeld.count(button) != 0;
+    if (held && !was) {
+        state.padHeld.insert(button);
+        state.padDown.insert(button);
+    } else if (!held && was) {
+        state.padHeld.erase(button);
+        state.padUp.insert(button);
+    }
+}
+
+void ApplyPad(InputState& state, const InputEvent& e) {
+    using T = InputEvent::Type;
+    const int button = static_cast<int>(e.padButton);
+    switch (e.type) {
+        case T::PadDown:
+            if (e.padButton >= PadButton::Count) return;
+            state.padPressed.insert({e.pad, button});
+            state.lastPressWasPad = true;
+            if (auto known = state.pads.find(e.pad); known != state.pads.end())
+                state.lastPadKind = known->second;
+            RefreshPadButton(state, button);
+            break;
+        case T::PadUp:
+            if (e.padButton >= PadButton::Count) return;
+            state.padPressed.erase({e.pad, button});
+            RefreshPadButton(state, button);
+            break;
+        case T::PadAdded:
+            state.pads[e.pad] = e.padKind;
+            state.lastPadKind = e.padKind;
+            break;
+        case T::PadRemoved: {
+            state.pads.erase(e.pad);
+            std::vector<int> released;
+            for (const auto& [pad, pressed] : state.padPressed)
+                if (pad == e.pad) released.push_back(pressed);
+            for (int pressed : released) {
+                state.padPressed.erase({e.pad, pressed});
+                RefreshPadButton(state, pressed);
+            }
+            if (state.pads.empty()) state.lastPressWasPad = false;
+            break;
+        }
+        default:
+            break;
     }
 }
 
@@ -237,6 +306,7 @@ void Apply(InputState& state, const InputEvent& e, float& wheelY) {
         case T::KeyDown:
             if (state.keysHeld.insert(static_cast<int>(e.key)).second)
                 state.keysDown.insert(static_cast<int>(e.key));
+            state.lastPressWasPad = false;
             break;
         case T::KeyUp:
             if (state.keysHeld.erase(static_cast<int>(e.key)) != 0)
@@ -247,6 +317,12 @@ void Apply(InputState& state, const InputEvent& e, float& wheelY) {
             break;
         case T::FocusLost:
             ApplyFocusLost(state);
+            break;
+        case T::PadDown:
+        case T::PadUp:
+        case T::PadAdded:
+        case T::PadRemoved:
+            ApplyPad(state, e);
             break;
     }
 }
@@ -263,6 +339,8 @@ void StartFrame(InputState& state) {
     }
     state.keysDown.clear();
     state.keysUp.clear();
+    state.padDown.clear();
+    state.padUp.clear();
     state.mouseDown.fill(false);
     state.mouseUp.fill(false);
     state.scroll = Vector2::zero;
@@ -437,6 +515,25 @@ bool Input::anyKeyDown() {
 }
 const std::string& Input::inputString() {
     return Fresh().text;
+}
+
+bool Input::GetPadButton(PadButton button) {
+    return Fresh().padHeld.count(static_cast<int>(button)) != 0;
+}
+bool Input::GetPadButtonDown(PadButton button) {
+    return Fresh().padDown.count(static_cast<int>(button)) != 0;
+}
+bool Input::GetPadButtonUp(PadButton button) {
+    return Fresh().padUp.count(static_cast<int>(button)) != 0;
+}
+int Input::padCount() {
+    return static_cast<int>(Fresh().pads.size());
+}
+PadKind Input::padKind() {
+    return Fresh().lastPadKind;
+}
+bool Input::lastPressWasPad() {
+    return Fresh().lastPressWasPad;
 }
 
 }  // namespace engine

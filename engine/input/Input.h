@@ -52,6 +52,17 @@ public:
     // Text typed this frame (UTF-8).
     static const std::string& inputString();
 
+    // Game-controller buttons, on any connected controller.
+    static bool GetPadButton(PadButton button);
+    static bool GetPadButtonDown(PadButton button);
+    static bool GetPadButtonUp(PadButton button);
+    // Controllers plugged in now.
+    static int padCount();
+    // The kind of the controller last plugged in or pressed (Unknown when none).
+    static PadKind padKind();
+    // True when the player's last press came from a controller rather than the keyboard.
+    static bool lastPressWasPad();
+
     // Queues an event for the next frame's state. Safe to call from anywhere on the main thread.
     static void QueueEvent(InputEvent event);
     // Builds this frame's state from the queue; once per frame, later calls in the same frame do nothing.

@@ -5,6 +5,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/input/KeyCode.h"
+#include "engine/input/PadButton.h"
 
 namespace engine {
 
@@ -26,6 +27,12 @@ struct InputEvent {
         Text,
         // The window lost the keyboard and pointer: every touch is cancelled, every key and button released.
         FocusLost,
+        // A game controller's button (pad events carry the backend's controller id).
+        PadDown,
+        PadUp,
+        // A controller was plugged in (with its kind) or removed; removing one releases its buttons.
+        PadAdded,
+        PadRemoved,
     };
 
     Type type = Type::MouseMove;
@@ -34,8 +41,11 @@ struct InputEvent {
     int button = 0;           // 0 left, 1 right, 2 middle
     Vector2 wheel;            // notches; y > 0 away from the player
     KeyCode key = KeyCode::None;
-    bool repeat = false;  // a key held down that the system repeats
-    std::string text;     // UTF-8 typed text
+    bool repeat = false;   // a key held down that the system repeats
+    std::string text;      // UTF-8 typed text
+    std::int64_t pad = 0;  // the backend's controller id (pad events)
+    PadButton padButton = PadButton::Count;
+    PadKind padKind = PadKind::Unknown;
 
     static InputEvent Finger(Type type, std::int64_t finger, Vector2 position) {
         InputEvent event;
@@ -62,6 +72,20 @@ struct InputEvent {
         event.type = type;
         event.key = key;
         event.repeat = repeat;
+        return event;
+    }
+    static InputEvent Pad(Type type, PadButton button, std::int64_t pad = 0) {
+        InputEvent event;
+        event.type = type;
+        event.padButton = button;
+        event.pad = pad;
+        return event;
+    }
+    static InputEvent PadDevice(Type type, std::int64_t pad, PadKind kind = PadKind::Unknown) {
+        InputEvent event;
+        event.type = type;
+        event.pad = pad;
+        event.padKind = kind;
         return event;
     }
     static InputEvent TextTyped(std::string utf8) {

@@ -134,8 +134,16 @@ struct HttpRequest::Transfer {
         const std::string_view line = Trim(std::string_view(data, bytes));
         if (line.rfind("HTTP/", 0) == 0) {
             transfer.statusLine = std::string(line);
+            // It goes into error lines and logs: a stray control byte (a bare carriage return) is shown as
+            // a blank rather than breaking the line it is written into.
+            for (char& c : transfer.statusLine)
+                if (static_cast<unsigned char>(c) < 0x20) c = ' ';
             transfer.headers.clear();
-        } else if (const auto colon = line.find(':'); colon != std::string_view::npos && colon > 0) {
+        } else if (const auto colon = line.find(':');
+                   colon != std::string_view::npos && colon > 0 &&
+                   line.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos) {
+            // Lines are split at line feeds only: a line with a bare carriage return or a NUL left inside
+            // is malformed and dropped, so no header the game keeps can break a line it is written into.
             transfer.headers.emplace_back(std::string(Trim(line.substr(0, colon))),
                                           std::string(Trim(line.substr(colon + 1))));
         }

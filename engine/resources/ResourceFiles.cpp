@@ -125,7 +125,9 @@ std::shared_ptr<void> LoadFile(std::type_index type, std::string_view askedPath,
         for (const std::string& extension : fileType.extensions) {
             const std::optional<fs::path> file = ResourceFiles::FileFor(path, extension);
             std::error_code error;
-            if (!file || !fs::is_regular_file(*file, error)) continue;
+            // Something there that is not a regular file (a folder, a pipe, a device) still goes to the
+            // reader, whose bounded read says precisely what is wrong with it.
+            if (!file || !fs::exists(*file, error)) continue;
             std::shared_ptr<void> asset = fileType.read(*file, path);
             if (asset) return keep(std::move(asset));
             Files().refused.insert(key);
@@ -411,6 +413,12 @@ void ResourceFiles::AddFileTypeErased(std::type_index type, std::string scope,
     state.types[type] = FileType{
         Resources::NormalizePath(scope), std::move(extensions), std::move(read), {}, std::move(binding)};
     if (state.installed) InstallLoader(type, state.types[type].binding);
+}
+
+bool ResourceFiles::RefusedErased(std::type_index type, std::string_view path) {
+    const State& state = Files();
+    return state.installed && ResourceFiles::IsSafePath(path) &&
+           state.refused.count(std::make_pair(type, Resources::NormalizePath(path))) != 0;
 }
 
 bool ResourceFiles::IsSafePath(std::string_view path) {

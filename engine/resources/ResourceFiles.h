@@ -59,6 +59,13 @@ public:
             Bind<T>());
     }
 
+    // True when a file is there for the path but its reader refused it (and said why in the log), so a
+    // caller can tell an unusable file from a missing one.
+    template <class T>
+    static bool Refused(std::string_view path) {
+        return RefusedErased(typeid(T), path);
+    }
+
     // The file for a resource path and extension, or nothing when the path is refused. Never touches disk.
     static std::optional<std::filesystem::path> FileFor(std::string_view path, std::string_view extension);
     // True when the path may name a resource: not empty, relative, and without "." or ".." parts.
@@ -103,6 +110,7 @@ public:
 private:
     using ErasedReader =
         std::function<std::shared_ptr<void>(const std::filesystem::path& file, const std::string& path)>;
+    static bool RefusedErased(std::type_index type, std::string_view path);
     static void AddFileTypeErased(std::type_index type, std::string scope,
                                   std::vector<std::string> extensions, ErasedReader read, Binding binding);
 };

@@ -6,11 +6,12 @@
 #include <functional>
 
 #include "engine/input/KeyCode.h"
+#include "engine/input/PadButton.h"
 
 namespace engine::script {
 
 namespace {
-enum class Arg { Integer, Seconds, Number, Tile, Key, Word };
+enum class Arg { Integer, Seconds, Number, Tile, Key, Pad, Word };
 
 struct Verb {
     std::string_view name;
@@ -32,6 +33,8 @@ const std::vector<Verb>& Verbs() {
         {"type", {Arg::Word, Arg::Word}, "type NAME TEXT"},
         {"key", {Arg::Key}, "key KEY"},
         {"hold-key", {Arg::Key, Arg::Seconds}, "hold-key KEY SECONDS"},
+        {"pad", {Arg::Pad}, "pad BUTTON"},
+        {"hold-pad", {Arg::Pad, Arg::Seconds}, "hold-pad BUTTON SECONDS"},
         {"set-pref", {Arg::Word, Arg::Word}, "set-pref KEY VALUE"},
         {"language", {Arg::Word}, "language CODE"},
         {"screenshot", {Arg::Word}, "screenshot FILE"},
@@ -65,6 +68,12 @@ std::string CheckArgument(Arg kind, const std::string& value) {
             return ParseTile(value, x, i) ? "" : Quoted(value) + " is not a tile X,Y";
         case Arg::Key:
             return KeyCodeFromName(value) != KeyCode::None ? "" : Quoted(value) + " is not a key name";
+        case Arg::Pad:
+            return PadButtonFromName(value) != PadButton::Count
+                       ? ""
+                       : Quoted(value) +
+                             " is not a controller button (a, b, x, y, start, back, dpup, dpdown, "
+                             "dpleft, dpright, leftshoulder, rightshoulder)";
         case Arg::Word:
             return value.empty() ? "an empty argument" : "";
     }

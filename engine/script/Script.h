@@ -25,6 +25,9 @@ namespace engine::script {
 //   key K                K pressed and released (key names as KeyCodeFromName reads them: W, Return,
 //                        Escape, Space, UpArrow, F11, ...)
 //   hold-key K S         K held for S seconds of real time
+//   pad B                controller button B pressed and released (SDL's names: a, b, x, y, start, back,
+//                        dpup, dpdown, dpleft, dpright, leftshoulder, rightshoulder)
+//   hold-pad B S         B held for S seconds of real time
 //   set-pref KEY VALUE   stores VALUE under KEY: an integer when VALUE is one, else a string
 //   language CODE        shows the game in language CODE ("en", "es") and stores it, as a grown-up's choice
 //                        on the title screen does

@@ -20,6 +20,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasSpace.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/FocusRing.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichText.h"
@@ -135,6 +136,14 @@ std::unique_ptr<Action> KeyPress(KeyCode key, double holdSeconds = 0.0) {
     return std::make_unique<Gesture>(std::vector<Stage>{
         {{InputEvent::Key(InputEvent::Type::KeyDown, key)}, kPressFrames, holdSeconds},
         {{InputEvent::Key(InputEvent::Type::KeyUp, key)}, kSettleFrames, 0.0},
+    });
+}
+
+// A controller button pressed and released, through the queue like the backend's controller events.
+std::unique_ptr<Action> PadPress(PadButton button, double holdSeconds = 0.0) {
+    return std::make_unique<Gesture>(std::vector<Stage>{
+        {{InputEvent::Pad(InputEvent::Type::PadDown, button)}, kPressFrames, holdSeconds},
+        {{InputEvent::Pad(InputEvent::Type::PadUp, button)}, kSettleFrames, 0.0},
     });
 }
 
@@ -326,6 +335,7 @@ std::vector<std::string> VisibleTexts() {
     LayoutCanvases(Screen::width(), Screen::height());
     std::vector<std::string> texts;
     for (Canvas* canvas : RootCanvases()) {
+        if (canvas->gameObject().name == focus_ring::kCanvasName) continue;
         for (const CanvasElement& element : CollectElements(*canvas)) {
             const auto* text = dynamic_cast<const Text*>(element.graphic);
             if (text == nullptr || element.groupAlpha <= 0.0f || text->color.a <= 0.0f) continue;
@@ -506,6 +516,8 @@ std::unique_ptr<Action> ScriptRunner::State::Make(const Command& command) {
     }
     if (verb == "key") return KeyPress(KeyCodeFromName(args[0]));
     if (verb == "hold-key") return KeyPress(KeyCodeFromName(args[0]), number(1));
+    if (verb == "pad") return PadPress(PadButtonFromName(args[0]));
+    if (verb == "hold-pad") return PadPress(PadButtonFromName(args[0]), number(1));
     if (verb == "set-pref") {
         const std::string key = args[0];
         const std::string value = args[1];

@@ -525,6 +525,7 @@ bool SettingsStore::Recovered(int code, const std::string& what, bool change) {
         if (inTransaction()) ReopenedInTransaction();
         return true;
     }
+    lastFailure_ = code;
     Log::Error("PlayerPrefs: could not " + what + ": " + message);
     if (change && transaction_ == Transaction::Open) transaction_ = Transaction::Broken;
     return false;
@@ -534,6 +535,7 @@ bool SettingsStore::Execute(const char* sql, const std::string& what) {
     if (db_ == nullptr) return false;
     const int code = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
     if (code == SQLITE_OK) return true;
+    lastFailure_ = sqlite3_extended_errcode(db_);
     Log::Error("PlayerPrefs: could not " + what + ": " + sqlite3_errmsg(db_));
     return false;
 }
@@ -542,6 +544,10 @@ void SettingsStore::ReopenedInTransaction() {
     Log::Error("PlayerPrefs: the changes made so far in this transaction are lost; it will be undone");
     transaction_ = Transaction::Broken;
     Execute("BEGIN", "start a transaction");
+}
+
+bool SettingsStore::lastFailureWasFull() const {
+    return (lastFailure_ & 0xff) == SQLITE_FULL;
 }
 
 bool SettingsStore::Begin() {
@@ -607,7 +613,7 @@ bool SettingsStore::Contains(std::string_view key) {
     return false;
 }
 
-void SettingsStore::Write(std::string_view key, const StoredValue& value) {
+bool SettingsStore::Write(std::string_view key, const StoredValue& value) {
     for (int attempt = 0; attempt < 2 && write_; ++attempt) {
         int code;
         {
@@ -624,11 +630,13 @@ void SettingsStore::Write(std::string_view key, const StoredValue& value) {
             }
             code = sqlite3_step(statement);
         }
-        if (code == SQLITE_DONE || !Recovered(code, "store " + Quoted(key), true)) return;
+        if (code == SQLITE_DONE) return true;
+        if (!Recovered(code, "store " + Quoted(key), true)) return false;
     }
+    return false;
 }
 
-void SettingsStore::Remove(std::string_view key) {
+bool SettingsStore::Remove(std::string_view key) {
     for (int attempt = 0; attempt < 2 && remove_; ++attempt) {
         int code;
         {
@@ -636,8 +644,10 @@ void SettingsStore::Remove(std::string_view key) {
             BindText(remove_.get(), 1, key);
             code = sqlite3_step(remove_.get());
         }
-        if (code == SQLITE_DONE || !Recovered(code, "delete " + Quoted(key), true)) return;
+        if (code == SQLITE_DONE) return true;
+        if (!Recovered(code, "delete " + Quoted(key), true)) return false;
     }
+    return false;
 }
 
 void SettingsStore::RemoveAll() {

@@ -36,8 +36,9 @@ public:
     // Empty when the key is absent or its stored value is unreadable (the latter is logged).
     std::optional<StoredValue> Read(std::string_view key);
     bool Contains(std::string_view key);
-    void Write(std::string_view key, const StoredValue& value);
-    void Remove(std::string_view key);
+    // True when the change is made (inside a transaction: made in it); false after logging.
+    bool Write(std::string_view key, const StoredValue& value);
+    bool Remove(std::string_view key);
     void RemoveAll();
 
     // A transaction over the sets and deletes that follow. Begin fails (logged) when one is open already.
@@ -47,6 +48,9 @@ public:
     bool Commit();
     void Rollback();
     bool inTransaction() const { return transaction_ != Transaction::None; }
+
+    // True when the latest failed statement failed because the disk (or the file's quota) is full.
+    bool lastFailureWasFull() const;
 
     // Refreshes the last good copy when the file is in use and sound, outside a transaction; false when not.
     bool RefreshGoodCopy();
@@ -92,6 +96,7 @@ private:
     std::string filePath_;
     bool inMemory_ = false;
     Transaction transaction_ = Transaction::None;
+    int lastFailure_ = 0;
     sqlite3* db_ = nullptr;
     Statement read_;
     Statement contains_;

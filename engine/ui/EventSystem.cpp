@@ -6,6 +6,7 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasSpace.h"
+#include "engine/ui/Focus.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
@@ -166,6 +167,8 @@ void EventSystem::Process() {
     mouse_.position = mouse;
     ProcessHover(mouse_, touches.empty() ? RaycastTop(mouse) : nullptr);
     ProcessScroll();
+    // Keys and controller buttons after the touches: a control a touch pressed this frame has reacted.
+    focus::Process();
 }
 
 void EventSystem::ProcessTouchBegan(PointerEventData& data) {

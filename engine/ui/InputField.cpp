@@ -94,6 +94,7 @@ bool InputField::caretVisible() const {
 void InputField::ActivateInputField() {
     if (focused_ || !isActiveAndEnabled() || !IsInteractable()) return;
     focused_ = true;
+    activationFrame_ = Time::frameCount();
     textAtActivation_ = text_;
     heldKey_ = KeyCode::None;
     SetSelection(0, static_cast<int>(chars_.size()));
@@ -300,7 +301,9 @@ void InputField::HandleKeys() {
     if (Input::GetKeyDown(KeyCode::Home)) MoveHome(shift);
     if (Input::GetKeyDown(KeyCode::End)) MoveEnd(shift);
     if (control && Input::GetKeyDown(KeyCode::A)) SelectAll();
-    const bool enter = Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::KeypadEnter);
+    // The Return that started the typing (pressing the focused field) does not also end it.
+    const bool enter = (Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::KeypadEnter)) &&
+                       Time::frameCount() != activationFrame_;
     if (enter) {
         if (lineType == LineType::SingleLine) {
             Submit();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <string>
 
 #include "engine/core/Ref.h"
@@ -101,6 +103,7 @@ private:
     std::string text_;
     std::u32string chars_;
     std::string textAtActivation_;
+    std::int64_t activationFrame_ = -1;
     int anchor_ = 0;
     int focus_ = 0;
     bool focused_ = false;

@@ -454,6 +454,8 @@ void GameManager::WinLevel() {
     // The celebration plays at the editing pace, whatever speed the run had.
     EaseTimeScale(timeScalePaused);
     engine::Log::Info("Won Level: " + level.mapName);
+    // A win is stored whole or not at all; what a full disk refuses stays in memory and is tried again.
+    PlayerPrefs::Transaction win;
     PlayerPrefs::SetString(level.mapName + "-Status", "beaten");
 
     ReadSkills();
@@ -480,6 +482,7 @@ void GameManager::WinLevel() {
         engine::Log::Info(std::to_string(highest) + "  " + std::to_string(level.mapNumber));
         PlayerPrefs::SetInt(kHighestLevel, level.mapNumber);
     }
+    win.CommitOrKeep();
 
     After(0.5f, [](GameManager& self) {
         if (self.winPanel) self.winPanel->PlayFanfare();

@@ -1,5 +1,7 @@
 #include "level/play/Hints.h"
 
+#include <algorithm>
+
 #include "engine/i18n/LocalizedText.h"
 #include "engine/i18n/Translation.h"
 #include "level/play/GameManager.h"
@@ -130,6 +132,13 @@ void HowToPlayUI::NextButton() {
     PlayState("Hide");
     menus::ReadAloud::Quiet();
     if (gameManager) gameManager->ReturnFromHowTo();
+}
+
+void HowToPlayUI::Close() {
+    const auto slides = static_cast<int32_t>(howToSlides.size());
+    if (currentSlide >= slides) return;
+    currentSlide = std::max(0, slides - 1);
+    NextButton();
 }
 
 std::string HowToPlayUI::CurrentCaption() const {

@@ -80,6 +80,8 @@ public:
     // Opens the viewer with the slides' own content.
     void Show();
     void NextButton();
+    // Skips the slides not yet seen and closes the viewer, as pressing next through them would.
+    void Close();
     // The words on the slide shown last, read aloud with it; empty without a slide.
     std::string CurrentCaption() const;
 

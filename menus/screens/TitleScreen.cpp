@@ -1,6 +1,7 @@
 #include "menus/screens/TitleScreen.h"
 
 #include "engine/input/Input.h"
+#include "engine/input/Nav.h"
 #include "engine/ui/Button.h"
 
 namespace menus {
@@ -27,13 +28,18 @@ void TitleScreen::Show(bool grid) {
 
 void TitleScreen::Update() {
     if (engine::Input::GetKey(engine::KeyCode::LeftShift)) return;
+    // The focus has pressed its control already when there is one; these are for a screen without.
     engine::Button* press = nullptr;
-    if (!showingGrid_ && (engine::Input::GetKeyDown(engine::KeyCode::Return) ||
-                          engine::Input::GetKeyDown(engine::KeyCode::Space)))
+    engine::NavAction used = engine::NavAction::Press;
+    if (!showingGrid_ && engine::Nav::Down(engine::NavAction::Press)) {
         press = playButton.get();
-    else if (showingGrid_ && engine::Input::GetKeyDown(engine::KeyCode::Escape))
+    } else if (showingGrid_ && engine::Nav::Down(engine::NavAction::Cancel)) {
         press = backButton.get();
-    if (press != nullptr) press->Press();
+        used = engine::NavAction::Cancel;
+    }
+    if (press == nullptr) return;
+    engine::Nav::Consume(used);
+    press->Press();
 }
 
 }  // namespace menus

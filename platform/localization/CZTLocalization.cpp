@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/i18n/Translation.h"
 #include "engine/os/DeviceLanguage.h"
+#include "engine/resources/ResourceFiles.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/TextAsset.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -80,7 +81,8 @@ void CZTLocalizationManager::LoadLocalizedText(const std::string& fileName) {
     localizedText.clear();
     auto asset = engine::Resources::TryLoad<engine::TextAsset>(fileName);
     if (asset == nullptr) {
-        Log::Error("Cannot find file!");
+        // An unusable file (a folder, a pipe, too large) was already named with its reason.
+        if (!engine::ResourceFiles::Refused<engine::TextAsset>(fileName)) Log::Error("Cannot find file!");
     } else {
         std::string why;
         auto data = ParseLocalizationData(asset->text, why);

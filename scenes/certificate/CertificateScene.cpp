@@ -6,6 +6,7 @@
 #include "engine/i18n/Translation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Focus.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/PositionTween.h"
@@ -163,6 +164,19 @@ void BuildCertificate() {
     menu->onClick.AddListener([control] {
         if (auto* c = control.get()) c->MainMenuButton_OnClick();
     });
+    // Return in the name field saves the certificate, as the save button does.
+    field->onSubmit.AddListener([control](const std::string&) {
+        if (auto* c = control.get()) c->SaveCertificate();
+    });
+    manager->AddComponent<engine::FocusScope>(
+        [fieldRef = field->gameObject().ref(),
+         menuRef = menu->ref<engine::Button>()](engine::FocusScope& scope) {
+            scope.modal = false;
+            scope.initialFocus = [fieldRef] { return fieldRef.get(); };
+            scope.onCancel = [menuRef] {
+                if (menuRef) menuRef->Press();
+            };
+        });
 }
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Focus.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask2D.h"
@@ -213,6 +214,20 @@ void BuildChooser() {
         });
     const auto faces = screen->ref<menus::TitleScreen>();
     const auto control = chooser->ref<menus::LevelChooserController>();
+    // Keys start on the play button, and on the grid at the newest level that can be played.
+    manager->AddComponent<engine::FocusScope>([&](engine::FocusScope& scope) {
+        scope.modal = false;
+        scope.initialFocus = [faces, control, playRef = play->gameObject().ref()]() -> engine::GameObject* {
+            const menus::TitleScreen* shown = faces.get();
+            if (shown == nullptr || !shown->showingGrid()) return playRef.get();
+            const menus::LevelChooserController* c = control.get();
+            engine::GameObject* newest = nullptr;
+            if (c != nullptr)
+                for (const auto& button : c->levelButtons)
+                    if (button && button->IsInteractable()) newest = &button->gameObject();
+            return newest;
+        };
+    });
     play->onClick.AddListener([faces] {
         if (auto* shown = faces.get()) shown->ShowLevelGrid();
     });

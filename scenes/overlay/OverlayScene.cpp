@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Focus.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -134,7 +135,21 @@ SimplePanel* Window(Transform& parent, const std::string& name, std::string_view
         gate.panel = panel->ref<SimplePanel>();
         gate.canvasGroup = object.GetComponent<engine::CanvasGroup>()->ref<engine::CanvasGroup>();
     });
+    // Above the game's own panels: keys stay in the window while it shows; Escape / B presses its way out.
+    object.AddComponent<engine::FocusScope>([shown = panel->ref<SimplePanel>()](engine::FocusScope& scope) {
+        scope.priority = 10;
+        scope.isOpen = [shown] { return shown && shown->showing; };
+    });
     return panel;
+}
+
+// Escape / B in the window presses this control.
+void CancelWith(Transform& window, engine::Button* control) {
+    auto* scope = window.gameObject().GetComponent<engine::FocusScope>();
+    if (scope == nullptr || control == nullptr) return;
+    scope->onCancel = [pressed = control->ref<engine::Button>()] {
+        if (pressed) pressed->Press();
+    };
 }
 
 // A loading cover breathes gently, so a wait never looks like a stopped game.
@@ -180,8 +195,10 @@ OverlayFadeController* Darkener(Transform& parent, const std::string& name) {
 }
 
 engine::Button* CloseButton(Transform& window) {
-    return MakeButton(window, window.gameObject().name + "Close", "Overlay/CloseButton",
-                      At({1.0f, 1.0f}, {-6.0f, -6.0f}, {110, 110}));
+    engine::Button* close = MakeButton(window, window.gameObject().name + "Close", "Overlay/CloseButton",
+                                       At({1.0f, 1.0f}, {-6.0f, -6.0f}, {110, 110}));
+    CancelWith(window, close);
+    return close;
 }
 
 std::shared_ptr<engine::Texture2D> Texture(std::string_view path) {
@@ -244,6 +261,9 @@ void BuildSignInPanel(const Parts& p) {
         Pill(t, "LoginButton", "Overlay/GoButton", "SignIn", At({0.5f, 0.0f}, {0.0f, 55.0f}, {540, 145}));
     On(login, &o, &ZentrioUIManager::LoginButton_OnTap);
     password->onSubmit.AddListener(o.ref(), [&o](const std::string&) { o.LoginButton_OnTap(); });
+    // Keys start on the e-mail field (Tab goes on to the password, Return there signs in).
+    if (auto* scope = panel->GetComponent<engine::FocusScope>())
+        scope->initialFocus = [field = email->gameObject().ref()] { return field.get(); };
 
     engine::Image* loading =
         Picture(t, "SignInLoadingPanel", "Overlay/LoadingCover", At({0.5f, 0.5f}, {}, {600, 600}), true);
@@ -301,6 +321,8 @@ SimplePanel* MessageWindow(const Parts& p, const std::string& name, const std::s
         engine::Button* button = Pill(t, choices[i].name, choices[i].sprite, choices[i].key,
                                       At({0.5f, 0.0f}, {x, 50.0f}, {width, 120}));
         On(button, p.overlay, choices[i].operation);
+        // The last choice is the one that dismisses (not now, OK, deny).
+        if (i + 1 == choices.size()) CancelWith(t, button);
     }
     return panel;
 }
@@ -345,6 +367,7 @@ void BuildBadgePopup(const Parts& p) {
     desc->supportRichText = false;
     engine::Button* next = Pill(t, "BadgeContinueButton", "Overlay/GoButton", "Continue",
                                 At({0.5f, 0.0f}, {0.0f, 45.0f}, {480, 130}));
+    CancelWith(t, next);
     auto* popup = panel->gameObject().AddComponent<ZTBadgePopup>([&](ZTBadgePopup& window) {
         window.ZTManager = o.ref<engine::Component>();
         window.popupPanel = panel->ref<SimplePanel>();

@@ -6,12 +6,14 @@
 #include "assets/manifest/PictureColours.h"
 #include "editing/camera/CameraControls.h"
 #include "editing/drawing/ProgramDrawing.h"
+#include "editing/input/GridKeys.h"
 #include "editing/input/InputManager.h"
 #include "editing/menus/HoldMenus.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Texture2D.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Focus.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -223,9 +225,36 @@ void BuildHudControls(Transform& hud, InputManager& input) {
     deselect->onClick.AddListener(&input, [owner] { owner->CancelMainButton_OnClick(); });
     input.deselectButton = &deselect->gameObject();
     undo->onClick.AddListener(&input, [owner] { owner->UndoButton_OnClick(); });
+    undo->gameObject().AddComponent<engine::KeyShortcut>()->action = engine::NavAction::Undo;
     redo->onClick.AddListener(&input, [owner] { owner->RedoButton_OnClick(); });
     input.undoButton = &undo->gameObject();
     input.redoButton = &redo->gameObject();
+}
+
+// The grid as a focus of its own, and the hold menus as one panel that Escape / B closes.
+void AddGridKeys(PlayLevelParts& parts, GameObject& host, InputManager& input) {
+    auto* grid = host.AddComponent<editing::GridKeys>([&](editing::GridKeys& keys) {
+        keys.inputManager = &input;
+        keys.gameManager = parts.gameManager;
+    });
+    if (engine::RectTransform* hud = parts.hud.get())
+        if (auto* scope = hud->GetComponent<engine::FocusScope>())
+            scope->initialFocus = [object = host.ref(), grid = engine::Ref<editing::GridKeys>(grid)]() {
+                engine::Rect bounds;
+                return grid && grid->FocusBounds(bounds) ? object.get() : nullptr;
+            };
+    if (engine::RectTransform* layer = parts.worldMenus.get()) {
+        const engine::Ref<InputManager> owner = &input;
+        layer->gameObject().AddComponent<engine::FocusScope>([owner](engine::FocusScope& scope) {
+            scope.isOpen = [owner] {
+                return owner && (owner->showingAdvancedProgrammingUI || owner->showingWumpetLikesUI ||
+                                 owner->showingWumpetTrashUI);
+            };
+            scope.onCancel = [owner] {
+                if (owner) owner->HideAllSpecialUI();
+            };
+        });
+    }
 }
 
 void BindNavigation(PlayLevelParts& parts, InputManager& input) {
@@ -304,6 +333,7 @@ engine::Ref<engine::Component> AddEditing(PlayLevelParts& parts) {
         BuildHoldRing(*layer, *input);
     }
     if (engine::RectTransform* hud = parts.hud.get()) BuildHudControls(*hud, *input);
+    AddGridKeys(parts, host, *input);
     BindNavigation(parts, *input);
     AddCameraControls(parts);
     return engine::Ref<engine::Component>(input);

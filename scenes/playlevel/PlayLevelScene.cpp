@@ -8,6 +8,8 @@
 #include "engine/render/gl/Light.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Focus.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "level/gen/LevelLoader.h"
 #include "level/play/GameManager.h"
@@ -116,6 +118,73 @@ void BindHud(const Hud& hud, level::GameManager& manager, level::TutorialControl
         t->ShowTutorialObject();
     });
     OnClick(hintClose, t, [t] { t->HideCurrentTutorialObject(); });
+    for (const engine::Ref<engine::Button>* control : {&hud.play, &hud.stop})
+        if (*control)
+            (*control)->gameObject().AddComponent<engine::KeyShortcut>()->action = engine::NavAction::Run;
+    if (hud.step)
+        hud.step->gameObject().AddComponent<engine::KeyShortcut>()->action = engine::NavAction::Step;
+    if (hud.speed)
+        hud.speed->gameObject().AddComponent<engine::KeyShortcut>()->action = engine::NavAction::FastForward;
+}
+
+// Escape / B: each panel closes, the win panel and the HUD go back as their menu and back buttons do.
+void AddFocusScopes(const Hud& hud, level::TutorialPanel& hint, level::HowToPlayUI* const (&viewers)[4],
+                    const templates::WinPanelParts& win, menus::AffirmationUI& dialogue) {
+    hud.root->AddComponent<engine::FocusScope>([back = hud.back](engine::FocusScope& scope) {
+        scope.modal = false;
+        scope.onCancel = [back] {
+            if (back) back->Press();
+        };
+    });
+    const engine::Ref<level::TutorialPanel> hintRef = &hint;
+    hint.gameObject().AddComponent<engine::FocusScope>()->onCancel = [hintRef] {
+        if (hintRef) hintRef->Hide();
+    };
+    for (level::HowToPlayUI* viewer : viewers) {
+        auto* scope = viewer->gameObject().AddComponent<engine::FocusScope>();
+        scope->onCancel = [ref = engine::Ref<level::HowToPlayUI>(viewer)] {
+            if (ref) ref->Close();
+        };
+        // Keys start on the next slide, not on the speaker beside it.
+        for (engine::Button* button : viewer->gameObject().GetComponentsInChildren<engine::Button>(true))
+            if (button->gameObject().name == "HowToNextButton")
+                scope->initialFocus = [next = button->gameObject().ref()] { return next.get(); };
+    }
+    if (win.panel != nullptr) {
+        const engine::Ref<engine::Button> next = win.nextButton;
+        const engine::Ref<engine::Button> menu = win.menuButton;
+        win.panel->gameObject().AddComponent<engine::FocusScope>(
+            [&, next, menu, image = engine::Ref<engine::Image>(win.panel->GetComponent<engine::Image>())](
+                engine::FocusScope& scope) {
+                scope.isOpen = [image] { return image && image->raycastTarget; };
+                scope.initialFocus = [next, menu]() -> GameObject* {
+                    if (next && next->IsInteractable()) return &next->gameObject();
+                    return menu ? &menu->gameObject() : nullptr;
+                };
+                scope.onCancel = [menu] {
+                    if (menu) menu->Press();
+                };
+            });
+    }
+    const engine::Ref<menus::AffirmationUI> talk = &dialogue;
+    dialogue.gameObject().AddComponent<engine::FocusScope>([talk](engine::FocusScope& scope) {
+        scope.isOpen = [talk] {
+            return talk && talk->wholeShebang && talk->wholeShebang->activeInHierarchy();
+        };
+        // Keys start on the first answer (not on the speaker above it), and in the box about leaving the
+        // game on staying.
+        scope.initialFocus = [talk]() -> GameObject* {
+            if (!talk) return nullptr;
+            const bool box = talk->blockerImage && talk->blockerImage->raycastTarget;
+            return GameObject::Find(box ? "ConfirmNoButton" : "Response1Button");
+        };
+        // Only the box that asks about leaving the game can be put away.
+        scope.onCancel = [talk] {
+            if (!talk || !talk->blockerImage || !talk->blockerImage->raycastTarget) return;
+            if (GameObject* no = GameObject::Find("ConfirmNoButton"))
+                if (auto* button = no->GetComponent<engine::Button>()) button->Press();
+        };
+    });
 }
 }  // namespace
 
@@ -206,6 +275,7 @@ PlayLevelParts BuildPlayLevel() {
                                hud.speed.get() ? &hud.speed->gameObject() : nullptr,
                                hud.hint.get() ? &hud.hint->gameObject() : nullptr, hud.titlePlate};
     BindHud(hud, *manager, *tutorial, hintClose);
+    AddFocusScopes(hud, *hintPanel, viewers, win, *dialogue);
     const RewindControls rewind = BuildRewindControls(hud.root->transform(), *manager);
     manager->puzzleControls.push_back(rewind.stepBack.get() ? &rewind.stepBack->gameObject() : nullptr);
     manager->puzzleControls.push_back(rewind.timeline);

@@ -12,6 +12,7 @@
 #include "engine/ui/AlphaTween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Focus.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScaleTween.h"
@@ -143,6 +144,17 @@ void BuildWinScreen() {
     certificate->onClick.AddListener([control] {
         if (auto* c = control.get()) c->GoToCertificate();
     });
+    // Keys start on the way back to the menu, which Escape / B also takes.
+    manager->AddComponent<engine::FocusScope>(
+        [menuRef = menu->ref<engine::Button>()](engine::FocusScope& scope) {
+            scope.modal = false;
+            scope.initialFocus = [menuRef]() -> engine::GameObject* {
+                return menuRef ? &menuRef->gameObject() : nullptr;
+            };
+            scope.onCancel = [menuRef] {
+                if (menuRef) menuRef->Press();
+            };
+        });
 }
 }  // namespace
 

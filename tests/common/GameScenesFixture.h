@@ -10,6 +10,7 @@
 #include "engine/resources/ResourceFiles.h"
 #include "engine/storage/PersistentData.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/Focus.h"
 #include "scenes/registry/SceneRegistry.h"
 
 namespace tests {
@@ -27,6 +28,7 @@ protected:
         engine::SetPersistentDataPath(dataDir_.string());
         app::game::InstallGameResources(WUMPETS_RESOURCES_DIR);
         scenes::RegisterAll();
+        engine::focus::Reset();
     }
     void TearDown() override {
         HeadlessFixture::TearDown();
@@ -34,6 +36,7 @@ protected:
         engine::PlayerPrefs::Close();
         engine::SetPersistentDataPath("");
         std::filesystem::remove_all(dataDir_);
+        engine::focus::Reset();
     }
 
     std::filesystem::path dataDir_;

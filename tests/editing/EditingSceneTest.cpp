@@ -13,14 +13,17 @@
 
 #include "app/game/GameResources.h"
 #include "editing/camera/CameraControls.h"
+#include "editing/input/GridKeys.h"
 #include "editing/input/InputManager.h"
 #include "editing/menus/HoldMenus.h"
 #include "engine/backend/headless/HeadlessFixture.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Screen.h"
 #include "engine/resources/ResourceFiles.h"
 #include "engine/resources/Resources.h"
 #include "engine/script/ScriptRunner.h"
@@ -29,15 +32,20 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasSpace.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Focus.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiBuilding.h"
 #include "level/data/GlobalData.h"
 #include "level/data/LevelFile.h"
 #include "level/play/GameManager.h"
+#include "level/play/Hints.h"
 #include "level/tiles/MapTileMono.h"
+#include "menus/frame/AffirmationUI.h"
+#include "menus/frame/ReadAloud.h"
 #include "puzzle/program/ProgramInfo.h"
 #include "scenes/registry/SceneRegistry.h"
+#include "tests/common/FocusNames.h"
 #include "tests/common/GameScenesFixture.h"
 #include "world/view/FakeConjourer.h"
 #include "world/view/Wumpet.h"
@@ -267,6 +275,233 @@ TEST_F(EditingSceneTest, GesturesDoWhatTheyShould) {
         Run(c.script);
         EXPECT_EQ(State(), c.state);
     }
+}
+
+// The keys and the pad on the grid do what the touches do: each case plays a touch script and a key (or
+// pad) script from a fresh load and compares what they leave.
+TEST_F(EditingSceneTest, KeysAndPadOnTheGridDoWhatTouchesDo) {
+    struct Case {
+        const char* name;
+        const char* touch;
+        const char* keys;
+    };
+    const Case cases[] = {
+        {"Return selects, Up draws north, one step a press", "tap-tile 0 0\ndrag-tiles 0,0 1,0 2,0 3,0",
+         "key Return\nkey UpArrow\nkey UpArrow\nkey UpArrow"},
+        {"the arrow back erases", "tap-tile 0 0\ndrag-tiles 0,0 1,0 2,0 3,0\ndrag-tiles 3,0 2,0 1,0",
+         "key Return\nkey UpArrow\nkey UpArrow\nkey UpArrow\nkey DownArrow\nkey DownArrow"},
+        {"Left is west, and a tree refuses the step", "tap-tile 0 0\ndrag-tiles 0,0 1,0 1,1",
+         "key Return\nkey UpArrow\nkey LeftArrow"},
+        {"a fence refuses the step across it", "tap-tile 0 0\ndrag-tiles 0,0 1,0 2,0 3,0 3,1",
+         "key Return\nkey UpArrow\nkey UpArrow\nkey UpArrow\nkey LeftArrow"},
+        {"Right is east, off the grid nothing", "tap-tile 0 4\ndrag-tiles 0,4 0,3 0,2",
+         "key LeftArrow\nkey LeftArrow\nkey LeftArrow\nkey LeftArrow\nkey Return\nkey RightArrow\nkey "
+         "RightArrow"},
+        {"Escape deselects; the cursor goes back to the first Wumpet and walks to another",
+         "tap-tile 0 0\ndrag-tiles 0,0 1,0\npress DeselectButton\ntap-tile 0 4",
+         "key Return\nkey UpArrow\nkey Escape\nkey LeftArrow\nkey LeftArrow\nkey LeftArrow\nkey LeftArrow\n"
+         "key Return"},
+        {"Return on the path's end looks for a cell; Return there goes on from it",
+         "tap-tile 0 0\ndrag-tiles 0,0 1,0 2,0 3,0\ntap-tile 1 0",
+         "key Return\nkey UpArrow\nkey UpArrow\nkey UpArrow\nkey Return\nkey DownArrow\nkey DownArrow\nkey "
+         "Return"},
+        {"Return on the selected Wumpet deselects it", "tap-tile 0 0\ntap-tile 0 0",
+         "key Return\nkey Return"},
+        {"holding Return on a Wumpet opens its likes and trash", "hold-tile 0 0 1.3", "hold-key Return 1.3"},
+        {"holding Return on the path opens the node menu",
+         "tap-tile 0 0\ndrag-tiles 0,0 1,0 2,0\nhold-tile 2 0 1.3",
+         "key Return\nkey UpArrow\nkey UpArrow\nhold-key Return 1.3"},
+        {"Backspace takes the last step back",
+         "tap-tile 0 0\ndrag-tiles 0,0 1,0\ndrag-tiles 1,0 2,0\npress UndoButton",
+         "key Return\nkey UpArrow\nkey UpArrow\nkey Backspace"},
+        {"the pad alike: A, the D-pad, X",
+         "tap-tile 0 0\ndrag-tiles 0,0 1,0\ndrag-tiles 1,0 2,0\npress UndoButton",
+         "pad a\npad dpup\npad dpup\npad x"},
+        {"B deselects", "tap-tile 0 0\ntap-tile 0 0", "pad a\npad b"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load();
+        Run(c.touch);
+        const std::string touched = State();
+        Load();
+        Run(c.keys);
+        EXPECT_EQ(State(), touched);
+    }
+}
+
+// Zoomed in on a large level, the camera brings the cursor's tile in from the screen's edges.
+TEST_F(EditingSceneTest, TheCameraFollowsTheCursorToEveryCorner) {
+    level::GlobalData::mapSelectedInMenu = "The Big Journey";
+    ASSERT_TRUE(Runtime().LoadSceneNow("PlayLevel"));
+    RunSeconds(7.0);
+    auto* game = engine::GameObject::Find("GameManager")->GetComponent<level::GameManager>();
+    auto* keys = game->gameObject().GetComponent<editing::GridKeys>();
+    ASSERT_NE(keys, nullptr);
+    ASSERT_EQ(engine::focus::Focused(), &game->gameObject()) << "the grid has the focus";
+    // As close as the zoom goes, most of the level is off the screen.
+    engine::Camera* camera = engine::Camera::main();
+    camera->fieldOfView = camera->gameObject().GetComponent<editing::CameraController>()->zoomBounds.x;
+    const int width = game->mapTileObjects.Width();
+    const int height = game->mapTileObjects.Height();
+    std::string walk;
+    for (int i = 0; i < width + height; ++i) walk += "key DownArrow\nkey RightArrow\n";
+    for (int i = 0; i < width; ++i) walk += "key UpArrow\n";
+    for (int i = 0; i < height; ++i) walk += "key LeftArrow\n";
+    Run(walk + "wait 0.5");
+    ASSERT_TRUE(keys->cursor().has_value());
+    EXPECT_EQ(*keys->cursor(), (editing::GridKeys::Position{width - 1, height - 1})) << "the far corner";
+    engine::Rect tile;
+    ASSERT_TRUE(keys->FocusBounds(tile));
+    const engine::Rect screen{0.0f, 0.0f, static_cast<float>(engine::Screen::width()),
+                              static_cast<float>(engine::Screen::height())};
+    EXPECT_TRUE(screen.Contains(tile.min()) && screen.Contains(tile.max()));
+}
+
+using tests::Focused;
+using tests::FocusOrder;
+
+// Where Tab goes on the level's screens, and where the focus starts on each.
+TEST_F(EditingSceneTest, FocusOrderOnTheLevelsScreens) {
+    struct Case {
+        const char* name;
+        const char* script;
+        const char* order;
+        const char* focused;
+    };
+    const char* const hud = "ZentrioButton BackButton HintButton MusicButton";
+    const Case cases[] = {
+        {"editing: the grid first, then the HUD in reading order", "frames 1",
+         "GameManager {hud} SpeedButton StepBackButton StepButton PlayButton", "GameManager"},
+        {"a Wumpet selected: undo and deselect join, row by row", "key Return\nkey UpArrow",
+         "GameManager {hud} UndoButton SpeedButton DeselectButton StepBackButton StepButton PlayButton",
+         "GameManager"},
+        {"the likes and trash menus keep the focus", "hold-key Return 1.3\nwait 0.3",
+         "RockToggle FireToggle TrashButton", "RockToggle"},
+        {"the node menu", "key Return\nkey UpArrow\nhold-key Return 1.3\nwait 0.3",
+         "DropNodeButton SplitNodeButton CancelNodeButton", "DropNodeButton"},
+        {"the hint", "press HintButton\nwait 0.5", "HintCloseButton HintSpeakerButton", "HintCloseButton"},
+        {"the win panel starts on the next level", "win\nwait 3.5", "MenuButton ReplayButton NextButton",
+         "NextButton"},
+        {"running: the grid keeps the focus, Stop replaces Play", "key P\nwait 0.5",
+         "GameManager {hud} SpeedButton StepBackButton StepButton StopButton", "GameManager"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load();
+        std::string script = c.script;
+        if (script.rfind("win\n", 0) == 0) {
+            manager->WinLevel();
+            script = script.substr(4);
+        }
+        Run(script);
+        RunFrames(2);
+        std::string order = c.order;
+        if (const auto at = order.find("{hud}"); at != std::string::npos) order.replace(at, 5, hud);
+        EXPECT_EQ(FocusOrder(), order);
+        EXPECT_EQ(Focused(), c.focused);
+    }
+}
+
+// Escape (or B) closes the top panel and nothing under it; with nothing open it deselects, then goes back.
+TEST_F(EditingSceneTest, EscapeClosesEachPanel) {
+    auto open = [](const char* name) {
+        const engine::GameObject* object = engine::GameObject::Find(name);
+        const auto* scope = object != nullptr ? object->GetComponent<engine::FocusScope>() : nullptr;
+        return scope != nullptr && scope->IsOpen();
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> before;
+        const char* script;
+        const char* panel;  // open before Escape, closed after
+        const char* state;  // the selection and menus after, or the scene gone to
+    };
+    const Case cases[] = {
+        {"the likes and trash menus",
+         {},
+         "hold-key Return 1.3\nwait 0.3",
+         "WorldMenus",
+         "selected A; cursor 0,0; A: 0,0 end -; menus: none"},
+        {"the node menu, by B",
+         {},
+         "pad a\npad dpup\nhold-pad a 1.3\nwait 0.3",
+         "WorldMenus",
+         "selected A; cursor 1,0; A: 0,0 N; menus: none"},
+        {"the hint",
+         {},
+         "press HintButton\nwait 0.5",
+         "HintPanel",
+         "selected none; cursor 0,0; A: 0,0 end -; menus: none"},
+        {"the how-to slides", [this] { manager->howToPlayUI_2->Show(); }, "wait 0.5", "HowTo2",
+         "selected none; cursor 0,0; A: 0,0 end -; menus: none"},
+        {"the dialogue's box about leaving the game",
+         [this] {
+             manager->affirmationUI->ShowAffirmation("Hi", "A", "B", "One", "Two", "Three", "Four", true);
+         },
+         "wait 2.5\n{answer}wait 2.5\n{answer}wait 0.6", "AffirmationUI/WholeShebang/ConfirmBox",
+         "selected none; cursor 0,0; A: 0,0 end -; menus: none"},
+        {"a selection, deselected",
+         {},
+         "key Return",
+         nullptr,
+         "selected none; cursor 0,0; A: 0,0 end -; menus: none"},
+        {"the win panel goes to the menu", [this] { manager->WinLevel(); }, "wait 3.5", "WinPanel",
+         "LevelChooser"},
+        {"nothing open goes back", {}, "frames 1", nullptr, "LevelChooser"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load();
+        if (c.before) c.before();
+        // With voices (known once the level runs) an answer is heard on its first press, chosen on its
+        // second.
+        std::string script = c.script;
+        const char* answer = menus::ReadAloud::ReadsAsShown() ? "key Return\nkey Return\n" : "key Return\n";
+        for (auto at = script.find("{answer}"); at != std::string::npos; at = script.find("{answer}"))
+            script.replace(at, 8, answer);
+        Run(script);
+        const bool pad = std::string(c.script).find("pad") != std::string::npos;
+        const std::string panel = c.panel != nullptr ? c.panel : "";
+        const bool box = panel.find("ConfirmBox") != std::string::npos;
+        if (box) {
+            EXPECT_TRUE(manager->affirmationUI->blockerImage->raycastTarget) << "the box is up";
+        } else if (!panel.empty()) {
+            EXPECT_TRUE(open(c.panel));
+        }
+        Run(std::string(pad ? "pad b" : "key Escape") + "\nwait 0.8");
+        if (std::string(c.state) == "LevelChooser") {
+            EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "LevelChooser");
+            continue;
+        }
+        EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "PlayLevel");
+        if (box) {
+            EXPECT_FALSE(manager->affirmationUI->blockerImage->raycastTarget);
+            EXPECT_TRUE(open("AffirmationUI")) << "the dialogue itself stays";
+        } else if (!panel.empty()) {
+            EXPECT_FALSE(open(c.panel));
+        }
+        EXPECT_EQ(State(), c.state);
+    }
+}
+
+// P / Start runs and stops, F / Y switches fast-forward, N / Back takes one step: wherever the focus is.
+TEST_F(EditingSceneTest, RunStepAndSpeedHaveKeys) {
+    Load();
+    Run("key Tab\nkey Tab\nkey F");
+    EXPECT_TRUE(manager->fastForward);
+    Run("pad y");
+    EXPECT_FALSE(manager->fastForward);
+    Run("key P\nwait 0.7");
+    EXPECT_TRUE(manager->runProgram);
+    Run("pad start\nwait 0.2");
+    EXPECT_FALSE(manager->runProgram);
+    Run("press HintButton\nwait 0.5\nkey P\nwait 0.2");
+    EXPECT_FALSE(manager->runProgram) << "Play lies behind the open hint, out of a touch's reach too";
+    Run("key Escape\nwait 0.5");
+    const auto sadX = [this] { return WumpetOn(4, 4) != nullptr ? 4 : 3; };
+    Run("key N\nwait 0.2");
+    EXPECT_EQ(sadX(), 3) << "the sad Wumpet took its first step south";
 }
 
 // A drag draws from where the finger goes down, on shipped levels as a child plays them: "First Steps"

@@ -98,11 +98,23 @@ bool ParseCell(const std::string& text, Position& cell) {
     return true;
 }
 
+// The keys, or the controller buttons, that do each thing on the grid cursor and the focus.
+enum class Act { Choose, Cancel, NextControl, Run, Up, Down, Left, Right };
+
+std::string PressLine(InputKind input, Act press) {
+    static const char* const keys[] = {"Return",  "Escape",    "Tab",       "P",
+                                       "UpArrow", "DownArrow", "LeftArrow", "RightArrow"};
+    static const char* const pads[] = {"a",    "b",      "rightshoulder", "start",
+                                       "dpup", "dpdown", "dpleft",        "dpright"};
+    const auto i = static_cast<size_t>(press);
+    return input == InputKind::Pad ? std::string("pad ") + pads[i] : std::string("key ") + keys[i];
+}
+
 // Plays the input controller's side of each gesture on the editing model while writing the gestures.
 class Planner {
 public:
     Planner(const level::LevelData& level, const ScriptNames& names)
-        : level_(level), names_(names), grid_(level) {
+        : level_(level), names_(names), touch_(names.input == InputKind::Touch), grid_(level) {
         const level::MapGrid& map = level.map();
         for (int32_t x = 0; x < map.Width(); ++x)
             for (int32_t y = 0; y < map.Height(); ++y) {
@@ -121,6 +133,13 @@ public:
                         MakeStep(ProgramStepType::Terminal, x, y, ProgramDirection::DontMove));
                 wumpets_.push_back(wumpet);
             }
+        // The grid cursor starts on the first happy Wumpet in map order.
+        for (const WumpetModel& wumpet : wumpets_)
+            if (wumpet.happy) {
+                firstHappy_ = wumpet.cell;
+                break;
+            }
+        free_ = firstHappy_;
     }
 
     bool Fail(const std::string& why) {
@@ -137,19 +156,27 @@ public:
                               : level_.showSplitPathIntroduction ? 1
                                                                  : 0;
         if (slides > 0) {
-            Line("wait 5");
+            Line(touch_ ? "wait 5" : "wait 5.5");
             // Each slide comes in with an animation; a press meanwhile would be lost on a slow screen.
-            if (!names_.howToNextButton.empty())
+            if (!touch_ || !names_.howToNextButton.empty())
                 for (size_t i = 0; i < slides; ++i) {
                     if (i > 0) Line("wait 0.6");
-                    Line("press " + names_.howToNextButton);
+                    Line(touch_ ? "press " + names_.howToNextButton : PressLine(names_.input, Act::Choose));
                 }
             Line("wait 1.5");
         } else {
             Line("wait 4.5");
         }
-        if (level_.showHintAtStart && !names_.hintCloseButton.empty())
-            Line("press " + names_.hintCloseButton);
+        if (level_.showHintAtStart && !names_.hintCloseButton.empty()) {
+            if (touch_) {
+                Line("press " + names_.hintCloseButton);
+            } else {
+                // Escape closes the top panel; it must be the hint's, or it would leave the level.
+                Line("expect-active " + names_.hintCloseButton);
+                Do(Act::Cancel);
+                Line("wait 0.4");
+            }
+        }
     }
 
     bool Program(const nlohmann::json& entry) {
@@ -181,7 +208,7 @@ public:
     }
 
     void Finish(int steps) {
-        Line("press " + names_.playButton);
+        Line(touch_ ? "press " + names_.playButton : PressLine(names_.input, Act::Run));
         Line("wait " + std::to_string(static_cast<int>((steps + 4) * names_.stepSeconds + 2)));
         Line("expect-pref " + Quoted(level_.mapName + "-Status") + " beaten");
     }
@@ -194,6 +221,50 @@ public:
 
 private:
     void Line(std::string text) { lines_.push_back(std::move(text)); }
+    void Do(Act act) { Line(PressLine(names_.input, act)); }
+
+    // The grid cursor: the end of the path while a happy Wumpet is drawn, else where the arrows took it.
+    Position GridCursor() const { return selected_ != nullptr ? UiCursor() : free_; }
+
+    // Arrows that move a cursor which does not draw (nothing selected, or looking for a path cell).
+    void MoveFree(Position from, const Position& to) {
+        while (from[0] != to[0]) {
+            Do(from[0] < to[0] ? Act::Up : Act::Down);
+            from[0] += from[0] < to[0] ? 1 : -1;
+        }
+        while (from[1] != to[1]) {
+            Do(from[1] < to[1] ? Act::Left : Act::Right);
+            from[1] += from[1] < to[1] ? 1 : -1;
+        }
+        free_ = to;
+    }
+
+    void HoldChoose() {
+        const std::string seconds = std::to_string(names_.holdSeconds);
+        Line(names_.input == InputKind::Pad ? "hold-pad a " + seconds : "hold-key Return " + seconds);
+        // The menu pops open and takes the focus.
+        Line("wait 0.3");
+        menuFocus_ = 0;
+    }
+
+    // Steps the focus through an open menu's controls (it cycles) and presses the one at `index`.
+    void PressInMenu(size_t index, size_t count) {
+        while (menuFocus_ != index) {
+            Do(Act::NextControl);
+            menuFocus_ = (menuFocus_ + 1) % count;
+        }
+        Do(Act::Choose);
+    }
+
+    // The cursor looks for another cell: Return on the path's end lets it loose, unless a Wumpet other
+    // than the drawn one stands there, or the drawn one with no path yet (Return would tap it).
+    bool LookFromCursor() {
+        const WumpetModel* there = WumpetAt(UiCursor());
+        if (there != nullptr && (there != selected_ || selected_->program->size() <= 1))
+            return Fail("the cursor cannot leave " + Cell(UiCursor()) + ": a Wumpet stands there");
+        Do(Act::Choose);
+        return true;
+    }
 
     WumpetModel* WumpetAt(const Position& cell) {
         for (WumpetModel& wumpet : wumpets_)
@@ -212,7 +283,12 @@ private:
     }
 
     void Deselect() {
-        Line("press " + names_.deselectButton);
+        if (touch_) {
+            Line("press " + names_.deselectButton);
+        } else {
+            Do(Act::Cancel);
+            free_ = firstHappy_;
+        }
         selected_ = nullptr;
         editor_.ClearProgram();
         editor_.MakeCursor(CursorState());
@@ -221,9 +297,18 @@ private:
     bool Select(WumpetModel& wumpet) {
         if (selected_ == &wumpet) return true;
         if (selected_ != nullptr) Deselect();
-        Line("tap-tile " + Words(wumpet.cell));
+        TapWumpet(wumpet.cell);
         Selected(wumpet);
         return true;
+    }
+
+    void TapWumpet(const Position& cell) {
+        if (touch_) {
+            Line("tap-tile " + Words(cell));
+            return;
+        }
+        MoveFree(GridCursor(), cell);
+        Do(Act::Choose);
     }
 
     // A tap that only moves the cursor: not on a cursor neighbour (that presses an arrow), not on a
@@ -238,27 +323,28 @@ private:
         const Position target{solverCursor_->X, solverCursor_->Y};
         if (UiCursor() == target) return true;
         auto tap = [&](const Position& cell) {
-            Line("tap-tile " + Words(cell));
+            if (touch_) {
+                Line("tap-tile " + Words(cell));
+            } else {
+                if (!LookFromCursor()) return false;
+                MoveFree(UiCursor(), cell);
+                Do(Act::Choose);
+            }
             editor_.MakeCursor(editor_.CursorStateFor(cell[0], cell[1]));
-        };
-        if (CursorTapWorks(UiCursor(), target)) {
-            tap(target);
             return true;
-        }
+        };
+        if (CursorTapWorks(UiCursor(), target)) return tap(target);
         // By way of another cell of the path.
         for (const auto& meta : *editor_.Program()) {
             const Position via{meta.X(), meta.Y()};
-            if (via != UiCursor() && CursorTapWorks(UiCursor(), via) && CursorTapWorks(via, target)) {
-                tap(via);
-                tap(target);
-                return true;
-            }
+            if (via != UiCursor() && CursorTapWorks(UiCursor(), via) && CursorTapWorks(via, target))
+                return tap(via) && tap(target);
         }
         // Selected afresh, the Wumpet's cursor is where the last step of its list leads.
         if (selected_ != nullptr && ProgramEditor::ProgramCursorCell(selected_->program.get()) == target) {
             WumpetModel& wumpet = *selected_;
             Deselect();
-            Line("tap-tile " + Words(wumpet.cell));
+            TapWumpet(wumpet.cell);
             Selected(wumpet);
             return true;
         }
@@ -281,9 +367,13 @@ private:
                 return Fail("a move did not move the cursor");
             solverCursor_ = editor_.CurrentCursor();
             line += " " + Cell(UiCursor());
+            if (!touch_) {
+                static const Act arrows[4] = {Act::Up, Act::Down, Act::Right, Act::Left};
+                Do(arrows[Index(direction)]);
+            }
         }
         // A drag of one tile is still two tiles: from the cursor to its neighbour.
-        Line(line);
+        if (touch_) Line(line);
         return true;
     }
 
@@ -297,7 +387,12 @@ private:
         if (text.rfind("type:", 0) == 0) return Node(text);
         if (text == "clear") {
             if (!Hold(wumpet)) return false;
-            Line("press TrashButton");
+            if (touch_) {
+                Line("press TrashButton");
+            } else {
+                const size_t toggles = LikeTogglesShown();
+                PressInMenu(toggles, toggles + 1);
+            }
             Line("wait 0.3");
             editor_.DeleteWumpetProgramming(wumpet.cell);
             ProgramEditor fresh(grid_);
@@ -311,9 +406,21 @@ private:
 
     // A hold on the Wumpet: it is selected again and its likes and trash menus open.
     bool Hold(WumpetModel& wumpet) {
-        Line("hold-tile " + Words(wumpet.cell) + " " + std::to_string(names_.holdSeconds));
+        if (touch_) {
+            Line("hold-tile " + Words(wumpet.cell) + " " + std::to_string(names_.holdSeconds));
+        } else {
+            // From a cursor that does not draw.
+            if (selected_ != nullptr) Deselect();
+            MoveFree(GridCursor(), wumpet.cell);
+            HoldChoose();
+        }
         Selected(wumpet);
         return true;
+    }
+
+    size_t LikeTogglesShown() const {
+        return static_cast<size_t>(level_.allowToggleRocks) + static_cast<size_t>(level_.allowToggleLost) +
+               static_cast<size_t>(level_.allowToggleFire);
     }
 
     bool Node(const std::string& text) {
@@ -332,8 +439,20 @@ private:
         const CursorState state = editor_.CursorStateFor(cell[0], cell[1]);
         if (!state.CanBeSpecial() || state.ClearSpecial)
             return Fail(text + ": the node menu would not offer it");
-        Line("hold-tile " + Words(cell) + " " + std::to_string(names_.holdSeconds));
-        Line(std::string("press ") + button);
+        if (touch_) {
+            Line("hold-tile " + Words(cell) + " " + std::to_string(names_.holdSeconds));
+            Line(std::string("press ") + button);
+        } else {
+            if (UiCursor() != cell) {
+                if (!LookFromCursor()) return false;
+                MoveFree(UiCursor(), cell);
+            }
+            HoldChoose();
+            // The menu's row: drop, split (as the level allows), then its cancel control.
+            const size_t offered =
+                static_cast<size_t>(level_.allowDropNodes) + static_cast<size_t>(level_.allowSplitNodes);
+            PressInMenu(kind == "Split" && level_.allowDropNodes ? 1 : 0, offered + 1);
+        }
         // The menu shrinks away over a few frames; a touch meanwhile would land on it.
         Line("wait 0.3");
         editor_.AddAdvancedProgramStep(kind == "Drop" ? ProgramStepType::Drop : ProgramStepType::Split, cell);
@@ -358,21 +477,40 @@ private:
                 if (name != toggles[i].first) continue;
                 known = true;
                 if (!allowed[i]) return Fail("the level offers no " + name + " toggle");
-                if (wumpet.likes[i] != value) Line(std::string("press ") + toggles[i].second);
+                if (wumpet.likes[i] != value) {
+                    if (touch_) {
+                        Line(std::string("press ") + toggles[i].second);
+                    } else {
+                        // The shown toggles stand in a row before the trash button.
+                        size_t index = 0;
+                        for (int j = 0; j < i; ++j) index += allowed[j] ? 1 : 0;
+                        PressInMenu(index, LikeTogglesShown() + 1);
+                    }
+                }
                 wumpet.likes[i] = value;
             }
             if (!known) return Fail("unknown like " + name);
+        }
+        // A touch elsewhere closes the menus; the keys close them with Escape / B.
+        if (!touch_) {
+            Do(Act::Cancel);
+            Line("wait 0.3");
         }
         return true;
     }
 
     const level::LevelData& level_;
     const ScriptNames& names_;
+    const bool touch_;
     LevelGrid grid_;
     ProgramEditor editor_{grid_};
     std::vector<WumpetModel> wumpets_;
     WumpetModel* selected_ = nullptr;
     std::optional<CursorState> solverCursor_;
+    // The keys' grid cursor while it does not draw, and the focus's place in an open hold menu.
+    Position firstHappy_{0, 0};
+    Position free_{0, 0};
+    size_t menuFocus_ = 0;
     std::vector<std::string> lines_;
     std::string error_;
 };

@@ -6,8 +6,12 @@
 
 namespace touchplay {
 
+// What the player plays with: the touch screen, the keyboard alone or a gamepad alone.
+enum class InputKind { Touch, Keys, Pad };
+
 // The object names and timings a script for the level scene relies on.
 struct ScriptNames {
+    InputKind input = InputKind::Touch;
     std::string playButton = "PlayButton";
     std::string deselectButton = "DeselectButton";
     // Pressed once per how-to slide; empty when the viewer needs no press.
@@ -28,7 +32,8 @@ struct Conversion {
 };
 
 // Turns one line of `wumpets-sim solve` output for the level into a script that draws the same programs
-// with taps, drags and holds the way a child would, presses Play and expects the level to be won. The
+// with taps, drags and holds the way a child would (or with the keys or pad buttons that do the same on
+// the grid cursor and the focus), presses Play and expects the level to be won. The
 // editing model the input controller uses plans every gesture, so a gesture that would do something else
 // (a tap on a cursor neighbour presses its arrow, a hold on a Wumpet opens its likes) is avoided or
 // reported.

@@ -248,7 +248,11 @@ protected:
         subscription = AWSWrapper::onApiCallFinished().AddListener(
             [this](const AWSResponseModel& response) { results.push_back(response); });
     }
-    ~GatewayTest() override { AWSWrapper::onApiCallFinished().RemoveListener(subscription); }
+    ~GatewayTest() override {
+        // A handler still serving an abandoned call writes into the members: it ends before they go.
+        server.Stop();
+        AWSWrapper::onApiCallFinished().RemoveListener(subscription);
+    }
 
     static AWSRequestModel Call(const std::string& path, std::string payload = "{}") {
         return AWSRequestModel(path, "", nullptr, std::move(payload), "POST", false, "");

@@ -1,4 +1,8 @@
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -9,6 +13,7 @@
 #include "engine/i18n/Catalog.h"
 #include "engine/i18n/Translation.h"
 #include "engine/os/DeviceLanguage.h"
+#include "engine/resources/ResourceFiles.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/TextAsset.h"
 #include "engine/ui/Text.h"
@@ -147,6 +152,38 @@ TEST_F(LocalizationTest, AMissingOrBrokenTableAnswersNotFoundForEveryKey) {
             EXPECT_TRUE(log.Contains("Cannot find file!"));
         }
         engine::DestroyImmediate(&manager->gameObject());
+    }
+}
+
+// A table file that cannot be used gets the reader's reason, not "Cannot find file!", which is kept for
+// when there is none.
+TEST_F(LocalizationTest, AnUnusableTableFileIsNamedForWhatItIs) {
+    const std::filesystem::path root = dataDir() / "Resources";
+    const std::filesystem::path file = root / (std::string(CZTLocalizationManager::kFileName) + ".json");
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        const char* says;
+    } cases[] = {
+        {"missing", [] {}, "Cannot find file!"},
+        {"a folder", [&] { std::filesystem::create_directories(file); }, "is a directory"},
+        {"a pipe", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); }, "is not a regular file"},
+        {"a device", [&] { std::filesystem::create_symlink("/dev/zero", file); }, "is not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root);
+        c.make();
+        engine::Resources::UnloadAll();
+        engine::ResourceFiles::Install(root);
+        engine::ScopedLogCapture log;
+        CZTLocalizationManager* manager = Manager();
+        EXPECT_TRUE(manager->GetIsReady());
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
+        EXPECT_TRUE(log.Contains(c.says));
+        engine::DestroyImmediate(&manager->gameObject());
+        engine::ResourceFiles::Uninstall();
     }
 }
 

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "engine/backend/sdl_gl/SdlInput.h"
+#include "engine/backend/sdl_gl/SdlPads.h"
 #include "engine/backend/sdl_gl/WindowIcon.h"
 #include "engine/core/FrameActivity.h"
 #include "engine/core/Log.h"
@@ -65,6 +66,7 @@ SdlGlBackend::SdlGlBackend(Runtime& runtime, SdlGlOptions options)
     }
     ok_ = true;
     Log::Info("Render: " + rendererDescription() + (vsyncActive_ ? ", vsync" : ", no vsync"));
+    AddService(sdl_gl::MakePadService());
 
     runtime_.SetClock(std::make_unique<SteadyFrameClock>());
     render::FrameParts::SetCollecting(true);

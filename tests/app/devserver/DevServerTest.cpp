@@ -127,12 +127,12 @@ TEST_F(DevServerTest, DelayOutlastsAShortClientTimeoutAndEndsOnStop) {
 }
 
 // Files that are not small regular files are refused with a line, and the server still listens at once.
-TEST_F(DevServerTest, AccountsAndRecordFilesThatAreNotRegularFilesAreRefusedNotWaitedOn) {
+TEST_F(DevServerTest, AccountsRecordAndAcceptedFilesThatAreNotRegularFilesAreRefusedNotWaitedOn) {
     const std::string fifo = (dir_ / "fifo").string();
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     for (const std::string& accounts : {fifo, std::string("/dev/zero"), dir_.string()}) {
         SCOPED_TRACE(accounts);
-        testtools::DevServer server({"--accounts", accounts, "--record", fifo});
+        testtools::DevServer server({"--accounts", accounts, "--record", fifo, "--accepted", fifo});
         ASSERT_TRUE(server.ok());
         EXPECT_EQ(Post(server, kBody, {}), 401);
     }

@@ -1,11 +1,19 @@
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -254,6 +262,54 @@ TEST_F(WumpetsExeTest, AScriptCutShortByTheFrameLimitFails) {
     EXPECT_NE(run.output.find("long.script:1: wait 60: the game ended before this line finished"),
               std::string::npos)
         << run.output;
+}
+
+// A stop from outside (a test harness, a session ending) ends a scripted run at the next frame even while
+// the script still has a long wait ahead; the script names the line it was cut short on.
+TEST_F(WumpetsExeTest, SigtermEndsAScriptedRunAtTheNextFrame) {
+    std::filesystem::create_directories(dataDir);
+    std::ofstream(dataDir / "forever.script") << "wait 100000\n";
+    const std::string script = (dataDir / "forever.script").string();
+    const std::string data = dataDir.string();
+    const std::string output = (dataDir / "output.txt").string();
+    std::vector<std::string> words = {WUMPETS_EXE, "--headless", "--script", script, "--data-dir", data};
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, WUMPETS_EXE, &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+
+    // Running frames once the stored settings are open.
+    const auto started = std::chrono::steady_clock::now();
+    while (!std::filesystem::exists(dataDir / "settings.sqlite3") &&
+           std::chrono::steady_clock::now() - started < std::chrono::seconds(30))
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_EQ(::kill(pid, SIGTERM), 0);
+    int status = 0;
+    pid_t ended = 0;
+    const auto stopped = std::chrono::steady_clock::now();
+    while ((ended = ::waitpid(pid, &status, WNOHANG)) == 0 &&
+           std::chrono::steady_clock::now() - stopped < std::chrono::seconds(20))
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (ended == 0) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+        FAIL() << "the game did not end after SIGTERM";
+    }
+    std::string said;
+    std::ifstream in(output);
+    for (std::string line; std::getline(in, line);) said += line + "\n";
+    ASSERT_TRUE(WIFEXITED(status)) << said;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << said;
+    EXPECT_NE(said.find("forever.script:1: wait 100000: the run was interrupted before this line finished"),
+              std::string::npos)
+        << said;
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "engine/input/Input.h"
+#include "engine/input/Nav.h"
 
 #include <gtest/gtest.h>
 
@@ -176,6 +177,102 @@ TEST_F(InputTest, KeysAreDownHeldAndUp) {
     Frame({lost});
     EXPECT_FALSE(Input::GetKey(KeyCode::W));
     EXPECT_TRUE(Input::GetKeyUp(KeyCode::W)) << "losing focus releases what was held";
+}
+
+// Two controllers press the same button: it is held while either holds it; pulling one out releases
+// only its own presses.
+TEST_F(InputTest, PadButtonsAreHeldWhileAnyControllerHoldsThem) {
+    const auto pad = [](T type, PadButton button, std::int64_t id) {
+        return InputEvent::Pad(type, button, id);
+    };
+    Frame({InputEvent::PadDevice(T::PadAdded, 1, PadKind::PlayStation),
+           InputEvent::PadDevice(T::PadAdded, 2, PadKind::Xbox)});
+    EXPECT_EQ(Input::padCount(), 2);
+    EXPECT_EQ(Input::padKind(), PadKind::Xbox);
+    struct PadFrame {
+        std::vector<InputEvent> events;
+        bool down, held, up;
+    };
+    const std::vector<PadFrame> frames = {
+        {{pad(T::PadDown, PadButton::A, 1)}, true, true, false},
+        {{pad(T::PadDown, PadButton::A, 2)}, false, true, false},
+        {{pad(T::PadUp, PadButton::A, 1)}, false, true, false},
+        {{InputEvent::PadDevice(T::PadRemoved, 2)}, false, false, true},
+        {{}, false, false, false},
+        // A press and release in one frame last a frame each, as keys do.
+        {{pad(T::PadDown, PadButton::A, 1), pad(T::PadUp, PadButton::A, 1)}, true, true, false},
+        {{}, false, false, true},
+    };
+    int index = 0;
+    for (const PadFrame& f : frames) {
+        SCOPED_TRACE("frame " + std::to_string(index++));
+        Frame(f.events);
+        EXPECT_EQ(Input::GetPadButtonDown(PadButton::A), f.down);
+        EXPECT_EQ(Input::GetPadButton(PadButton::A), f.held);
+        EXPECT_EQ(Input::GetPadButtonUp(PadButton::A), f.up);
+        EXPECT_FALSE(Input::GetPadButton(PadButton::B));
+    }
+    EXPECT_EQ(Input::padCount(), 1);
+    Frame({pad(T::PadDown, PadButton::Start, 1)});
+    EXPECT_TRUE(Input::lastPressWasPad());
+    EXPECT_EQ(Input::padKind(), PadKind::PlayStation) << "the kind of the controller pressed last";
+    Frame({Key(T::KeyDown, KeyCode::Return)});
+    EXPECT_FALSE(Input::lastPressWasPad());
+    InputEvent lost;
+    lost.type = T::FocusLost;
+    Frame({lost});
+    EXPECT_FALSE(Input::GetPadButton(PadButton::Start)) << "losing focus releases the buttons too";
+}
+
+// Keys and buttons meaning the same thing, and a press used up by its first reader.
+TEST_F(InputTest, NavActionsReadKeysAndButtonsAndAreConsumedOnce) {
+    struct Case {
+        std::vector<InputEvent> events;
+        NavAction action;
+        bool down;
+    };
+    const InputEvent shift = Key(T::KeyDown, KeyCode::LeftShift);
+    const std::vector<Case> cases = {
+        {{Key(T::KeyDown, KeyCode::Tab)}, NavAction::Next, true},
+        {{Key(T::KeyDown, KeyCode::Tab)}, NavAction::Previous, false},
+        {{shift, Key(T::KeyDown, KeyCode::Tab)}, NavAction::Previous, true},
+        {{shift, Key(T::KeyDown, KeyCode::Tab)}, NavAction::Next, false},
+        {{InputEvent::Pad(T::PadDown, PadButton::LeftShoulder)}, NavAction::Previous, true},
+        {{Key(T::KeyDown, KeyCode::Space)}, NavAction::Press, true},
+        {{Key(T::KeyDown, KeyCode::Space)}, NavAction::Choose, false},
+        {{InputEvent::Pad(T::PadDown, PadButton::A)}, NavAction::Choose, true},
+        {{InputEvent::Pad(T::PadDown, PadButton::B)}, NavAction::Cancel, true},
+        {{Key(T::KeyDown, KeyCode::Backspace)}, NavAction::Undo, true},
+        {{InputEvent::Pad(T::PadDown, PadButton::Start)}, NavAction::Run, true},
+        {{InputEvent::Pad(T::PadDown, PadButton::DpadLeft)}, NavAction::Left, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.action));
+        Input::Reset();
+        Frame(c.events);
+        EXPECT_EQ(Nav::Down(c.action), c.down);
+    }
+    Input::Reset();
+    Frame({Key(T::KeyDown, KeyCode::Return)});
+    ASSERT_TRUE(Nav::Down(NavAction::Press));
+    Nav::Consume(NavAction::Press);
+    EXPECT_FALSE(Nav::Down(NavAction::Press));
+    EXPECT_FALSE(Nav::Down(NavAction::Choose)) << "one press of Return does one thing";
+    EXPECT_TRUE(Nav::Held(NavAction::Choose));
+    Frame({Key(T::KeyUp, KeyCode::Return)});
+    Frame({Key(T::KeyDown, KeyCode::Return)});
+    EXPECT_TRUE(Nav::Down(NavAction::Choose)) << "the next press is fresh";
+}
+
+TEST(PadButtonTest, SdlNamesRoundTrip) {
+    for (int i = 0; i < static_cast<int>(PadButton::Count); ++i) {
+        const auto button = static_cast<PadButton>(i);
+        EXPECT_EQ(PadButtonFromName(PadButtonName(button)), button) << PadButtonName(button);
+    }
+    EXPECT_EQ(PadButtonName(PadButton::DpadUp), "dpup");
+    EXPECT_EQ(PadButtonName(PadButton::LeftShoulder), "leftshoulder");
+    EXPECT_EQ(PadButtonFromName("A"), PadButton::Count);
+    EXPECT_EQ(PadButtonFromName("guide"), PadButton::Count);
 }
 
 TEST_F(InputTest, TypedTextLastsOneFrame) {

@@ -1,5 +1,6 @@
 #include "engine/resources/ResourceFiles.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -307,8 +308,12 @@ TEST_F(ResourceFilesTest, TextAssetsReadJsonThenTxt) {
     EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
 }
 
-// Files read whole are bounded and must be text: the index at 1 MiB, a text asset at 8 MiB.
-TEST_F(ResourceFilesTest, OversizedOrNonUtf8TextIsRefusedWithTheReason) {
+// Files read whole are bounded regular files and must be text: the index at 1 MiB, a text asset at 8 MiB.
+// What stands where a text should be and is not one is named for what it is, never read or waited on.
+TEST_F(ResourceFilesTest, UnusableTextIsRefusedOnceWithTheReason) {
+    fs::create_directories(root / "Texts/Folder.json");
+    ASSERT_EQ(::mkfifo((root / "Texts/Pipe.json").c_str(), 0644), 0);
+    fs::create_symlink("/dev/zero", root / "Texts/Zero.json");
     File(root / "MapFiles/Latin1.txt", "Caf\xe9\n");
     File(root / "MapFiles/Huge.txt", std::string((8u << 20) + 1, 'x'));
     File(root / "index.txt", "picture Props/Tree 4 2 1 0.25 0.9375 1\n" + std::string(1u << 20, '#'));
@@ -319,15 +324,21 @@ TEST_F(ResourceFilesTest, OversizedOrNonUtf8TextIsRefusedWithTheReason) {
     } cases[] = {
         {"MapFiles/Latin1", "is not UTF-8 at byte 4"},
         {"MapFiles/Huge", "is larger than 8 MiB"},
+        {"Texts/Folder", "is a directory"},
+        {"Texts/Pipe", "is not a regular file"},
+        {"Texts/Zero", "is not a regular file"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
         ScopedLogCapture log;
         EXPECT_EQ(Resources::TryLoad<TextAsset>(c.path), nullptr);
+        EXPECT_EQ(Resources::TryLoad<TextAsset>(c.path), nullptr);
+        EXPECT_TRUE(ResourceFiles::Refused<TextAsset>(c.path));
         ASSERT_EQ(log.Lines().size(), 1u);
         EXPECT_NE(log.Lines()[0].text.find(c.says), std::string::npos) << log.Lines()[0].text;
         EXPECT_NE(log.Lines()[0].text.find(c.path), std::string::npos) << log.Lines()[0].text;
     }
+    EXPECT_FALSE(ResourceFiles::Refused<TextAsset>("Texts/Missing"));
     ScopedLogCapture log;
     EXPECT_FALSE(ResourceFiles::SpritePivot("Props/Tree").has_value()) << "an oversized index is not read";
     EXPECT_EQ(LinesWith(log, "index.txt' is larger than 1 MiB"), 1u);

@@ -340,6 +340,14 @@ TEST(ScriptParseTest, LinesAreSplitAndCheckedBeforeAnythingRuns) {
         {"drag-tiles 1,1", "line 1: drag-tiles takes 2 or more arguments (drag-tiles X,Y X,Y ...), not 1"},
         {"drag-tiles 1,1 2;2", "line 1: drag-tiles: \"2;2\" is not a tile X,Y (drag-tiles X,Y X,Y ...)"},
         {"key Hyper", "line 1: key: \"Hyper\" is not a key name (key KEY)"},
+        {"pad a\npad dpup\nhold-pad rightshoulder 0.5\npad back", ""},
+        // SDL's own names, lower case, and nothing else.
+        {"pad A",
+         "line 1: pad: \"A\" is not a controller button (a, b, x, y, start, back, dpup, dpdown, dpleft, "
+         "dpright, leftshoulder, rightshoulder) (pad BUTTON)"},
+        {"hold-pad up 1",
+         "line 1: hold-pad: \"up\" is not a controller button (a, b, x, y, start, back, dpup, "
+         "dpdown, dpleft, dpright, leftshoulder, rightshoulder) (hold-pad BUTTON SECONDS)"},
         {"press \"Play", "line 1: a quote is not closed"},
         {"press \"\"", "line 1: press: an empty argument (press NAME)"},
     };

@@ -1,19 +1,23 @@
 #include "engine/storage/PlayerPrefs.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/storage/PersistentData.h"
+#include "tests/engine/storage/FullDisk.h"
 #include "tests/engine/storage/StoreDamage.h"
 #include "tests/engine/storage/TempDirectory.h"
 
@@ -551,6 +555,140 @@ TEST_F(PlayerPrefsTest, AnUnusableLocationKeepsSettingsInMemoryForTheRun) {
     EXPECT_EQ(PlayerPrefs::GetInt("MusicMuted"), 1);
     EXPECT_TRUE(capture.Contains("kept in memory"));
     EXPECT_EQ(ReadFile(blocker), "in the way");
+}
+
+}  // namespace
+
+namespace {
+
+// A full disk loses nothing silently: what the store refuses is read back for the run, no half of a
+// transaction reaches the file, and the next checkpoint with room stores all of it.
+TEST_F(PlayerPrefsTest, WhatAFullDiskRefusesIsKeptAndStoredWhenThereIsRoom) {
+    engine::testing::FullDisk::Install();
+    PlayerPrefs::SetInt("HighestLevel", 3);
+    PlayerPrefs::SetString("gone-Status", "beaten");
+    {
+        engine::testing::FullDisk full;
+        engine::ScopedLogCapture log;
+        {
+            PlayerPrefs::Transaction win;
+            PlayerPrefs::SetString("map4-Status", "beaten");
+            PlayerPrefs::SetInt("HighestLevel", 4);
+            PlayerPrefs::SetInt("skills_logic", 1);
+            EXPECT_FALSE(win.CommitOrKeep());
+        }
+        EXPECT_TRUE(PlayerPrefs::HasUnsaved());
+        EXPECT_TRUE(PlayerPrefs::UnsavedForFullDisk());
+        PlayerPrefs::SetFloat("volume", 0.5f);
+        PlayerPrefs::DeleteKey("gone-Status");
+        PlayerPrefs::SetInt("skills_logic", 2);
+        EXPECT_EQ(PlayerPrefs::GetString("map4-Status"), "beaten");
+        EXPECT_EQ(PlayerPrefs::GetInt("HighestLevel"), 4);
+        EXPECT_EQ(PlayerPrefs::GetInt("skills_logic"), 2) << "a later set of a waiting key wins";
+        EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("volume"), 0.5f);
+        EXPECT_FALSE(PlayerPrefs::HasKey("gone-Status"));
+        EXPECT_FALSE(PlayerPrefs::SaveUnsaved());
+        EXPECT_LE(log.Count(engine::LogLevel::Error), 8u) << "a few lines, not one per value";
+
+        // Nothing of the win is in the file while the disk is full.
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(StoreFile().c_str(), &db, SQLITE_OPEN_READONLY, "unix"), SQLITE_OK);
+        sqlite3_stmt* count = nullptr;
+        sqlite3_prepare_v2(db, "SELECT count(*) FROM settings WHERE key = 'map4-Status'", -1, &count,
+                           nullptr);
+        ASSERT_EQ(sqlite3_step(count), SQLITE_ROW);
+        EXPECT_EQ(sqlite3_column_int(count, 0), 0);
+        sqlite3_finalize(count);
+        sqlite3_close(db);
+    }
+    EXPECT_TRUE(PlayerPrefs::SaveUnsaved());
+    EXPECT_FALSE(PlayerPrefs::HasUnsaved());
+    EXPECT_FALSE(PlayerPrefs::UnsavedForFullDisk());
+    PlayerPrefs::Close();
+    EXPECT_EQ(PlayerPrefs::GetString("map4-Status"), "beaten");
+    EXPECT_EQ(PlayerPrefs::GetInt("HighestLevel"), 4);
+    EXPECT_EQ(PlayerPrefs::GetInt("skills_logic"), 2);
+    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("volume"), 0.5f);
+    EXPECT_FALSE(PlayerPrefs::HasKey("gone-Status"));
+}
+
+// The next transaction with room carries what waited, and a moved data directory forgets it.
+TEST_F(PlayerPrefsTest, WaitingChangesGoWithTheNextTransactionAndStayWithTheirDirectory) {
+    engine::testing::FullDisk::Install();
+    PlayerPrefs::SetInt("HighestLevel", 0);
+    {
+        engine::testing::FullDisk full;
+        engine::ScopedLogCapture log;
+        PlayerPrefs::SetString("map1-Status", "beaten");
+    }
+    {
+        PlayerPrefs::Transaction next;
+        PlayerPrefs::SetInt("HighestLevel", 1);
+        EXPECT_TRUE(next.Commit());
+    }
+    EXPECT_FALSE(PlayerPrefs::HasUnsaved());
+    PlayerPrefs::Close();
+    EXPECT_EQ(PlayerPrefs::GetString("map1-Status"), "beaten");
+
+    {
+        engine::testing::FullDisk full;
+        engine::ScopedLogCapture log;
+        PlayerPrefs::SetString("map2-Status", "beaten");
+    }
+    ASSERT_TRUE(PlayerPrefs::HasUnsaved());
+    TempDirectory other;
+    engine::SetPersistentDataPath(other.path().string());
+    EXPECT_FALSE(PlayerPrefs::HasKey("map2-Status"));
+    EXPECT_FALSE(PlayerPrefs::HasUnsaved());
+}
+
+}  // namespace
+
+namespace {
+
+// The same on a real filesystem that is full, where one can be made: a small tmpfs in a mount namespace of
+// this process only (root on Linux; skipped elsewhere).
+TEST_F(PlayerPrefsTest, AWinOnARealFullFilesystemIsKeptAndStoredOnceThereIsRoom) {
+    const fs::path mountPoint = temp.path() / "small";
+    fs::create_directories(mountPoint);
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("wumpets-full", mountPoint.c_str(), "tmpfs", 0, "size=512k") != 0)
+        GTEST_SKIP() << "no small filesystem can be mounted here";
+    struct Unmount {
+        const fs::path& at;
+        ~Unmount() {
+            PlayerPrefs::Close();
+            ::umount2(at.c_str(), MNT_DETACH);
+        }
+    } unmount{mountPoint};
+    engine::SetPersistentDataPath(mountPoint.string());
+    PlayerPrefs::SetInt("HighestLevel", 1);
+    ASSERT_TRUE(PlayerPrefs::KeepGoodCopy());
+    // Everything left taken, as a disk filled by something else.
+    {
+        std::ofstream filler(mountPoint / "filler", std::ios::binary);
+        const std::string block(4096, 'x');
+        while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) {
+        }
+    }
+    {
+        engine::ScopedLogCapture log;
+        PlayerPrefs::Transaction win;
+        PlayerPrefs::SetString("map2-Status", "beaten");
+        PlayerPrefs::SetInt("HighestLevel", 2);
+        // Progress as large as a long play's, so the write-ahead log must grow.
+        PlayerPrefs::SetString("history", std::string(64 * 1024, 'h'));
+        EXPECT_FALSE(win.CommitOrKeep());
+        EXPECT_TRUE(PlayerPrefs::UnsavedForFullDisk()) << (log.Lines().empty() ? "" : log.Lines()[0].text);
+    }
+    EXPECT_EQ(PlayerPrefs::GetString("map2-Status"), "beaten");
+    EXPECT_EQ(PlayerPrefs::GetInt("HighestLevel"), 2);
+    fs::remove(mountPoint / "filler");
+    EXPECT_TRUE(PlayerPrefs::SaveUnsaved());
+    PlayerPrefs::Close();
+    EXPECT_EQ(PlayerPrefs::GetString("map2-Status"), "beaten");
+    EXPECT_EQ(PlayerPrefs::GetInt("HighestLevel"), 2);
+    EXPECT_EQ(PlayerPrefs::GetString("history").size(), 64u * 1024u);
 }
 
 }  // namespace

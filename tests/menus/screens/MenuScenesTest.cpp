@@ -8,6 +8,7 @@
 #include "engine/backend/headless/HeadlessFixture.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/resources/ResourceFiles.h"
 #include "engine/script/ScriptRunner.h"
@@ -15,6 +16,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasSpace.h"
+#include "engine/ui/Focus.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
@@ -22,7 +24,10 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Utf8.h"
 #include "level/data/GlobalData.h"
+#include "menus/screens/LevelChooserController.h"
+#include "platform/client/WebComms.h"
 #include "scenes/registry/SceneRegistry.h"
+#include "tests/common/FocusNames.h"
 #include "tests/common/GameScenesFixture.h"
 
 namespace menus {
@@ -118,6 +123,164 @@ TEST_F(MenuScenesTest, TheTestSceneAnswersItsButton) {
         Run("expect-active 2,3\nexpect-text \"Tap the green button\"\npress TestButton\n"
             "expect-text \"Tapped 1 time\"\npress TestButton\nexpect-text \"Tapped 2 times\"\n");
     EXPECT_TRUE(result.passed()) << result.message;
+}
+
+using tests::Focused;
+using tests::FocusOrder;
+
+// Where Tab goes on the menu screens, and where the focus starts: on what a child does next there.
+TEST_F(MenuScenesTest, FocusOrderOnTheMenuScreens) {
+    struct Case {
+        const char* name;
+        const char* scene;
+        const char* script;
+        const char* order;
+        const char* focused;
+    };
+    const Case cases[] = {
+        {"the title", "LevelChooser", "wait 1.2",
+         "ZentrioButton MusicButton ReadAloudButton PlayButton LanguageButton", "PlayButton"},
+        {"the grid of a fresh install", "LevelChooser", "wait 1.2\nkey Return",
+         "ZentrioButton BackButton MusicButton LevelButton_0", "LevelButton_0"},
+        {"the grid starts on the newest playable level", "LevelChooser",
+         "set-pref \"First Steps-Status\" beaten\nset-pref \"Around the Trees-Status\" beaten\nwait 1.2\n"
+         "key Return",
+         "ZentrioButton BackButton MusicButton LevelButton_0 LevelButton_1 LevelButton_2", "LevelButton_2"},
+        {"the certificate starts on the name; sharing waits for one", "Certificate", "wait 1.2",
+         "ZentrioButton MenuButton NameInput SaveButton EmailCertificateButton", "NameInput"},
+        {"the end scene starts on the way back; no certificate yet", "WinScreen", "wait 5", "MenuButton",
+         "MenuButton"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Runtime().LoadSceneNow(c.scene));
+        const auto result = Run(c.script);
+        ASSERT_TRUE(result.passed()) << result.message;
+        RunFrames(2);
+        // The account button comes and goes with the overlay's own rules; the table is about the scene's.
+        std::string order = FocusOrder();
+        if (order.rfind("ZentrioButton ", 0) == 0 && std::string(c.order).rfind("ZentrioButton", 0) != 0)
+            order = order.substr(14);
+        EXPECT_EQ(order, c.order);
+        EXPECT_EQ(Focused(), c.focused);
+    }
+}
+
+// The chooser's arrows move through its grid as it is laid out, and Return starts the level.
+TEST_F(MenuScenesTest, TheChoosersArrowsFollowItsGrid) {
+    ASSERT_TRUE(Runtime().LoadSceneNow("LevelChooser"));
+    RunFrames(2);
+    // Every level playable (the chooser starts again), the focus on the first.
+    engine::GameObject::Find("LevelChooser")->GetComponent<LevelChooserController>()->UnlockAll();
+    ASSERT_TRUE(Run("wait 1.2\nkey Return").passed());
+    ASSERT_TRUE(engine::focus::SetFocused(engine::GameObject::Find("LevelButton_0")));
+    const auto centre = [](const char* name) {
+        const auto* rect = dynamic_cast<engine::RectTransform*>(&engine::GameObject::Find(name)->transform());
+        return engine::ScreenBounds(*rect, *engine::RootCanvasOf(*rect)).center();
+    };
+    ASSERT_TRUE(Run("key RightArrow").passed());
+    EXPECT_EQ(Focused(), "LevelButton_1");
+    ASSERT_TRUE(Run("key DownArrow").passed());
+    const std::string below = Focused();
+    EXPECT_NEAR(centre(below.c_str()).x, centre("LevelButton_1").x, 1.0f) << below << " stands under it";
+    EXPECT_LT(centre(below.c_str()).y, centre("LevelButton_1").y);
+    ASSERT_TRUE(Run("key LeftArrow\nkey UpArrow").passed());
+    EXPECT_EQ(Focused(), "LevelButton_0");
+    const auto result = Run("key RightArrow\nkey Return\nwait 0.8\nexpect-scene PlayLevel");
+    EXPECT_TRUE(result.passed()) << result.message;
+    EXPECT_EQ(level::GlobalData::mapSelectedInMenu, "Around the Trees");
+}
+
+// On the certificate the keys take the name at once, and Return saves the picture.
+TEST_F(MenuScenesTest, TheCertificateTakesANameAndReturnSaves) {
+    ASSERT_TRUE(Runtime().LoadSceneNow("Certificate"));
+    ASSERT_TRUE(Run("wait 1.2\nkey Return").passed());
+    EXPECT_TRUE(engine::focus::Typing());
+    engine::Input::QueueEvent(engine::InputEvent::TextTyped("Ana"));
+    RunFrames(2);
+    EXPECT_EQ(engine::GameObject::Find("NameLabel")->GetComponent<engine::Text>()->text, "Ana");
+    engine::ScopedLogCapture log;
+    ASSERT_TRUE(Run("key Return\nwait 1").passed());
+    EXPECT_TRUE(log.Contains("Certificate: ")) << "Return in the field saves";
+    EXPECT_FALSE(engine::focus::Typing());
+}
+
+// The hint beside the ring names the press as the last device used labels it.
+TEST_F(MenuScenesTest, TheRingsHintFollowsTheLastControllerUsed) {
+    using T = engine::InputEvent::Type;
+    ASSERT_TRUE(Runtime().LoadSceneNow("LevelChooser"));
+    RunSeconds(1.2);
+    const auto hint = [] {
+        const engine::GameObject* label = engine::GameObject::Find("FocusHintLabel");
+        return label != nullptr ? label->GetComponent<engine::Text>()->text : std::string("no hint");
+    };
+    struct Case {
+        const char* name;
+        std::vector<engine::InputEvent> events;
+        const char* label;
+    };
+    const Case cases[] = {
+        {"a key", {engine::InputEvent::Key(T::KeyDown, engine::KeyCode::Tab)}, "Enter"},
+        {"a known controller",
+         {engine::InputEvent::PadDevice(T::PadAdded, 7, engine::PadKind::PlayStation),
+          engine::InputEvent::Pad(T::PadDown, engine::PadButton::DpadDown, 7)},
+         "\xC3\x97"},
+        {"another kind plugged in and pressed",
+         {engine::InputEvent::PadDevice(T::PadAdded, 8, engine::PadKind::Nintendo),
+          engine::InputEvent::Pad(T::PadDown, engine::PadButton::DpadUp, 8)},
+         "B"},
+        {"a controller SDL does not know: neutral shapes, no letter",
+         {engine::InputEvent::PadDevice(T::PadAdded, 9, engine::PadKind::Unknown),
+          engine::InputEvent::Pad(T::PadDown, engine::PadButton::DpadDown, 9)},
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const engine::InputEvent& e : c.events) engine::Input::QueueEvent(e);
+        RunFrames(3);
+        EXPECT_TRUE(engine::focus::RingShown());
+        EXPECT_EQ(hint(), c.label);
+    }
+    engine::Input::QueueEvent(engine::InputEvent::Finger(T::FingerDown, 1, {5.0f, 5.0f}));
+    RunFrames(2);
+    EXPECT_FALSE(engine::focus::RingShown()) << "a touch hides the ring";
+}
+
+// The account's sign-in window without a pointer: it starts on the e-mail, Tab goes on to the password
+// (typing at once), Escape leaves the field and then closes the window, back on the account button.
+TEST_F(MenuScenesTest, TheSignInWindowIsUsedWithKeys) {
+    // A platform to sign in to (never reached: nobody presses sign-in), so the window shows its form.
+    setenv("WUMPETS_PLATFORM_URL", "http://127.0.0.1:9", 1);
+    setenv("WUMPETS_PLATFORM_KEY", "key", 1);
+    Corvane::Zentrio::WebComms::ResetForTests();
+    struct Unset {
+        ~Unset() {
+            unsetenv("WUMPETS_PLATFORM_URL");
+            unsetenv("WUMPETS_PLATFORM_KEY");
+            Corvane::Zentrio::WebComms::ResetForTests();
+        }
+    } unset;
+    ASSERT_TRUE(Runtime().LoadSceneNow("LevelChooser"));
+    ASSERT_TRUE(Run("wait 1.2\nkey Tab").passed());
+    ASSERT_TRUE(engine::focus::SetFocused(engine::GameObject::Find("ZentrioButton")));
+    const auto open = [] {
+        const engine::GameObject* window = engine::GameObject::Find("SignInPanel");
+        return window != nullptr && window->GetComponent<engine::FocusScope>()->IsOpen();
+    };
+    ASSERT_TRUE(Run("key Return\nwait 1").passed());
+    ASSERT_TRUE(open());
+    EXPECT_EQ(Focused(), "EmailInput");
+    EXPECT_EQ(FocusOrder(), "SignInPanelClose EmailInput PasswordInput LoginButton")
+        << "kept inside the window";
+    ASSERT_TRUE(Run("key Tab").passed());
+    EXPECT_EQ(Focused(), "PasswordInput");
+    EXPECT_TRUE(engine::focus::Typing());
+    ASSERT_TRUE(Run("key Escape").passed());
+    EXPECT_FALSE(engine::focus::Typing());
+    EXPECT_TRUE(open());
+    ASSERT_TRUE(Run("key Escape\nwait 1").passed());
+    EXPECT_FALSE(open());
+    EXPECT_EQ(Focused(), "ZentrioButton");
 }
 
 // Music stored off: the first frame already shows the off button, one press switches it on (the strip then

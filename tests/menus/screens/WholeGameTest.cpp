@@ -5,16 +5,12 @@
 
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "level/data/LevelData.h"
-#include "level/data/LevelFile.h"
-#include "menus/screens/LevelList.h"
-#include "puzzle/solver/SolveCommand.h"
 #include "tests/common/ToolRun.h"
 #include "tests/editing/SolutionScript.h"
 #include "tests/menus/screens/WholeGameScript.h"
@@ -22,44 +18,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Game {
-    std::vector<std::unique_ptr<level::LevelData>> levels;
-    std::vector<wholegame::PlannedLevel> planned;
-};
-
-// The shipped levels in play order, each puzzle level with its win drawn by touch from the solver.
-Game PlanTheGame() {
-    Game game;
-    std::vector<std::unique_ptr<level::LevelData>> all;
-    std::map<std::string, std::string> scripts;
-    for (const auto& entry : fs::directory_iterator(WUMPETS_LEVELS_DIR)) {
-        if (entry.path().extension() != ".json") continue;
-        auto data = std::make_unique<level::LevelData>();
-        std::string error;
-        EXPECT_TRUE(level::LoadLevelFile(entry.path().string(), *data, error)) << error;
-        if (data->showAffirmationOnWin) {
-            all.push_back(std::move(data));
-            continue;
-        }
-        std::ostringstream out, err;
-        solver::SolveMain({"solve", entry.path().string()}, out, err);
-        const touchplay::Conversion conversion = touchplay::SolutionToScript(*data, out.str());
-        EXPECT_TRUE(conversion.ok) << data->mapName << ": " << conversion.error;
-        scripts[data->mapName] = conversion.script;
-        all.push_back(std::move(data));
-    }
-    const std::string order = testtools::ReadAll(fs::path(WUMPETS_LEVELS_DIR) / "LevelOrder.txt");
-    for (const std::string& name : menus::ParseLevelOrder(order)) {
-        for (auto& level : all) {
-            if (!level || level->mapName != name) continue;
-            game.planned.push_back({level.get(), scripts[name]});
-            game.levels.push_back(std::move(level));
-            break;
-        }
-    }
-    return game;
-}
 
 testtools::ToolResult Play(const fs::path& dir, const std::string& name, const std::string& script,
                            const std::vector<std::string>& extra = {}) {
@@ -72,7 +30,7 @@ testtools::ToolResult Play(const fs::path& dir, const std::string& name, const s
 }
 
 TEST(WholeGame, EveryLevelInOrderThenTheNextStartFindsItAllBeaten) {
-    const Game game = PlanTheGame();
+    const wholegame::Game game = wholegame::PlanTheGame(WUMPETS_LEVELS_DIR);
     ASSERT_EQ(game.planned.size(), 48u);
     const fs::path dir = fs::temp_directory_path() / ("wumpets-wholegame-" + std::to_string(::getpid()));
     fs::remove_all(dir);
@@ -98,5 +56,42 @@ TEST(WholeGame, EveryLevelInOrderThenTheNextStartFindsItAllBeaten) {
     EXPECT_EQ(second.exitCode, 0) << second.err;
     fs::remove_all(dir);
 }
+
+// The same game with the keyboard alone, and with a gamepad alone: not one touch, every control reached
+// through the focus and every path drawn with the grid cursor.
+class WholeGameWithout : public ::testing::TestWithParam<touchplay::InputKind> {};
+
+TEST_P(WholeGameWithout, EveryLevelInOrder) {
+    const touchplay::InputKind input = GetParam();
+    const wholegame::Game game = wholegame::PlanTheGame(WUMPETS_LEVELS_DIR, input);
+    ASSERT_FALSE(HasFailure()) << "every level's solution must be playable this way";
+    ASSERT_FALSE(game.planned.empty());
+    const std::string everything = wholegame::PlayEverything(game.planned, input);
+    std::istringstream lines(everything);
+    for (std::string line; std::getline(lines, line);) {
+        const std::string verb = line.substr(0, line.find(' '));
+        for (const char* touch : {"tap", "tap-tile", "drag-tiles", "hold-tile", "press", "type"})
+            ASSERT_NE(verb, touch) << "a touch in a run without one: " << line;
+        const bool padVerb = verb == "pad" || verb == "hold-pad";
+        const bool keyVerb = verb == "key" || verb == "hold-key";
+        ASSERT_FALSE(input == touchplay::InputKind::Pad ? keyVerb : padVerb) << line;
+    }
+    const char* kind = input == touchplay::InputKind::Pad ? "pad" : "keys";
+    const fs::path dir = fs::temp_directory_path() /
+                         ("wumpets-wholegame-" + std::string(kind) + "-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "data");
+    const testtools::ToolResult run = Play(dir, kind, everything);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("WinScreen plays its closing sequence"), std::string::npos) << run.err;
+    fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(KeysAndPad, WholeGameWithout,
+                         ::testing::Values(touchplay::InputKind::Keys, touchplay::InputKind::Pad),
+                         [](const ::testing::TestParamInfo<touchplay::InputKind>& param) {
+                             return param.param == touchplay::InputKind::Pad ? std::string("PadOnly")
+                                                                             : std::string("KeysOnly");
+                         });
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "menus/frame/FaderPanel.h"
 #include "menus/frame/MusicCoordinator.h"
 #include "menus/frame/WinPanel.h"
+#include "tests/engine/storage/FullDisk.h"
 #include "tests/level/play/LevelFixtures.h"
 #include "tests/scenes/playlevel/PlayLevelFixture.h"
 #include "world/view/FakeConjourer.h"
@@ -414,6 +415,38 @@ TEST_F(PlayLevelTest, AWinStoresTheStatusTheSkillsAndOnlyAHigherHighestLevel) {
         RunSeconds(0.3);
         EXPECT_EQ(Manager().winPanel->usedButtons.size(), 2u);
     }
+}
+
+// On a full disk a win is kept whole in memory, none of it half stored, and stored at the next chance.
+TEST_F(PlayLevelTest, AWinOnAFullDiskIsKeptAndStoredWhenThereIsRoom) {
+    engine::testing::FullDisk::Install();
+    PlayerPrefs::DeleteAll();
+    PlayerPrefs::SetInt("HighestLevel", 1);
+    auto level = OneStepWin("Full Disk");
+    level->skill_logic = true;
+    Start(level);
+    RunSeconds(3.2);
+    const auto storedStatus = [&] {
+        PlayerPrefs::Close();
+        return PlayerPrefs::GetString(level->mapName + "-Status");
+    };
+    {
+        engine::testing::FullDisk full;
+        engine::ScopedLogCapture log;
+        Manager().WinLevel();
+        EXPECT_TRUE(PlayerPrefs::UnsavedForFullDisk());
+        EXPECT_EQ(PlayerPrefs::GetString(level->mapName + "-Status"), "beaten");
+        EXPECT_EQ(PlayerPrefs::GetInt("HighestLevel"), 3);
+        EXPECT_EQ(Manager().skills_logic, 1);
+        EXPECT_LE(log.Count(engine::LogLevel::Error), 4u);
+    }
+    PlayerPrefs::Close();
+    EXPECT_EQ(PlayerPrefs::GetString(level->mapName + "-Status"), "beaten") << "kept across a reopen";
+    ASSERT_TRUE(PlayerPrefs::HasUnsaved());
+    EXPECT_TRUE(PlayerPrefs::SaveUnsaved());
+    EXPECT_EQ(storedStatus(), "beaten");
+    EXPECT_EQ(PlayerPrefs::GetInt("HighestLevel"), 3);
+    EXPECT_EQ(PlayerPrefs::GetInt("skills_logic"), 1);
 }
 
 TEST_F(PlayLevelTest, ADialogueLevelIsBeatenAtOnceAndShowsItsDialogue) {
