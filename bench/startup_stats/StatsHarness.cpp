@@ -30,7 +30,6 @@
 #include "level/data/LevelFile.h"
 
 #ifdef WUMPETS_STATS_TOUCHPLAY
-#include "menus/screens/LevelList.h"
 #include "puzzle/solver/SolveCommand.h"
 #include "tests/editing/SolutionScript.h"
 #include "tests/menus/screens/WholeGameScript.h"
@@ -151,28 +150,8 @@ std::vector<Situation> Situations(const Options& options) {
 #ifdef WUMPETS_STATS_TOUCHPLAY
 // The script that wins every level in play order, from the title of a fresh install.
 std::string WholeGameScript() {
-    std::vector<std::unique_ptr<level::LevelData>> levels;
-    std::map<std::string, std::string> wins;
-    for (const auto& entry : fs::directory_iterator(WUMPETS_LEVELS_DIR)) {
-        if (entry.path().extension() != ".json") continue;
-        auto data = std::make_unique<level::LevelData>();
-        std::string error;
-        if (!level::LoadLevelFile(entry.path().string(), *data, error)) continue;
-        if (!data->showAffirmationOnWin) {
-            std::ostringstream out, err;
-            solver::SolveMain({"solve", entry.path().string()}, out, err);
-            wins[data->mapName] = touchplay::SolutionToScript(*data, out.str()).script;
-        }
-        levels.push_back(std::move(data));
-    }
-    std::ifstream orderFile(fs::path(WUMPETS_LEVELS_DIR) / "LevelOrder.txt");
-    std::stringstream order;
-    order << orderFile.rdbuf();
-    std::vector<wholegame::PlannedLevel> planned;
-    for (const std::string& name : menus::ParseLevelOrder(order.str()))
-        for (const auto& level : levels)
-            if (level->mapName == name) planned.push_back({level.get(), wins[name]});
-    return wholegame::PlayEverything(planned);
+    const wholegame::Game game = wholegame::PlanTheGame(WUMPETS_LEVELS_DIR);
+    return wholegame::PlayEverything(game.planned);
 }
 
 // One run of the whole game: the resident memory at each scene, and the growth from the first level to the
