@@ -15,19 +15,11 @@ using Assets::Scripts::WumpetCommon::NoCounterpartConjuror;
 
 // A busy level where Wumpets carry, drop, possess, lead and collide, and souls walk to lights.
 level::LevelData BusyLevel() {
-    return MakeLevel(
-        {
-            ".W .. F. .. .L .. P.",
-            ".. .R .. ~. .. .. ..",
-            ".S .. *. .. .L .W ..",
-            ".. ~R .. .. .. .. F.",
-            ".W .. .. .L .. ~. P.",
-        },
-        {{2, 3, 0}, {3, 4, 3}},
-        {{0, 0, "N N dW W W S S"},
-         {2, 0, "W W dW E", {"2,3:xNS"}},
-         {2, 5, "E E E S dE"},
-         {4, 0, "W W W S W dW E"}});
+    return MakeLevel(kBusyRows, {{2, 3, 0}, {3, 4, 3}},
+                     {{0, 0, "N N dW W W S S"},
+                      {2, 0, "W W dW E", {"2,3:xNS"}},
+                      {2, 5, "E E E S dE"},
+                      {4, 0, "W W W S W dW E"}});
 }
 
 std::vector<std::string> Replay(WumpetControllerForLevel& sim, size_t steps) {

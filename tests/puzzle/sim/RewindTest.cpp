@@ -157,14 +157,7 @@ TEST(Rewind, ASoulsLookDirectionIsRestored) {
 // Wumpets walking loops, a soul led to a portal, one dropped in water: it keeps changing for a long run.
 level::LevelData Busy() {
     return MakeLevel(
-        {
-            ".W .. F. .. .L .. P.",
-            ".. .R .. ~. .. .. ..",
-            ".S .. *. .. .L .W ..",
-            ".. ~R .. .. .. .. F.",
-            ".W .. .. .L .. ~. P.",
-        },
-        {{2, 3, 0}, {3, 4, 3}},
+        kBusyRows, {{2, 3, 0}, {3, 4, 3}},
         {{0, 0, "N W S E"}, {2, 0, "W W dW E", {"2,3:xNS"}}, {2, 5, "E E E S dE"}, {4, 0, "W W W S W dW E"}});
 }
 

@@ -82,6 +82,13 @@ inline ProgramPathStepPtr StepFromToken(int32_t x, int32_t y, const std::string&
     return step;
 }
 
+// A busy map (in MakeLevel's notation) where Wumpets carry, drop, possess, lead and collide and souls walk
+// to lights; tests give it their own fences and programs.
+inline const std::vector<std::string> kBusyRows = {
+    ".W .. F. .. .L .. P.", ".. .R .. ~. .. .. ..", ".S .. *. .. .L .W ..",
+    ".. ~R .. .. .. .. F.", ".W .. .. .L .. ~. P.",
+};
+
 // Rows are x = 0, 1, ...; each row holds one two-letter token per y = 0, 1, ..., separated by blanks.
 // Ground letter: '.' Normal, 'F' Fire, '~' Water, 'P' Portal (StartPortal), 'Q' EndPortal, '*' Shrub,
 // '?' Ignore. Object letter: '.' None, 'W' Wumpet, 'S' SadWumpet, 'R' Rock, 'L' TheLost, 'T' Tree,
