@@ -36,7 +36,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/FocusRing.h"
 #include "engine/ui/gl/CanvasRenderer.h"
-#include "level/data/GlobalData.h"
+#include "puzzle/data/GlobalData.h"
 #include "scenes/registry/SceneRegistry.h"
 
 namespace app::game {

@@ -8,8 +8,8 @@
 #include "engine/core/Log.h"
 #include "engine/i18n/Translation.h"
 #include "engine/resources/ResourceFiles.h"
-#include "level/data/LevelData.h"
-#include "level/data/LevelFile.h"
+#include "puzzle/data/LevelData.h"
+#include "puzzle/data/LevelFile.h"
 
 namespace app::game {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "level/data/GlobalData.h"
-#include "level/data/LevelData.h"
 #include "menus/screens/LevelList.h"
+#include "puzzle/data/GlobalData.h"
+#include "puzzle/data/LevelData.h"
 
 namespace app::game {
 

@@ -5,7 +5,7 @@
 
 #include "app/sim/JsonLine.h"
 #include "app/sim/SimLines.h"
-#include "level/data/LevelFile.h"
+#include "puzzle/data/LevelFile.h"
 #include "puzzle/program/ProgramInfo.h"
 #include "puzzle/sim/WumpetControllerForLevel.h"
 #include "puzzle/types/Position.h"

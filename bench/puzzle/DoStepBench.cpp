@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "GridLevels.h"
-#include "level/data/LevelData.h"
+#include "puzzle/data/LevelData.h"
 #include "puzzle/sim/WumpetControllerForLevel.h"
 
 namespace {

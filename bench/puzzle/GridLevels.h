@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "level/data/LevelData.h"
+#include "puzzle/data/LevelData.h"
 
 namespace benchlevels {
 

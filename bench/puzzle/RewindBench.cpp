@@ -9,7 +9,7 @@
 #include <string>
 
 #include "GridLevels.h"
-#include "level/data/LevelFile.h"
+#include "puzzle/data/LevelFile.h"
 #include "puzzle/sim/RunHistory.h"
 #include "puzzle/sim/WumpetControllerForLevel.h"
 #include "puzzle/solver/Solver.h"

@@ -14,7 +14,7 @@
 
 #include "puzzle/solver/Hint.h"
 #include "puzzle/solver/HintService.h"
-#include "tests/solver/LevelFixture.h"
+#include "tests/puzzle/solver/LevelFixture.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "level/data/LevelFile.h"
+#include "puzzle/data/LevelFile.h"
 #include "puzzle/solver/Solver.h"
 
 namespace {

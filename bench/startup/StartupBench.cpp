@@ -17,7 +17,7 @@
 #include "engine/storage/PersistentData.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/gl/CanvasRenderer.h"
-#include "level/data/GlobalData.h"
+#include "puzzle/data/GlobalData.h"
 #include "scenes/registry/SceneRegistry.h"
 
 namespace {

@@ -26,8 +26,8 @@
 #include <string>
 #include <vector>
 
-#include "level/data/LevelData.h"
-#include "level/data/LevelFile.h"
+#include "puzzle/data/LevelData.h"
+#include "puzzle/data/LevelFile.h"
 
 #ifdef WUMPETS_STATS_TOUCHPLAY
 #include "puzzle/solver/SolveCommand.h"

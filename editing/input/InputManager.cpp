@@ -12,11 +12,11 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
-#include "level/data/GlobalData.h"
+#include "frame/pieces/FaderPanel.h"
+#include "frame/task/Task.h"
 #include "level/play/GameManager.h"
 #include "level/tiles/MapTileMono.h"
-#include "menus/frame/FaderPanel.h"
-#include "world/task/Task.h"
+#include "puzzle/data/GlobalData.h"
 #include "world/view/Wumpet.h"
 
 namespace editing {

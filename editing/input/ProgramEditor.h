@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "level/data/TileEnums.h"
+#include "puzzle/data/TileEnums.h"
 #include "puzzle/program/ProgramInfo.h"
 #include "puzzle/types/Position.h"
 

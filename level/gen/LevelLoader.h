@@ -11,7 +11,7 @@
 #include "engine/core/Ref.h"
 #include "engine/render/Texture2D.h"
 #include "engine/resources/Resources.h"
-#include "level/data/LevelData.h"
+#include "puzzle/data/LevelData.h"
 
 namespace level {
 

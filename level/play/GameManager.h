@@ -15,7 +15,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "level/data/LevelData.h"
+#include "puzzle/data/LevelData.h"
 #include "puzzle/sim/RunHistory.h"
 #include "puzzle/sim/WumpetControllerForLevel.h"
 #include "world/view/ILevelGrid.h"

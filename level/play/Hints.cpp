@@ -4,9 +4,9 @@
 
 #include "engine/i18n/LocalizedText.h"
 #include "engine/i18n/Translation.h"
+#include "frame/pieces/ReadAloud.h"
 #include "level/play/GameManager.h"
 #include "level/play/PictureCaptions.h"
-#include "menus/frame/ReadAloud.h"
 
 namespace level {
 

@@ -11,7 +11,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/AlphaTween.h"
-#include "level/data/MapTile.h"
+#include "puzzle/data/MapTile.h"
 #include "puzzle/types/WorldInterfaces.h"
 
 namespace level {

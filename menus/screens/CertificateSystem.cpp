@@ -20,10 +20,10 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/PositionTween.h"
 #include "engine/ui/Text.h"
-#include "level/data/GlobalData.h"
-#include "menus/frame/ReadAloud.h"
+#include "frame/pieces/ReadAloud.h"
+#include "frame/task/Task.h"
 #include "menus/screens/MenuHooks.h"
-#include "world/task/Task.h"
+#include "puzzle/data/GlobalData.h"
 
 namespace menus {
 

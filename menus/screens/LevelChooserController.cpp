@@ -9,12 +9,12 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "level/data/GlobalData.h"
-#include "level/data/LevelData.h"
+#include "frame/task/Task.h"
 #include "level/play/HintKeys.h"
 #include "menus/screens/LevelButtonLook.h"
 #include "menus/screens/MenuHooks.h"
-#include "world/task/Task.h"
+#include "puzzle/data/GlobalData.h"
+#include "puzzle/data/LevelData.h"
 
 namespace menus {
 

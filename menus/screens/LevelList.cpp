@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/TextAsset.h"
-#include "level/data/LevelData.h"
+#include "puzzle/data/LevelData.h"
 
 namespace menus {
 

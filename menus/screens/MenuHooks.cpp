@@ -1,8 +1,8 @@
 #include "menus/screens/MenuHooks.h"
 
-#include "menus/frame/FaderPanel.h"
-#include "menus/frame/MusicCoordinator.h"
-#include "telemetry/recording/EventRecorder.h"
+#include "frame/pieces/FaderPanel.h"
+#include "frame/pieces/MusicCoordinator.h"
+#include "puzzle/recording/EventRecorder.h"
 
 namespace menus {
 

@@ -4,8 +4,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/ui/AlphaTween.h"
 #include "engine/ui/ScaleTween.h"
+#include "frame/task/Task.h"
 #include "menus/screens/TweenSize.h"
-#include "world/task/Task.h"
 
 namespace menus {
 

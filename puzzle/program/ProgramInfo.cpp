@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/Assert.h"
-#include "telemetry/recording/EventRecorder.h"
+#include "puzzle/recording/EventRecorder.h"
 
 namespace Assets::Scripts::WumpetCommon::Collections {
 

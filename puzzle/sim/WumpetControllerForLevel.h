@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "level/data/LevelData.h"
+#include "puzzle/data/LevelData.h"
 #include "puzzle/sim/GameTile.h"
 #include "puzzle/sim/GroundOperation.h"
 #include "puzzle/sim/LogicalPart.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "level/data/LevelData.h"
+#include "puzzle/data/LevelData.h"
 #include "puzzle/solver/Solver.h"
 #include "puzzle/types/Position.h"
 #include "puzzle/types/ProgramPathStep.h"

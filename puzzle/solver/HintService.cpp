@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
-#include "level/data/LevelFile.h"
+#include "puzzle/data/LevelFile.h"
 
 namespace solver {
 

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "level/data/LevelData.h"
+#include "puzzle/data/LevelData.h"
 #include "puzzle/solver/Hint.h"
 
 namespace solver {

@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
-#include "level/data/LevelFile.h"
+#include "puzzle/data/LevelFile.h"
 #include "puzzle/solver/Solver.h"
 
 namespace solver {

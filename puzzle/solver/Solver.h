@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "level/data/LevelData.h"
+#include "puzzle/data/LevelData.h"
 #include "puzzle/types/Position.h"
 #include "puzzle/types/ProgramPathStep.h"
 #include "puzzle/types/ThingTypes.h"

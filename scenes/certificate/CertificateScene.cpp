@@ -11,7 +11,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/PositionTween.h"
 #include "engine/ui/RectTransform.h"
-#include "menus/frame/FaderPanel.h"
+#include "frame/pieces/FaderPanel.h"
 #include "menus/screens/CertificateSystem.h"
 #include "menus/screens/LevelList.h"
 #include "scenes/chooser/MenuUi.h"

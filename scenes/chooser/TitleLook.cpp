@@ -10,8 +10,8 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/resources/Resources.h"
+#include "frame/anim/TextureAnimator.h"
 #include "scenes/common/CoverView.h"
-#include "world/anim/TextureAnimator.h"
 
 namespace scenes::chooser {
 

@@ -19,7 +19,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScaleTween.h"
 #include "engine/ui/Text.h"
-#include "menus/frame/ReadAloud.h"
+#include "frame/pieces/ReadAloud.h"
 #include "platform/ads/DynamicAdManager.h"
 #include "platform/localization/CZTLocalizationManager.h"
 #include "platform/localization/CZTLocalizedText.h"

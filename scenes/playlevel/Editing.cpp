@@ -3,7 +3,6 @@
 // HUD, the camera controls, and the navigation of the win panel and the dialogue.
 #include <string>
 
-#include "assets/manifest/PictureColours.h"
 #include "editing/camera/CameraControls.h"
 #include "editing/drawing/ProgramDrawing.h"
 #include "editing/input/GridKeys.h"
@@ -19,15 +18,16 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScaleTween.h"
 #include "engine/ui/Toggle.h"
+#include "frame/pieces/AffirmationUI.h"
+#include "frame/pieces/FaderPanel.h"
+#include "frame/pieces/WinPanel.h"
 #include "level/gen/LevelLoader.h"
 #include "level/play/GameManager.h"
 #include "level/tiles/MapTileMono.h"
-#include "menus/frame/AffirmationUI.h"
-#include "menus/frame/FaderPanel.h"
-#include "menus/frame/WinPanel.h"
 #include "scenes/chooser/MenuUi.h"
 #include "scenes/playlevel/LevelFraming.h"
 #include "scenes/playlevel/PlayLevelParts.h"
+#include "support/art/PictureColours.h"
 
 namespace scenes::playlevel {
 namespace {

@@ -5,8 +5,8 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
-#include "level/data/LevelData.h"
 #include "level/play/GameManager.h"
+#include "puzzle/data/LevelData.h"
 
 namespace scenes::playlevel {
 

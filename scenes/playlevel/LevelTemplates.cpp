@@ -9,12 +9,12 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/gl/Billboard.h"
 #include "engine/resources/Resources.h"
+#include "frame/anim/TextureAnimator.h"
 #include "level/effects/SceneEffects.h"
 #include "level/tiles/MapTileMono.h"
 #include "level/tiles/SpriteScaler.h"
 #include "level/tiles/VertHandler.h"
 #include "scenes/playlevel/PlayLevelParts.h"
-#include "world/anim/TextureAnimator.h"
 
 namespace scenes::playlevel {
 

@@ -11,13 +11,13 @@
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScaleTween.h"
+#include "frame/anim/TextureAnimator.h"
 #include "level/play/Hints.h"
 #include "level/play/PictureCaptions.h"
 #include "scenes/chooser/MenuUi.h"
 #include "scenes/overlay/OverlayScene.h"
 #include "scenes/playlevel/ShowHide.h"
 #include "scenes/templates/FrameTemplates.h"
-#include "world/anim/TextureAnimator.h"
 
 namespace scenes::playlevel {
 

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "assets/manifest/PictureColours.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/SceneBuilding.h"
@@ -15,7 +14,8 @@
 #include "engine/ui/ColorTween.h"
 #include "engine/ui/PositionTween.h"
 #include "engine/ui/ScaleTween.h"
-#include "world/anim/TextureAnimator.h"
+#include "frame/anim/TextureAnimator.h"
+#include "support/art/PictureColours.h"
 #include "world/view/DumbObject.h"
 #include "world/view/FakeConjourer.h"
 #include "world/view/GroupAlphaTween.h"

@@ -24,8 +24,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Toggle.h"
+#include "frame/anim/TextureAnimator.h"
 #include "scenes/chooser/MenuUi.h"
-#include "world/anim/TextureAnimator.h"
 
 namespace scenes::test {
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
-#include "telemetry/recording/AdditionalInfo.h"
+#include "puzzle/recording/AdditionalInfo.h"
 
 namespace telemetry {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "telemetry/recording/GameEventData.h"
+#include "puzzle/recording/GameEventData.h"
 
 namespace telemetry {
 

@@ -7,7 +7,7 @@
 #include "engine/core/Guid.h"
 #include "engine/core/Routine.h"
 #include "engine/resources/Resources.h"
-#include "telemetry/recording/GameEventData.h"
+#include "puzzle/recording/GameEventData.h"
 #include "telemetry/runtime/EventPoster.h"
 #include "telemetry/runtime/EventRecorderSettings.h"
 

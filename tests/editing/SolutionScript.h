@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "level/data/LevelData.h"
+#include "puzzle/data/LevelData.h"
 
 namespace touchplay {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "level/data/LevelFile.h"
+#include "puzzle/data/LevelFile.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "assets/manifest/PictureColours.h"
 #include "engine/render/Texture2D.h"
 #include "engine/resources/TextureLoader.h"
-#include "level/data/LevelFile.h"
+#include "puzzle/data/LevelFile.h"
 #include "puzzle/solver/SolveCommand.h"
+#include "support/art/PictureColours.h"
 #include "tests/common/ToolRun.h"
 #include "tests/editing/SolutionScript.h"
 

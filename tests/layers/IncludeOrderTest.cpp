@@ -14,10 +14,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The folders from the bottom up. A file may include from its own folder unit, from units of a lower rank,
-// and from units of the same rank (peers listed together). A folder is found by its longest matching
-// prefix, so a new sub-folder sits where its parent does (a new folder in world/ is a world view, in
-// menus/ a screen). Pure units may take nothing from the engine but its log and asserts.
+// The top folders from the bottom up: a file may include from its own top folder and from lower ones.
+// Pure folders may take nothing from the engine but its log, asserts and bounded file reader.
 struct Unit {
     std::string_view prefix;
     int rank;
@@ -26,23 +24,17 @@ struct Unit {
 constexpr Unit kOrder[] = {
     {"engine", 0},
     {"support", 1},
-    {"assets/manifest", 1},  // the art's colour table, shared by the picture tools and the scenes
-    {"puzzle/types", 2, true},
-    {"level/data", 3, true},
-    {"telemetry/recording", 4, true},
-    {"puzzle", 5, true},  // the simulation and the program model
-    {"telemetry", 6},     // manager, storage, poster, log
-    {"platform", 7},
-    {"world/task", 8},
-    {"world/anim", 8},
-    {"menus/frame", 9},  // fader, win panel, dialogue, music and sound, small UI
-    {"world", 10},       // views and conjuror
-    {"level", 11},
-    {"editing", 12},
-    {"menus", 13},  // the screens
-    {"scenes", 14},
-    {"app", 15},
-    {"assets", 16},  // build-time tools
+    {"puzzle", 2, true},  // thing types, level records, event records, simulation, program model, solver
+    {"telemetry", 3},     // manager, storage, poster, log
+    {"platform", 4},
+    {"frame", 5},  // tasks, animators, fader, win panel, dialogue, music and sound, small UI
+    {"world", 6},  // views and conjuror
+    {"level", 7},
+    {"editing", 8},
+    {"menus", 9},  // the screens
+    {"scenes", 10},
+    {"app", 11},
+    {"assets", 12},  // build-time tools
 };
 // What pure code may take from the engine: the small libraries with no scene behind them (engine_log,
 // engine_file_read).
@@ -51,18 +43,15 @@ constexpr std::string_view kPureEngine[] = {"engine/core/Log.h", "engine/core/As
 // Folders that are not part of the product (tests, benchmarks, build helpers) and may include anything.
 constexpr std::string_view kOutside[] = {"tests", "bench", "cmake"};
 
-const Unit* UnitOf(std::string_view path) {
-    const Unit* best = nullptr;
-    for (const Unit& unit : kOrder) {
-        const bool inside = path.substr(0, unit.prefix.size()) == unit.prefix &&
-                            (path.size() == unit.prefix.size() || path[unit.prefix.size()] == '/');
-        if (inside && (best == nullptr || unit.prefix.size() > best->prefix.size())) best = &unit;
-    }
-    return best;
-}
-
 std::string TopFolder(std::string_view path) {
     return std::string(path.substr(0, path.find('/')));
+}
+
+const Unit* UnitOf(std::string_view path) {
+    const std::string top = TopFolder(path);
+    for (const Unit& unit : kOrder)
+        if (unit.prefix == top) return &unit;
+    return nullptr;
 }
 
 // Empty when `file` may include `included`, else why not.
@@ -135,21 +124,18 @@ TEST(IncludeOrderTest, TheTableReadsTheOrderOfTheLayers) {
         {"engine/core/Runtime.h", "support/core/Pair.h", false},
         {"puzzle/sim/Controller.cpp", "engine/core/Log.h", true},
         {"puzzle/sim/Controller.cpp", "engine/core/Time.h", false},
-        {"level/data/LevelFile.cpp", "engine/resources/FileRead.h", true},
-        {"level/data/LevelFile.cpp", "engine/resources/Resources.h", false},
-        {"puzzle/sim/Controller.cpp", "level/data/LevelData.h", true},
-        {"puzzle/program/Program.cpp", "telemetry/recording/EventRecorder.h", true},
-        {"level/data/LevelData.h", "puzzle/sim/Controller.h", false},
+        {"puzzle/data/LevelFile.cpp", "engine/resources/FileRead.h", true},
+        {"puzzle/data/LevelFile.cpp", "engine/resources/Resources.h", false},
+        {"puzzle/sim/Controller.cpp", "puzzle/data/LevelData.h", true},
+        {"puzzle/data/LevelData.h", "puzzle/sim/Controller.h", true},  // one folder: its own order is free
         {"puzzle/types/Position.h", "support/core/Pair.h", false},
-        {"telemetry/manager/Manager.cpp", "telemetry/recording/EventRecorder.h", true},
-        {"telemetry/recording/EventRecorder.h", "telemetry/manager/Manager.h", false},
+        {"telemetry/manager/Manager.cpp", "puzzle/recording/EventRecorder.h", true},
+        {"puzzle/recording/EventRecorder.h", "telemetry/manager/Manager.h", false},
         {"platform/overlay/Overlay.cpp", "telemetry/manager/Manager.h", true},
-        {"world/anim/TextureAnimator.cpp", "world/task/Task.h", true},
-        {"world/task/Task.cpp", "world/anim/TextureAnimator.h", true},
-        {"menus/frame/Fader.cpp", "world/anim/TextureAnimator.h", true},
-        {"world/view/WumpetView.cpp", "menus/frame/Fader.h", true},
-        {"menus/frame/Fader.cpp", "world/view/WumpetView.h", false},
-        {"world/anim/TextureAnimator.cpp", "menus/frame/Fader.h", false},
+        {"frame/pieces/Fader.cpp", "frame/anim/TextureAnimator.h", true},
+        {"frame/pieces/Fader.cpp", "platform/overlay/Overlay.h", true},
+        {"world/view/WumpetView.cpp", "frame/pieces/Fader.h", true},
+        {"frame/pieces/Fader.cpp", "world/view/WumpetView.h", false},
         {"world/conjure/Conjuror.cpp", "level/play/GameManager.h", false},
         {"level/play/GameManager.cpp", "world/view/WumpetView.h", true},
         {"editing/input/InputManager.cpp", "level/play/GameManager.h", true},
@@ -162,7 +148,7 @@ TEST(IncludeOrderTest, TheTableReadsTheOrderOfTheLayers) {
         {"scenes/registry/SceneRegistry.cpp", "app/game/CommandLine.h", false},
         {"engine/core/Runtime.cpp", "tests/engine/core/Fixture.h", false},
         {"engine/ui/Text.cpp", "stb_truetype.h", true},
-        {"scenes/templates/WorldTemplates.cpp", "assets/manifest/PictureColours.h", true},
+        {"scenes/templates/WorldTemplates.cpp", "support/art/PictureColours.h", true},
         {"world/view/WumpetView.cpp", "assets/tools/audio/Song.h", false},
         {"tools/Thing.cpp", "engine/core/Log.h", false},
     };

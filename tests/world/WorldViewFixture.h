@@ -21,7 +21,7 @@
 #include "engine/ui/ColorTween.h"
 #include "engine/ui/PositionTween.h"
 #include "engine/ui/ScaleTween.h"
-#include "world/anim/TextureAnimator.h"
+#include "frame/anim/TextureAnimator.h"
 #include "world/view/DumbObject.h"
 #include "world/view/FakeConjourer.h"
 #include "world/view/ILevelGrid.h"

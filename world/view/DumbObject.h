@@ -4,8 +4,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/PositionTween.h"
 #include "engine/ui/Tween.h"
+#include "frame/task/Task.h"
 #include "puzzle/types/WorldInterfaces.h"
-#include "world/task/Task.h"
 #include "world/view/ViewSupport.h"
 
 namespace Assets::Scripts::GameWorld {

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "engine/core/Math.h"
-#include "level/data/TileEnums.h"
+#include "puzzle/data/TileEnums.h"
 #include "puzzle/types/WorldInterfaces.h"
 
 namespace engine {

@@ -13,9 +13,9 @@
 #include "engine/resources/Resources.h"
 #include "engine/ui/ColorTween.h"
 #include "engine/ui/PositionTween.h"
+#include "frame/anim/TextureAnimator.h"
+#include "frame/task/Task.h"
 #include "puzzle/types/WorldInterfaces.h"
-#include "world/anim/TextureAnimator.h"
-#include "world/task/Task.h"
 #include "world/view/ViewSupport.h"
 
 namespace Assets::Scripts::GameWorld {

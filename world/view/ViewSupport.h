@@ -10,7 +10,7 @@
 #include "engine/core/Ref.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/PositionTween.h"
-#include "world/task/Task.h"
+#include "frame/task/Task.h"
 
 namespace world {
 

@@ -12,9 +12,9 @@
 #include "engine/ui/AlphaTween.h"
 #include "engine/ui/PositionTween.h"
 #include "engine/ui/ScaleTween.h"
+#include "frame/task/Task.h"
 #include "puzzle/types/Position.h"
 #include "puzzle/types/WorldInterfaces.h"
-#include "world/task/Task.h"
 #include "world/view/ViewSupport.h"
 
 namespace Assets::Scripts::GameWorld {

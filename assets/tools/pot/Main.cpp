@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "PoFile.h"
-#include "level/data/LevelFile.h"
-#include "level/data/LevelTexts.h"
+#include "puzzle/data/LevelFile.h"
+#include "puzzle/data/LevelTexts.h"
 
 namespace fs = std::filesystem;
 

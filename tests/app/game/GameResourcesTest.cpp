@@ -13,7 +13,7 @@
 #include "engine/resources/ResourceFiles.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/TextAsset.h"
-#include "level/data/LevelData.h"
+#include "puzzle/data/LevelData.h"
 
 namespace app::game {
 namespace {

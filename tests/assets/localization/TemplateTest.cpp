@@ -13,8 +13,8 @@
 #include <gtest/gtest.h>
 
 #include "PoFile.h"
-#include "level/data/LevelFile.h"
-#include "level/data/LevelTexts.h"
+#include "puzzle/data/LevelFile.h"
+#include "puzzle/data/LevelTexts.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <map>
 #include <sstream>
 
-#include "assets/manifest/PictureColours.h"
+#include "support/art/PictureColours.h"
 #include "tests/assets/pictures/PictureTree.h"
 
 namespace assets_test {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "level/data/LevelData.h"
+#include "puzzle/data/LevelData.h"
 #include "tests/puzzle/sim/SimFixture.h"
 
 namespace level::testing {

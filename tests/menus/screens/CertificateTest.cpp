@@ -26,7 +26,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "level/data/GlobalData.h"
+#include "puzzle/data/GlobalData.h"
 
 namespace menus {
 namespace {

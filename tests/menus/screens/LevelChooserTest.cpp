@@ -17,10 +17,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "level/data/GlobalData.h"
-#include "level/data/LevelData.h"
 #include "level/play/HintKeys.h"
 #include "menus/screens/LevelButtonLook.h"
+#include "puzzle/data/GlobalData.h"
+#include "puzzle/data/LevelData.h"
 
 namespace menus {
 namespace {

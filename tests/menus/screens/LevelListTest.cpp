@@ -9,8 +9,8 @@
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/TextAsset.h"
-#include "level/data/LevelData.h"
 #include "menus/screens/LevelGridFit.h"
+#include "puzzle/data/LevelData.h"
 
 namespace menus {
 namespace {

@@ -12,8 +12,8 @@
 
 #include "engine/net/PictureDecoder.h"
 #include "engine/render/Texture2D.h"
-#include "level/data/LevelData.h"
-#include "level/data/LevelFile.h"
+#include "puzzle/data/LevelData.h"
+#include "puzzle/data/LevelFile.h"
 #include "puzzle/solver/SolveCommand.h"
 #include "tests/common/ToolRun.h"
 #include "tests/editing/SolutionScript.h"

@@ -6,9 +6,9 @@
 #include <map>
 #include <sstream>
 
-#include "level/data/LevelData.h"
-#include "level/data/LevelFile.h"
 #include "menus/screens/LevelList.h"
+#include "puzzle/data/LevelData.h"
+#include "puzzle/data/LevelFile.h"
 #include "puzzle/solver/SolveCommand.h"
 #include "tests/common/ToolRun.h"
 

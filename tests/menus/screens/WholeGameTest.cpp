@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "level/data/LevelData.h"
+#include "puzzle/data/LevelData.h"
 #include "tests/common/ToolRun.h"
 #include "tests/editing/SolutionScript.h"
 #include "tests/menus/screens/WholeGameScript.h"

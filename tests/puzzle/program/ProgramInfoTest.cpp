@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "puzzle/recording/EventRecorder.h"
+#include "puzzle/recording/GameEventEntry.h"
 #include "puzzle/types/StateRecords.h"
-#include "telemetry/recording/EventRecorder.h"
-#include "telemetry/recording/GameEventEntry.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "level/data/LevelData.h"
+#include "puzzle/data/LevelData.h"
 #include "puzzle/sim/WumpetControllerForLevel.h"
 
 namespace simfixture {

@@ -10,8 +10,8 @@
 #include "engine/net/PictureDecoder.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
-#include "level/data/GlobalData.h"
 #include "level/play/GameManager.h"
+#include "puzzle/data/GlobalData.h"
 #include "tests/common/ToolRun.h"
 #include "tests/scenes/playlevel/PlayLevelFixture.h"
 

@@ -5,8 +5,8 @@
 #include "engine/storage/PersistentData.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Button.h"
-#include "level/data/GlobalData.h"
 #include "level/play/GameManager.h"
+#include "puzzle/data/GlobalData.h"
 #include "scenes/registry/SceneRegistry.h"
 #include "tests/level/play/LevelFixtures.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/backend/headless/HeadlessFixture.h"
-#include "level/data/LevelData.h"
+#include "puzzle/data/LevelData.h"
 
 namespace level {
 class GameManager;

@@ -14,12 +14,12 @@
 #include "engine/speech/SpeechService.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Image.h"
-#include "level/data/GlobalData.h"
-#include "menus/frame/AffirmationUI.h"
-#include "menus/frame/MusicCoordinator.h"
-#include "menus/frame/ReadAloud.h"
-#include "menus/frame/WinPanel.h"
+#include "frame/pieces/AffirmationUI.h"
+#include "frame/pieces/MusicCoordinator.h"
+#include "frame/pieces/ReadAloud.h"
+#include "frame/pieces/WinPanel.h"
 #include "platform/localization/CZTLocalizationManager.h"
+#include "puzzle/data/GlobalData.h"
 #include "tests/common/GameScenesFixture.h"
 
 namespace menus {

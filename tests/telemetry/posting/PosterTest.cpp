@@ -10,7 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/net/HttpPumpHook.h"
 #include "engine/net/HttpRequest.h"
-#include "telemetry/recording/EventRecorderExample.h"
+#include "puzzle/recording/EventRecorderExample.h"
 #include "telemetry/runtime/EventRecorderStorage.h"
 #include "tests/common/DevServer.h"
 #include "tests/telemetry/runtime/TelemetryFixture.h"

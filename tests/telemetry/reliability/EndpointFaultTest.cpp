@@ -8,7 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/net/HttpPumpHook.h"
-#include "telemetry/recording/EventRecorderExample.h"
+#include "puzzle/recording/EventRecorderExample.h"
 #include "telemetry/runtime/EventPoster.h"
 #include "telemetry/runtime/EventRecorderStorage.h"
 #include "telemetry/runtime/GameEventManager.h"

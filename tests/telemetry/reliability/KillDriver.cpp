@@ -17,7 +17,7 @@
 #include "engine/net/HttpPumpHook.h"
 #include "engine/resources/Resources.h"
 #include "engine/storage/PersistentData.h"
-#include "telemetry/recording/EventRecorderExample.h"
+#include "puzzle/recording/EventRecorderExample.h"
 #include "telemetry/runtime/EventPoster.h"
 #include "telemetry/runtime/EventRecorderId.h"
 #include "telemetry/runtime/EventRecorderStorage.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "telemetry/recording/EventRecorder.h"
+#include "puzzle/recording/EventRecorder.h"
 
 namespace telemetry {
 namespace {

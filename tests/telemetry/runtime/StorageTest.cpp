@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
-#include "telemetry/recording/EventRecorderExample.h"
+#include "puzzle/recording/EventRecorderExample.h"
 #include "telemetry/runtime/EventFiles.h"
 #include "telemetry/runtime/EventJson.h"
 #include "telemetry/runtime/EventPoster.h"

@@ -1,0 +1,34 @@
+#include "frame/pieces/MusicButton.h"
+
+#include "engine/ui/Image.h"
+#include "frame/pieces/MusicCoordinator.h"
+
+namespace menus {
+
+void MusicButton::Awake() {
+    RefreshLook();
+}
+
+void MusicButton::Start() {
+    mButton = GetComponent<engine::Button>();
+    if (auto* button = mButton.get())
+        button->onClick.AddListener([self = ref<MusicButton>()] {
+            if (MusicButton* music = self.get()) music->OnInteract();
+        });
+    RefreshLook();
+}
+
+void MusicButton::OnInteract() {
+    MusicCoordinator::MusicButton_OnClick();
+    RefreshLook();
+}
+
+void MusicButton::RefreshLook() {
+    auto* image = GetComponent<engine::Image>();
+    if (image == nullptr) return;
+    const bool muted = MusicCoordinator::MutedByChoice();
+    // The pressed pictures are kept for authors; the toolkit's buttons show presses as a tint.
+    image->sprite = muted ? muteMusicButton : normalMusicButton;
+}
+
+}  // namespace menus
