@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/backend/MakeHost.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
 #include "engine/resources/Resources.h"
@@ -21,11 +22,14 @@ void ForgetStaticState() {
 HeadlessFixture::HeadlessFixture() {
     ForgetStaticState();
     runtime_ = std::make_unique<engine::Runtime>(std::make_unique<FixedStepClock>());
-    backend_ = std::make_unique<HeadlessBackend>(*runtime_);
+    HostOptions options;
+    options.backend = HostOptions::Backend::Headless;
+    host_ = MakeHost(*runtime_, options);
+    backend_ = host_->As<HeadlessBackend>();
 }
 
 HeadlessFixture::~HeadlessFixture() {
-    backend_.reset();
+    host_.reset();
     runtime_.reset();
     ForgetStaticState();
 }

@@ -1,5 +1,6 @@
 #include "engine/backend/sdl_gl/SdlGlBackend.h"
 
+#include <SDL.h>
 #include <epoxy/gl.h>
 
 #include <chrono>
@@ -38,7 +39,7 @@ std::string SdlError(const std::string& what) {
 }  // namespace
 
 SdlGlBackend::SdlGlBackend(Runtime& runtime, SdlGlOptions options)
-    : runtime_(runtime), options_(std::move(options)) {
+    : Host(runtime), options_(std::move(options)) {
     // Touches and the mouse each report themselves; SDL must not make one up from the other.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -66,30 +67,31 @@ SdlGlBackend::SdlGlBackend(Runtime& runtime, SdlGlOptions options)
     }
     ok_ = true;
     Log::Info("Render: " + rendererDescription() + (vsyncActive_ ? ", vsync" : ", no vsync"));
-    AddService(sdl_gl::MakePadService());
+    pads_ = sdl_gl::MakePadReader();
 
-    runtime_.SetClock(std::make_unique<SteadyFrameClock>());
+    runtime.SetClock(std::make_unique<SteadyFrameClock>());
     render::FrameParts::SetCollecting(true);
-    inputHook_ = runtime_.AddFrameHook(FrameHook::ReadInput, [this] {
+    inputHook_ = runtime.AddFrameHook(FrameHook::ReadInput, [this] {
         render::FrameParts::Clear();
         FrameActivity::Clear();
         ReadEvents();
     });
-    drawHook_ = runtime_.AddFrameHook(FrameHook::Draw, [this] { Draw(); });
+    drawHook_ = runtime.AddFrameHook(FrameHook::Draw, [this] { Draw(); });
     os::SetFrameReader([this](os::PixelImage& frame) { return CaptureFrame(frame); });
     Screen::SetFullScreenHandler([this](bool value) { SetFullScreen(value); });
     RefreshMetrics();
 }
 
 SdlGlBackend::~SdlGlBackend() {
-    if (inputHook_ != 0) runtime_.RemoveFrameHook(inputHook_);
-    if (drawHook_ != 0) runtime_.RemoveFrameHook(drawHook_);
+    ReleaseServices();
+    if (inputHook_ != 0) runtime().RemoveFrameHook(inputHook_);
+    if (drawHook_ != 0) runtime().RemoveFrameHook(drawHook_);
     if (ok_) {
         os::SetFrameReader({});
         Screen::SetFullScreenHandler({});
         render::FrameParts::SetCollecting(false);
     }
-    while (!services_.empty()) services_.pop_back();
+    pads_.reset();
     if (context_ != nullptr) SDL_GL_MakeCurrent(window_, context_);
     if (frameFence_ != nullptr) glDeleteSync(static_cast<GLsync>(frameFence_));
     if (context_ != nullptr) DeleteTarget();
@@ -197,23 +199,23 @@ void SdlGlBackend::HandleWindowEvent(const SDL_WindowEvent& event) {
             RefreshMetrics();
             break;
         case SDL_WINDOWEVENT_MINIMIZED:
-            if (!paused_) runtime_.NotifyApplicationPause(true);
+            if (!paused_) runtime().NotifyApplicationPause(true);
             paused_ = true;
             break;
         case SDL_WINDOWEVENT_RESTORED:
             // Also sent after un-maximising, when nothing was paused.
-            if (paused_) runtime_.NotifyApplicationPause(false);
+            if (paused_) runtime().NotifyApplicationPause(false);
             paused_ = false;
             RefreshMetrics();
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-            runtime_.NotifyApplicationFocus(true);
+            runtime().NotifyApplicationFocus(true);
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            runtime_.NotifyApplicationFocus(false);
+            runtime().NotifyApplicationFocus(false);
             break;
         case SDL_WINDOWEVENT_CLOSE:
-            runtime_.RequestQuit();
+            runtime().RequestQuit();
             break;
         default:
             break;
@@ -225,8 +227,8 @@ void SdlGlBackend::ReadEvents() {
     while (SDL_PollEvent(&event) != 0) {
         // Whatever happened to the window or came from the player, the next picture is shown at once.
         forcePresent_ = true;
-        for (auto& service : services_) service->OnSdlEvent(event);
-        if (event.type == SDL_QUIT) runtime_.RequestQuit();
+        if (pads_) pads_->OnSdlEvent(event);
+        if (event.type == SDL_QUIT) runtime().RequestQuit();
         if (event.type == SDL_WINDOWEVENT) HandleWindowEvent(event.window);
         if (event.type == SDL_KEYDOWN && IsFullScreenShortcut(event.key)) SetFullScreen(!fullScreen());
         const sdl_gl::WindowMetrics metrics{windowWidth_, windowHeight_, drawableWidth_, drawableHeight_};
@@ -310,7 +312,7 @@ bool SdlGlBackend::CaptureFrame(os::PixelImage& frame) const {
 
 bool SdlGlBackend::RunFrame(const std::function<void()>& beforePresent) {
     if (!ok_) return false;
-    runtime_.RunFrame();
+    runtime().RunFrame();
     if (beforePresent) beforePresent();
     // The screen keeps its picture while nothing changes: no input, nothing moved or faded, no animation
     // turned to another frame. Such a frame still runs (time, routines and the simulation step as ever);
@@ -346,7 +348,6 @@ bool SdlGlBackend::RunFrame(const std::function<void()>& beforePresent) {
         shownAny_ = true;
         ++presentedFrames_;
     }
-    for (auto& service : services_) service->OnFrameEnd();
     return present;
 }
 
@@ -362,36 +363,23 @@ void SdlGlBackend::ThrottleFrames() {
     frameFence_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
-void SdlGlBackend::Run(std::optional<std::int64_t> frames, const std::function<bool()>& stop,
-                       const std::function<void(std::int64_t, bool)>& beforePresent) {
-    if (!ok_) return;
-    const bool paceRate = options_.pacedFramesPerSecond > 0.0;
-    const auto step = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-        std::chrono::duration<double>(paceRate ? 1.0 / options_.pacedFramesPerSecond : 0.0));
-    auto next = std::chrono::steady_clock::now();
-    for (std::int64_t frame = 0; !frames || frame < *frames; ++frame) {
-        if (runtime_.quitRequested() || (stop && stop())) break;
-        const bool last = frames && frame + 1 == *frames;
-        const auto begun = std::chrono::steady_clock::now();
-        const bool presented = RunFrame([&] {
-            if (beforePresent) beforePresent(frame, last);
-        });
-        if (frameObserver_)
-            frameObserver_(
-                {std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count(), presented});
-        // Vsync paces the frames that are shown; one that is not shown waits out its time here, so a still
-        // screen costs almost nothing and the game's clock runs on as before.
-        if (paceRate && (!vsyncActive_ || !presented)) {
-            next += step;
-            const auto now = std::chrono::steady_clock::now();
-            if (next < now) next = now;
-            std::this_thread::sleep_until(next);
-        }
-    }
+void SdlGlBackend::BeginRun() {
+    nextFrame_ = std::chrono::steady_clock::now();
 }
 
-void SdlGlBackend::AddService(std::unique_ptr<BackendService> service) {
-    if (service) services_.push_back(std::move(service));
+void SdlGlBackend::AfterFrame(bool presented) {
+    // Vsync paces the frames that are shown; one that is not shown waits out its time here, so a still
+    // screen costs almost nothing and the game's clock runs on as before.
+    if (options_.pacedFramesPerSecond <= 0.0 || (vsyncActive_ && presented)) return;
+    nextFrame_ += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(1.0 / options_.pacedFramesPerSecond));
+    const auto now = std::chrono::steady_clock::now();
+    if (nextFrame_ < now) nextFrame_ = now;
+    std::this_thread::sleep_until(nextFrame_);
+}
+
+int SdlGlBackend::worldDrawCalls() const {
+    return renderer_ ? renderer_->stats().drawCalls : 0;
 }
 
 }  // namespace engine

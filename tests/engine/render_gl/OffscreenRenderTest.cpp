@@ -1,5 +1,6 @@
 // The real backend end to end: a tiny scene drawn by SDL + OpenGL (the offscreen video driver needs no
 // display), read back and checked at the pixels that matter.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>

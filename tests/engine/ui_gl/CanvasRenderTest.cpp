@@ -1,5 +1,6 @@
 // The canvas drawn by OpenGL over the window backend's world pass, on the offscreen video driver (no display
 // needed), read back and checked at the pixels that matter.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -74,7 +75,6 @@ protected:
         SdlGlOptions options{kWidth, kHeight, "Wumpets", false, false, 0.0};
         testtools::OpenOffscreenBackend(*runtime_, options, backend_);
         if (!backend_) return;
-        canvasHook_ = std::make_unique<ui::gl::CanvasDrawHook>(*runtime_);
         GameObject* eye = GameObject::Create("Main Camera");
         eye->AddComponent<Camera>()->backgroundColor = Color::FromBytes(20, 40, 90);
         GameObject* root = GameObject::CreateWith<RectTransform>("Canvas");
@@ -82,7 +82,6 @@ protected:
     }
     void TearDown() override {
         if (runtime_) runtime_->Clear();
-        canvasHook_.reset();
         backend_.reset();
         runtime_.reset();
         Screen::Reset();
@@ -140,7 +139,6 @@ protected:
 
     std::unique_ptr<Runtime> runtime_;
     std::unique_ptr<SdlGlBackend> backend_;
-    std::unique_ptr<ui::gl::CanvasDrawHook> canvasHook_;
     Canvas* canvas_ = nullptr;
 };
 
