@@ -20,7 +20,7 @@ public:
     Owned(std::string_view name, Args&&... args) : name_(name), value_(std::forward<Args>(args)...) {}
     std::string_view name() const override { return name_; }
     void Stop() override {
-        if constexpr (requires(T& value) { value.Stop(); }) value_.Stop();
+        if constexpr (requires(T & value) { value.Stop(); }) value_.Stop();
     }
 
 private:

@@ -47,8 +47,8 @@ void DrawAllCanvases(int width, int height);
 void ReleaseCanvasRenderer();
 
 // Hooks the canvas drawing into the frame at the draw point, after every hook added before it (the world
-// pass of the window backend: install this after the backend), at Screen's size; also routes the text
-// input fields ask for to SDL. Remove it (destroy it) before the GL context goes.
+// pass of the window backend: the window host adds it after the backend), at Screen's size; also routes
+// the text input fields ask for to SDL. Remove it (destroy it) before the GL context goes.
 class CanvasDrawHook {
 public:
     explicit CanvasDrawHook(Runtime& runtime);
