@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "engine/render/Screen.h"
-#include "tests/common/OffscreenBackend.h"
 
 namespace engine {
 namespace {
@@ -60,15 +59,6 @@ TEST_F(HostTest, TheHeadlessHostPumpsHttpAndTakesTheWindowsSizeForItsScreen) {
     EXPECT_EQ(host->As<SdlGlBackend>(), nullptr);
     EXPECT_EQ(Screen::width(), 1024);
     EXPECT_EQ(Screen::height(), 768);
-}
-
-TEST_F(HostTest, TheWindowHostHasEveryServiceTheGameNeeds) {
-    std::unique_ptr<SdlGlBackend> window;
-    testtools::OpenOffscreenBackend(runtime_, {}, window);
-    if (!window) return;
-    EXPECT_STREQ(window->name(), "sdl_gl");
-    EXPECT_EQ(window->serviceNames(), (Names{"http", "canvas", "audio", "pictures"}));
-    runtime_.Clear();
 }
 
 TEST_F(HostTest, ServicesAreStoppedOnceAndLetGoLastAddedFirst) {

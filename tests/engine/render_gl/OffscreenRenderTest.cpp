@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/backend/sdl_gl/SdlGlBackend.h"
 #include "engine/core/Component.h"
@@ -319,6 +321,12 @@ TEST_F(OffscreenRenderTest, F11AndAltEnterToggleFullScreen) {
     EXPECT_FALSE(backend_->fullScreen()) << "Enter alone is just a key";
     Screen::SetFullScreen(true);
     EXPECT_TRUE(backend_->fullScreen()) << "the game can ask too";
+}
+
+TEST_F(OffscreenRenderTest, TheWindowHostCarriesEveryServiceTheGameNeeds) {
+    EXPECT_STREQ(backend_->name(), "sdl_gl");
+    EXPECT_EQ(backend_->serviceNames(),
+              (std::vector<std::string_view>{"http", "canvas", "audio", "pictures"}));
 }
 
 TEST_F(OffscreenRenderTest, ScreenFollowsTheDrawableAndCountsDraws) {
