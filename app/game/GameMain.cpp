@@ -149,7 +149,7 @@ int RunGame(const std::vector<std::string>& arguments) {
     if (options.headless) hostOptions.backend = engine::HostOptions::Backend::Headless;
     if (options.windowSize)
         std::tie(hostOptions.window.width, hostOptions.window.height) = *options.windowSize;
-    const std::unique_ptr<engine::Host> host = engine::MakeHost(runtime, hostOptions);
+    const auto host = engine::MakeHost(runtime, hostOptions);
     if (!host->ok()) {
         std::cerr << "wumpets: " << host->error() << " (use --headless to run without a window)\n";
         return kExitNoWindow;
@@ -194,10 +194,6 @@ int RunGame(const std::vector<std::string>& arguments) {
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGTERM, OnInterrupt);
     bool screenshotWritten = options.screenshotAtEnd.empty();
-    const auto captureLast = [&] {
-        if (!options.screenshotAtEnd.empty())
-            screenshotWritten = engine::os::CaptureFrameToPng(options.screenshotAtEnd);
-    };
     if (!options.stats.empty())
         host->SetFrameObserver([&stats](const engine::Host::FrameReport& report) {
             stats.FrameDone(report.workSeconds, report.presented, report.worldDrawCalls);
@@ -205,7 +201,8 @@ int RunGame(const std::vector<std::string>& arguments) {
     host->Run(
         options.frames, [&] { return g_interrupted.load() || scriptEnded(); },
         [&](std::int64_t, bool last) {
-            if (last) captureLast();
+            if (last && !options.screenshotAtEnd.empty())
+                screenshotWritten = engine::os::CaptureFrameToPng(options.screenshotAtEnd);
         });
     if (std::string error; !options.stats.empty() && !stats.Write(options.stats, error))
         std::cerr << "wumpets: " << error << "\n";
