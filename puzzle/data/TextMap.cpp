@@ -72,7 +72,8 @@ bool ReadTextMap(const std::vector<std::string>& rows, MapGrid& grid, std::strin
                         "\" is not a ground letter, an object letter or a ground letter and an object letter";
                 return false;
             }
-            read.Set(width - 1 - static_cast<int32_t>(r), height - 1 - static_cast<int32_t>(c), std::move(tile));
+            read.Set(width - 1 - static_cast<int32_t>(r), height - 1 - static_cast<int32_t>(c),
+                     std::move(tile));
         }
     }
     grid = std::move(read);

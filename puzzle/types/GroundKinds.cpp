@@ -27,7 +27,7 @@ constexpr std::array<GroundKind, 9> kKinds{{
 }};
 // clang-format on
 
-constexpr GroundKind kUnknown{G::Dirt, "?",     true,    false,   false,   false, kLives,
+constexpr GroundKind kUnknown{G::Dirt,   "?",     true,    false,   false, false,  kLives,
                               W::Normal, G::Dirt, G::Dirt, G::Dirt, false, M::None};
 
 constexpr bool InOrder() {
