@@ -12,7 +12,7 @@ using Assets::Scripts::WumpetCommon::ThingTypes::GroundKindOf;
 using Assets::Scripts::WumpetCommon::ThingTypes::GroundTypes;
 
 // In TileType order.
-constexpr std::array<TileKind, 7> kTileKinds{{
+constexpr auto kTileKinds = std::to_array<TileKind>({
     {TileType::Ignore, "Ignore", '?', GroundTypes::Dirt, false},
     {TileType::Normal, "Normal", '.', GroundTypes::Dirt, true},
     {TileType::StartPortal, "StartPortal", 'O', GroundTypes::Portal, true},
@@ -20,10 +20,10 @@ constexpr std::array<TileKind, 7> kTileKinds{{
     {TileType::Fire, "Fire", 'F', GroundTypes::Fire, true},
     {TileType::Water, "Water", '~', GroundTypes::Water, true},
     {TileType::Shrub, "Shrub", '*', GroundTypes::GreenShrub, true},
-}};
+});
 
 // In TileObject order. In a text map '.' is also the letter of plain dirt.
-constexpr std::array<ObjectKind, 8> kObjectKinds{{
+constexpr auto kObjectKinds = std::to_array<ObjectKind>({
     {TileObject::Ignore, "Ignore", 'i', {}},
     {TileObject::None, "None", '.', {}},
     {TileObject::Wumpet, "Wumpet", 'W', {}},
@@ -32,7 +32,7 @@ constexpr std::array<ObjectKind, 8> kObjectKinds{{
     {TileObject::TheLost, "TheLost", 'L', {}},
     {TileObject::Tree, "Tree", 'T', GroundTypes::Tree},
     {TileObject::Shrub, "Shrub", 'h', {}},
-}};
+});
 
 constexpr TileKind kUnknownTile{TileType::Ignore, "?", '?', GroundTypes::Dirt, false};
 constexpr ObjectKind kUnknownObject{TileObject::Ignore, "?", 'i', {}};

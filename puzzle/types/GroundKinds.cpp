@@ -13,7 +13,7 @@ constexpr WaysTheLostCanDie kLives = WaysTheLostCanDie::NotDead_OrAreThey;
 
 // In GroundTypes order.
 // clang-format off
-constexpr std::array<GroundKind, 9> kKinds{{
+constexpr auto kKinds = std::to_array<GroundKind>({
     // type               name                passable sight  light  finds  kills                               pick up             fire dropped        water dropped       rock dropped        sinks  model
     {G::Dirt,             "Dirt",             true,  false, false, false, kLives,                             W::Normal,          G::Dirt,             G::Dirt,             G::Dirt,             false, M::None},
     {G::Water,            "Water",            true,  false, false, false, WaysTheLostCanDie::WalkedIntoWater, W::CarryingWater,   G::Water,            G::Water,            G::WaterWithRock,    true,  M::Water},
@@ -24,7 +24,7 @@ constexpr std::array<GroundKind, 9> kKinds{{
     {G::Tree,             "Tree",             false, true,  false, false, kLives,                             W::Normal,          G::Tree,             G::Tree,             G::Tree,             false, M::None},
     {G::GreenShrub,       "GreenShrub",       true,  true,  false, false, kLives,                             W::Normal,          G::BurntShrub,       G::GreenShrub,       G::GreenShrub,       false, M::Shrub},
     {G::BurntShrub,       "BurntShrub",       true,  false, false, false, kLives,                             W::Normal,          G::BurntShrub,       G::BurntShrub,       G::BurntShrub,       false, M::BurntShrub},
-}};
+});
 // clang-format on
 
 constexpr GroundKind kUnknown{G::Dirt,   "?",     true,    false,   false, false,  kLives,

@@ -15,7 +15,7 @@ enum class GroundModel : int {
     Shrub,
     BurntShrub,
 };
-inline constexpr int kGroundModelCount = 8;
+inline constexpr int kGroundModelCount = static_cast<int>(GroundModel::BurntShrub) + 1;
 
 // Everything the rules, the solver and the tile view know about one ground kind. A new kind is a new
 // GroundTypes value and one row of the table.

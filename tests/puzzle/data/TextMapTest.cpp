@@ -21,16 +21,16 @@ TEST(TextMap, ReadsEachCellAsGroundObjectOrBoth) {
         TileObject object;
     };
     const Case cases[] = {
-        {".", TileType::Normal, TileObject::None},       {"W", TileType::Normal, TileObject::Wumpet},
-        {"S", TileType::Normal, TileObject::SadWumpet},  {"L", TileType::Normal, TileObject::TheLost},
-        {"R", TileType::Normal, TileObject::Rock},       {"T", TileType::Normal, TileObject::Tree},
-        {"h", TileType::Normal, TileObject::Shrub},      {"i", TileType::Normal, TileObject::Ignore},
-        {"P", TileType::EndPortal, TileObject::None},    {"O", TileType::StartPortal, TileObject::None},
-        {"F", TileType::Fire, TileObject::None},         {"~", TileType::Water, TileObject::None},
-        {"*", TileType::Shrub, TileObject::None},        {"?", TileType::Ignore, TileObject::None},
-        {"~R", TileType::Water, TileObject::Rock},       {"PW", TileType::EndPortal, TileObject::Wumpet},
-        {"?W", TileType::Ignore, TileObject::Wumpet},    {"F.", TileType::Fire, TileObject::None},
-        {".L", TileType::Normal, TileObject::TheLost},   {"..", TileType::Normal, TileObject::None},
+        {".", TileType::Normal, TileObject::None},      {"W", TileType::Normal, TileObject::Wumpet},
+        {"S", TileType::Normal, TileObject::SadWumpet}, {"L", TileType::Normal, TileObject::TheLost},
+        {"R", TileType::Normal, TileObject::Rock},      {"T", TileType::Normal, TileObject::Tree},
+        {"h", TileType::Normal, TileObject::Shrub},     {"i", TileType::Normal, TileObject::Ignore},
+        {"P", TileType::EndPortal, TileObject::None},   {"O", TileType::StartPortal, TileObject::None},
+        {"F", TileType::Fire, TileObject::None},        {"~", TileType::Water, TileObject::None},
+        {"*", TileType::Shrub, TileObject::None},       {"?", TileType::Ignore, TileObject::None},
+        {"~R", TileType::Water, TileObject::Rock},      {"PW", TileType::EndPortal, TileObject::Wumpet},
+        {"?W", TileType::Ignore, TileObject::Wumpet},   {"F.", TileType::Fire, TileObject::None},
+        {".L", TileType::Normal, TileObject::TheLost},  {"..", TileType::Normal, TileObject::None},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cell);
