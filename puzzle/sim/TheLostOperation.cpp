@@ -28,9 +28,9 @@ Sight LookAt(const GameTile* cell) {
     }
     if (blocked) return Sight::Closed;
     if (!cell->Ground) return Sight::Open;
-    const GroundKind& ground = GroundKindOf(cell->Ground->Status().Type);
-    if (ground.blocksSight) return Sight::Closed;
-    return ground.light ? Sight::Light : Sight::Open;
+    const GroundTypes ground = cell->Ground->Status().Type;
+    if (BlocksSight(ground)) return Sight::Closed;
+    return IsLight(ground) ? Sight::Light : Sight::Open;
 }
 
 bool SideBlocked(const GroundState& ground, int32_t direction) {
