@@ -19,6 +19,7 @@ enum class GroundModel : int {
     Shrub,
     BurntShrub,
 };
+// The number of models: a new one comes last in the enumeration and is named here.
 inline constexpr int kGroundModelCount = static_cast<int>(GroundModel::BurntShrub) + 1;
 
 // Everything the rules, the solver and the tile view know about one ground kind. A new kind is a new
@@ -74,10 +75,12 @@ inline constexpr GroundKind kUnknown{G::Dirt,   "?",     true,    false,   false
 
 constexpr bool InOrder() {
     for (std::size_t i = 0; i < kKinds.size(); ++i)
-        if (static_cast<std::size_t>(kKinds[i].type) != i) return false;
+        if (static_cast<std::size_t>(kKinds[i].type) != i ||
+            static_cast<int>(kKinds[i].model) >= kGroundModelCount)
+            return false;
     return true;
 }
-static_assert(InOrder(), "the rows follow GroundTypes");
+static_assert(InOrder(), "the rows follow GroundTypes and name counted models");
 
 constexpr uint32_t KindsWith(bool GroundKind::*flag) {
     uint32_t kinds = 0;
