@@ -11,10 +11,10 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/PositionTween.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiBuilding.h"
 #include "frame/pieces/FaderPanel.h"
 #include "menus/screens/CertificateSystem.h"
 #include "menus/screens/LevelList.h"
-#include "scenes/chooser/MenuUi.h"
 #include "scenes/chooser/TitleLook.h"
 #include "scenes/templates/FrameTemplates.h"
 
@@ -22,7 +22,7 @@ namespace scenes::certificate {
 
 namespace {
 using engine::Vector2;
-using namespace menu_ui;
+using namespace engine::ui;
 
 constexpr float kButton = 150.0f;
 // The controls' row, from the bottom of the screen.

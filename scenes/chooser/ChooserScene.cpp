@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScaleTween.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/UiBuilding.h"
 #include "frame/pieces/FaderPanel.h"
 #include "frame/pieces/ReadAloud.h"
 #include "menus/screens/LanguageChooser.h"
@@ -24,7 +25,6 @@
 #include "menus/screens/LevelGridFit.h"
 #include "menus/screens/LevelList.h"
 #include "menus/screens/TitleScreen.h"
-#include "scenes/chooser/MenuUi.h"
 #include "scenes/chooser/TitleLook.h"
 #include "scenes/templates/FrameTemplates.h"
 #include "telemetry/ui/EventManagerObject.h"
@@ -33,7 +33,7 @@ namespace scenes::chooser {
 
 namespace {
 using engine::Vector2;
-using namespace menu_ui;
+using namespace engine::ui;
 
 constexpr float kTopBar = 240.0f;
 // Room under the grid for the now-playing label in the bottom-left corner.

@@ -19,15 +19,15 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScaleTween.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextShadow.h"
+#include "engine/ui/UiBuilding.h"
 #include "frame/pieces/ReadAloud.h"
 #include "platform/ads/DynamicAdManager.h"
 #include "platform/localization/CZTLocalizationManager.h"
 #include "platform/localization/CZTLocalizedText.h"
 #include "platform/overlay/PanelTouches.h"
-#include "platform/overlay/TextShadow.h"
 #include "platform/overlay/ZentrioUIManager.h"
 #include "platform/widgets/ParentGate.h"
-#include "scenes/chooser/MenuUi.h"
 #include "support/tween/TweenAlpha_ZT.h"
 #include "support/tween/TweenPosition_ZT.h"
 #include "support/tween/TweenScale_ZT.h"
@@ -37,7 +37,7 @@ namespace scenes::overlay {
 namespace {
 
 using namespace Corvane::Zentrio;
-using namespace menu_ui;
+using namespace engine::ui;
 using engine::GameObject;
 using engine::TextAnchor;
 using engine::Transform;
@@ -94,8 +94,8 @@ engine::Text* Lettering(Transform& parent, const std::string& name, const std::s
     engine::Text* label =
         Localized(parent, name, key, Fill(), fontSize, TextAnchor::MiddleCenter, kWhite, true);
     Stretch(label->gameObject(), min, max);
-    shadow->gameObject().AddComponent<TextShadow>(
-        [&](TextShadow& copy) { copy.source = label->ref<engine::Text>(); });
+    shadow->gameObject().AddComponent<engine::TextShadow>(
+        [&](engine::TextShadow& copy) { copy.source = label->ref<engine::Text>(); });
     return label;
 }
 

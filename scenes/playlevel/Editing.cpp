@@ -18,13 +18,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScaleTween.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UiBuilding.h"
 #include "frame/pieces/AffirmationUI.h"
 #include "frame/pieces/FaderPanel.h"
 #include "frame/pieces/WinPanel.h"
 #include "level/gen/LevelLoader.h"
 #include "level/play/GameManager.h"
 #include "level/tiles/MapTileMono.h"
-#include "scenes/chooser/MenuUi.h"
 #include "scenes/playlevel/LevelFraming.h"
 #include "scenes/playlevel/PlayLevelParts.h"
 #include "support/art/PictureColours.h"
@@ -38,7 +38,7 @@ using engine::GameObject;
 using engine::Transform;
 using engine::Vector2;
 using engine::Vector3;
-namespace ui = scenes::menu_ui;
+namespace ui = engine::ui;
 
 constexpr float kMenuButton = 150.0f;
 constexpr Vector2 kTrashPlace{110.0f, 185.0f};

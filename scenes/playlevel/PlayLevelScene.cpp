@@ -11,6 +11,7 @@
 #include "engine/ui/Focus.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiBuilding.h"
 #include "frame/pieces/AffirmationUI.h"
 #include "frame/pieces/FaderPanel.h"
 #include "frame/pieces/WinPanel.h"
@@ -19,7 +20,6 @@
 #include "level/play/Hints.h"
 #include "level/play/SeeThroughScenery.h"
 #include "level/tiles/MapTileMono.h"
-#include "scenes/chooser/MenuUi.h"
 #include "scenes/common/CoverView.h"
 #include "scenes/playlevel/HintStagesUi.h"
 #include "scenes/playlevel/LevelFraming.h"
@@ -218,12 +218,12 @@ PlayLevelParts BuildPlayLevel() {
     managerObject->AddComponent<level::SeeThroughScenery>(
         [manager](level::SeeThroughScenery& s) { s.gameManager = manager; });
 
-    GameObject* canvas = menu_ui::MakeCanvas("LevelCanvas", 10);
+    GameObject* canvas = engine::ui::MakeCanvas("LevelCanvas", 10);
     engine::Transform& c = canvas->transform();
-    parts.worldMenus = &menu_ui::RectOf(*menu_ui::Element(c, "WorldMenus", menu_ui::Fill()));
+    parts.worldMenus = &engine::ui::RectOf(*engine::ui::Element(c, "WorldMenus", engine::ui::Fill()));
     const RunEffects effects = BuildRunEffects(c);
     const Hud hud = BuildHud(c);
-    parts.hud = &menu_ui::RectOf(*hud.root);
+    parts.hud = &engine::ui::RectOf(*hud.root);
     templates::BuildMusicButton(hud.root->transform());
     GameObject* missingCard = BuildMissingLevelCard(c);
 

@@ -24,15 +24,15 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UiBuilding.h"
 #include "frame/anim/TextureAnimator.h"
-#include "scenes/chooser/MenuUi.h"
 
 namespace scenes::test {
 
 namespace {
 using engine::Vector2;
 using engine::Vector3;
-using namespace menu_ui;
+using namespace engine::ui;
 
 constexpr int kSide = 6;
 constexpr float kBlockHeight = 0.5f;

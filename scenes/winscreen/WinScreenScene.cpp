@@ -16,10 +16,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScaleTween.h"
+#include "engine/ui/UiBuilding.h"
 #include "menus/screens/LevelChooserController.h"
 #include "menus/screens/TweenSize.h"
 #include "menus/screens/WinSceneController.h"
-#include "scenes/chooser/MenuUi.h"
 #include "scenes/chooser/TitleLook.h"
 #include "scenes/overlay/OverlayScene.h"
 
@@ -27,7 +27,7 @@ namespace scenes::winscreen {
 
 namespace {
 using engine::Vector2;
-using namespace menu_ui;
+using namespace engine::ui;
 
 // The circle's size when it covers the whole screen, in canvas units: its see-through hole (0.78 of the
 // picture) then reaches past the corners of the widest screen.
