@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiBuilding.h"
 #include "frame/pieces/FaderPanel.h"
+#include "frame/pieces/SceneNames.h"
 #include "menus/screens/CertificateSystem.h"
 #include "menus/screens/LevelList.h"
 #include "scenes/chooser/TitleLook.h"
@@ -154,20 +155,11 @@ void BuildCertificate() {
         c.savedLabel = savedWords->ref<engine::Text>();
         c.highestShown = menus::CountPuzzleLevels(menus::LoadLevelFiles());
     });
-    const auto control = system->ref<menus::CertificateSystem>();
-    save->onClick.AddListener([control] {
-        if (auto* c = control.get()) c->SaveCertificate();
-    });
-    share->onClick.AddListener([control] {
-        if (auto* c = control.get()) c->ShareCertEmail();
-    });
-    menu->onClick.AddListener([control] {
-        if (auto* c = control.get()) c->MainMenuButton_OnClick();
-    });
+    engine::Bind(save->onClick, system, &menus::CertificateSystem::SaveCertificate);
+    engine::Bind(share->onClick, system, &menus::CertificateSystem::ShareCertEmail);
+    engine::Bind(menu->onClick, system, &menus::CertificateSystem::MainMenuButton_OnClick);
     // Return in the name field saves the certificate, as the save button does.
-    field->onSubmit.AddListener([control](const std::string&) {
-        if (auto* c = control.get()) c->SaveCertificate();
-    });
+    engine::Bind(field->onSubmit, system, &menus::CertificateSystem::SaveCertificate);
     manager->AddComponent<engine::FocusScope>(
         [fieldRef = field->gameObject().ref(),
          menuRef = menu->ref<engine::Button>()](engine::FocusScope& scope) {
@@ -181,7 +173,8 @@ void BuildCertificate() {
 }  // namespace
 
 void RegisterCertificateScene() {
-    engine::SceneManager::RegisterScene("Certificate", 2, BuildCertificate);
+    engine::SceneManager::RegisterScene(std::string(scene_names::kCertificate.name),
+                                        scene_names::kCertificate.buildIndex, BuildCertificate);
 }
 
 }  // namespace scenes::certificate

@@ -19,6 +19,7 @@
 #include "engine/ui/UiBuilding.h"
 #include "frame/pieces/FaderPanel.h"
 #include "frame/pieces/ReadAloud.h"
+#include "frame/pieces/SceneNames.h"
 #include "menus/screens/LanguageChooser.h"
 #include "menus/screens/LevelButtonLook.h"
 #include "menus/screens/LevelChooserController.h"
@@ -228,20 +229,15 @@ void BuildChooser() {
             return newest;
         };
     });
-    play->onClick.AddListener([faces] {
-        if (auto* shown = faces.get()) shown->ShowLevelGrid();
-    });
-    back->onClick.AddListener([faces] {
-        if (auto* shown = faces.get()) shown->ShowTitle();
-    });
-    certificate->onClick.AddListener([control] {
-        if (auto* c = control.get()) c->LaunchCertificateScene();
-    });
+    engine::Bind(play->onClick, screen, &menus::TitleScreen::ShowLevelGrid);
+    engine::Bind(back->onClick, screen, &menus::TitleScreen::ShowTitle);
+    engine::Bind(certificate->onClick, chooser, &menus::LevelChooserController::LaunchCertificateScene);
 }
 }  // namespace
 
 void RegisterChooserScene() {
-    engine::SceneManager::RegisterScene("LevelChooser", 0, BuildChooser);
+    engine::SceneManager::RegisterScene(std::string(scene_names::kLevelChooser.name),
+                                        scene_names::kLevelChooser.buildIndex, BuildChooser);
 }
 
 }  // namespace scenes::chooser

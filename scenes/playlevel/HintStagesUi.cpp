@@ -64,7 +64,7 @@ level::HintStages* BuildHintStages(engine::Transform& hud, engine::Transform& be
         s.handCells = 3;
         s.searchSeconds = 2.0f;
     });
-    button->onClick.AddListener(engine::Ref<engine::Object>(stages), [stages] { stages->ShowMe_OnClick(); });
+    engine::Bind(button->onClick, stages, &level::HintStages::ShowMe_OnClick);
     return stages;
 }
 

@@ -267,9 +267,7 @@ level::HowToPlayUI* BuildHowToViewer(Transform& canvas, const std::string& name,
         ui.animator = panel.animator;
     });
     const engine::Ref<level::HowToPlayUI> target = viewer;
-    next->onClick.AddListener([target] {
-        if (target) target->NextButton();
-    });
+    engine::Bind(next->onClick, viewer, &level::HowToPlayUI::NextButton);
     templates::BuildSpeakerButton(frame->transform(), "HowToSpeaker",
                                   At({0.0f, 0.0f}, {-40.0f, -40.0f}, {160.0f, 160.0f}),
                                   [target] { return target ? target->CurrentCaption() : std::string(); });

@@ -26,9 +26,7 @@ RewindControls BuildRewindControls(engine::Transform& hud, level::GameManager& m
     // Left of the step button, as big, with the same gap as between the step and play buttons.
     controls.stepBack = engine::ui::MakeButton(hud, "StepBackButton", "UI/Hud/StepBack",
                                                At({1.0f, 0.0f}, {-480.0f, 70.0f}, {160.0f, 160.0f}));
-    level::GameManager* owner = &manager;
-    controls.stepBack->onClick.AddListener(engine::Ref<engine::Object>(owner),
-                                           [owner] { owner->StepBack_OnClick(); });
+    engine::Bind(controls.stepBack->onClick, &manager, &level::GameManager::StepBack_OnClick);
 
     // Along the bottom between the editing column and the corner buttons, however wide the screen; the
     // strip itself takes touches.

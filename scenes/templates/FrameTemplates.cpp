@@ -335,9 +335,8 @@ menus::AffirmationUI* BuildAffirmationUI(engine::Transform& canvas, const std::s
     answers->answers[1] = {second,
                            [text = dialogue->button2Text] { return text ? text->text : std::string(); },
                            [self] { self->NormalButtonPress_Response2(); }};
-    const engine::Ref<menus::AnswerReader> reader = answers;
-    first->onClick.AddListener(dialogue, [reader] { reader->Tap(0); });
-    second->onClick.AddListener(dialogue, [reader] { reader->Tap(1); });
+    first->onClick.AddListener(answers, [answers] { answers->Tap(0); });
+    second->onClick.AddListener(answers, [answers] { answers->Tap(1); });
     // Either answer of the box puts it away again.
     auto closeBox = [self] {
         self->chickenboxTween->PlayReverse();

@@ -17,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScaleTween.h"
 #include "engine/ui/UiBuilding.h"
+#include "frame/pieces/SceneNames.h"
 #include "menus/screens/LevelChooserController.h"
 #include "menus/screens/TweenSize.h"
 #include "menus/screens/WinSceneController.h"
@@ -137,13 +138,8 @@ void BuildWinScreen() {
         c.learnMoreTextTween = FadesIn(certificateText.gameObject(), 0.5f)->ref<engine::AlphaTween>();
         c.menuTween = FadesIn(menu->gameObject(), 0.5f)->ref<engine::AlphaTween>();
     });
-    const auto control = controller->ref<menus::WinSceneController>();
-    menu->onClick.AddListener([control] {
-        if (auto* c = control.get()) c->ReturnToMenu();
-    });
-    certificate->onClick.AddListener([control] {
-        if (auto* c = control.get()) c->GoToCertificate();
-    });
+    engine::Bind(menu->onClick, controller, &menus::WinSceneController::ReturnToMenu);
+    engine::Bind(certificate->onClick, controller, &menus::WinSceneController::GoToCertificate);
     // Keys start on the way back to the menu, which Escape / B also takes.
     manager->AddComponent<engine::FocusScope>(
         [menuRef = menu->ref<engine::Button>()](engine::FocusScope& scope) {
@@ -159,7 +155,8 @@ void BuildWinScreen() {
 }  // namespace
 
 void RegisterWinScreenScene() {
-    engine::SceneManager::RegisterScene("WinScreen", 3, BuildWinScreen);
+    engine::SceneManager::RegisterScene(std::string(scene_names::kWinScreen.name),
+                                        scene_names::kWinScreen.buildIndex, BuildWinScreen);
 }
 
 }  // namespace scenes::winscreen

@@ -64,6 +64,31 @@ TEST_F(SceneBuildingTest, AListenerIsDroppedOnceItsOwnerIsGone) {
     EXPECT_EQ(changed.AddListener(Ref<Object>(), [&](int) { heard.push_back("never"); }), 0u);
 }
 
+// Writes down what it is told, into a log that outlives it.
+class Listener : public Component {
+public:
+    std::vector<std::string>* log = nullptr;
+    void Heard(int v) { log->push_back("heard " + std::to_string(v)); }
+    void Pressed() { log->push_back("pressed"); }
+};
+
+TEST_F(SceneBuildingTest, ABoundMethodIsCalledOnlyWhileItsTargetLives) {
+    Event<int> changed;
+    std::vector<std::string> log;
+    auto* target = Add<Listener>(GameObject::Create("Target"));
+    target->log = &log;
+    // A method may take the event's arguments or none.
+    EXPECT_NE(Bind(changed, target, &Listener::Heard), 0u);
+    EXPECT_NE(Bind(changed, target, &Listener::Pressed), 0u);
+    EXPECT_EQ(Bind(changed, static_cast<Listener*>(nullptr), &Listener::Pressed), 0u);
+
+    changed.Invoke(4);
+    DestroyImmediate(&target->gameObject());
+    changed.Invoke(5);
+    EXPECT_EQ(log, (std::vector<std::string>{"heard 4", "pressed"}));
+    EXPECT_EQ(changed.listenerCount(), 0u);
+}
+
 // Kept across scene loads; a later copy destroys itself. Counts the scenes it has heard of.
 class Jukebox : public Component {
 public:
