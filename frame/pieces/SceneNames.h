@@ -20,4 +20,6 @@ inline constexpr Scene kWinScreen{"WinScreen", 3};
 // A small board with one of each UI control, for trying the engine out.
 inline constexpr Scene kTest{"Test", 4};
 
+inline constexpr Scene kAll[] = {kLevelChooser, kPlayLevel, kCertificate, kWinScreen, kTest};
+
 }  // namespace scene_names
