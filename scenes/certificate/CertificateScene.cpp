@@ -80,6 +80,25 @@ engine::InputField* NameInput(engine::Transform& parent) {
     });
 }
 
+// The buttons and keys of the certificate: save, share, back to the menu, and Return in the name field.
+void BindControls(engine::GameObject& manager, menus::CertificateSystem& system, engine::Button& save,
+                  engine::Button& share, engine::Button& menu, engine::InputField& field) {
+    engine::Bind(save.onClick, &system, &menus::CertificateSystem::SaveCertificate);
+    engine::Bind(share.onClick, &system, &menus::CertificateSystem::ShareCertEmail);
+    engine::Bind(menu.onClick, &system, &menus::CertificateSystem::MainMenuButton_OnClick);
+    // Return in the name field saves the certificate, as the save button does.
+    engine::Bind(field.onSubmit, &system, &menus::CertificateSystem::SaveCertificate);
+    manager.AddComponent<engine::FocusScope>(
+        [fieldRef = field.gameObject().ref(),
+         menuRef = menu.ref<engine::Button>()](engine::FocusScope& scope) {
+            scope.modal = false;
+            scope.initialFocus = [fieldRef] { return fieldRef.get(); };
+            scope.onCancel = [menuRef] {
+                if (menuRef) menuRef->Press();
+            };
+        });
+}
+
 void BuildCertificate() {
     chooser::BuildBackdrop("Backgrounds/Sunset");
     engine::GameObject* canvas = MakeCanvas("Canvas", 0);
@@ -155,20 +174,7 @@ void BuildCertificate() {
         c.savedLabel = savedWords->ref<engine::Text>();
         c.highestShown = menus::CountPuzzleLevels(menus::LoadLevelFiles());
     });
-    engine::Bind(save->onClick, system, &menus::CertificateSystem::SaveCertificate);
-    engine::Bind(share->onClick, system, &menus::CertificateSystem::ShareCertEmail);
-    engine::Bind(menu->onClick, system, &menus::CertificateSystem::MainMenuButton_OnClick);
-    // Return in the name field saves the certificate, as the save button does.
-    engine::Bind(field->onSubmit, system, &menus::CertificateSystem::SaveCertificate);
-    manager->AddComponent<engine::FocusScope>(
-        [fieldRef = field->gameObject().ref(),
-         menuRef = menu->ref<engine::Button>()](engine::FocusScope& scope) {
-            scope.modal = false;
-            scope.initialFocus = [fieldRef] { return fieldRef.get(); };
-            scope.onCancel = [menuRef] {
-                if (menuRef) menuRef->Press();
-            };
-        });
+    BindControls(*manager, *system, *save, *share, *menu, *field);
 }
 }  // namespace
 

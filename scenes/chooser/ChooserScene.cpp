@@ -139,6 +139,31 @@ engine::GameObject* BuildLanguageChooser(engine::Transform& root) {
     return &open->gameObject();
 }
 
+// The buttons and keys of the menu: from the title to the grid and back, and on to the certificate.
+void BindControls(engine::GameObject& manager, menus::TitleScreen& screen,
+                  menus::LevelChooserController& chooser, engine::Button& play, engine::Button& back,
+                  engine::Button& certificate) {
+    const auto faces = screen.ref<menus::TitleScreen>();
+    const auto control = chooser.ref<menus::LevelChooserController>();
+    // Keys start on the play button, and on the grid at the newest level that can be played.
+    manager.AddComponent<engine::FocusScope>([&](engine::FocusScope& scope) {
+        scope.modal = false;
+        scope.initialFocus = [faces, control, playRef = play.gameObject().ref()]() -> engine::GameObject* {
+            const menus::TitleScreen* shown = faces.get();
+            if (shown == nullptr || !shown->showingGrid()) return playRef.get();
+            const menus::LevelChooserController* c = control.get();
+            engine::GameObject* newest = nullptr;
+            if (c != nullptr)
+                for (const auto& button : c->levelButtons)
+                    if (button && button->IsInteractable()) newest = &button->gameObject();
+            return newest;
+        };
+    });
+    engine::Bind(play.onClick, &screen, &menus::TitleScreen::ShowLevelGrid);
+    engine::Bind(back.onClick, &screen, &menus::TitleScreen::ShowTitle);
+    engine::Bind(certificate.onClick, &chooser, &menus::LevelChooserController::LaunchCertificateScene);
+}
+
 void BuildChooser() {
     // The telemetry manager starts with the game and survives every later scene; a copy made when the menu
     // loads again destroys itself.
@@ -213,25 +238,7 @@ void BuildChooser() {
             c.certificateButton = certificate->ref<engine::Button>();
             c.playButton = play->ref<engine::Button>();
         });
-    const auto faces = screen->ref<menus::TitleScreen>();
-    const auto control = chooser->ref<menus::LevelChooserController>();
-    // Keys start on the play button, and on the grid at the newest level that can be played.
-    manager->AddComponent<engine::FocusScope>([&](engine::FocusScope& scope) {
-        scope.modal = false;
-        scope.initialFocus = [faces, control, playRef = play->gameObject().ref()]() -> engine::GameObject* {
-            const menus::TitleScreen* shown = faces.get();
-            if (shown == nullptr || !shown->showingGrid()) return playRef.get();
-            const menus::LevelChooserController* c = control.get();
-            engine::GameObject* newest = nullptr;
-            if (c != nullptr)
-                for (const auto& button : c->levelButtons)
-                    if (button && button->IsInteractable()) newest = &button->gameObject();
-            return newest;
-        };
-    });
-    engine::Bind(play->onClick, screen, &menus::TitleScreen::ShowLevelGrid);
-    engine::Bind(back->onClick, screen, &menus::TitleScreen::ShowTitle);
-    engine::Bind(certificate->onClick, chooser, &menus::LevelChooserController::LaunchCertificateScene);
+    BindControls(*manager, *screen, *chooser, *play, *back, *certificate);
 }
 }  // namespace
 

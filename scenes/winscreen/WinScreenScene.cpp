@@ -75,6 +75,24 @@ engine::Transform& Paper(engine::Transform& parent, const std::string& name, Vec
     return strip->transform();
 }
 
+// The buttons and keys of the end scene: back to the menu, or on to the certificate.
+void BindControls(engine::GameObject& manager, menus::WinSceneController& controller, engine::Button& menu,
+                  engine::Button& certificate) {
+    engine::Bind(menu.onClick, &controller, &menus::WinSceneController::ReturnToMenu);
+    engine::Bind(certificate.onClick, &controller, &menus::WinSceneController::GoToCertificate);
+    // Keys start on the way back to the menu, which Escape / B also takes.
+    manager.AddComponent<engine::FocusScope>(
+        [menuRef = menu.ref<engine::Button>()](engine::FocusScope& scope) {
+            scope.modal = false;
+            scope.initialFocus = [menuRef]() -> engine::GameObject* {
+                return menuRef ? &menuRef->gameObject() : nullptr;
+            };
+            scope.onCancel = [menuRef] {
+                if (menuRef) menuRef->Press();
+            };
+        });
+}
+
 void BuildWinScreen() {
     chooser::BuildBackdrop("EndScene/Background");
     engine::GameObject* canvas = MakeCanvas("Canvas", 0);
@@ -138,19 +156,7 @@ void BuildWinScreen() {
         c.learnMoreTextTween = FadesIn(certificateText.gameObject(), 0.5f)->ref<engine::AlphaTween>();
         c.menuTween = FadesIn(menu->gameObject(), 0.5f)->ref<engine::AlphaTween>();
     });
-    engine::Bind(menu->onClick, controller, &menus::WinSceneController::ReturnToMenu);
-    engine::Bind(certificate->onClick, controller, &menus::WinSceneController::GoToCertificate);
-    // Keys start on the way back to the menu, which Escape / B also takes.
-    manager->AddComponent<engine::FocusScope>(
-        [menuRef = menu->ref<engine::Button>()](engine::FocusScope& scope) {
-            scope.modal = false;
-            scope.initialFocus = [menuRef]() -> engine::GameObject* {
-                return menuRef ? &menuRef->gameObject() : nullptr;
-            };
-            scope.onCancel = [menuRef] {
-                if (menuRef) menuRef->Press();
-            };
-        });
+    BindControls(*manager, *controller, *menu, *certificate);
 }
 }  // namespace
 
