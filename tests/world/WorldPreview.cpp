@@ -26,12 +26,12 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/resources/ResourceFiles.h"
 #include "engine/resources/Resources.h"
+#include "engine/ui/UiBuilding.h"
 #include "frame/pieces/AffirmationUI.h"
 #include "frame/pieces/FaderPanel.h"
 #include "frame/pieces/WinPanel.h"
 #include "puzzle/data/LevelData.h"
 #include "puzzle/sim/WumpetControllerForLevel.h"
-#include "scenes/chooser/MenuUi.h"
 #include "scenes/registry/SceneRegistry.h"
 #include "scenes/templates/FrameTemplates.h"
 #include "scenes/templates/WorldTemplates.h"
@@ -189,7 +189,7 @@ void BuildPreview() {
     stepper->sim->Reset();
     static_cast<void>(grid);
 
-    engine::GameObject* canvas = scenes::menu_ui::MakeCanvas("Canvas", 0);
+    engine::GameObject* canvas = engine::ui::MakeCanvas("Canvas", 0);
     menus::FaderPanel* fader = scenes::templates::BuildFaderPanel(g_overlay == "title");
     if (g_overlay == "title") {
         fader->SetToBlack();
