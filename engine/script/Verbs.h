@@ -39,7 +39,8 @@ private:
     std::optional<bool> written_;
 };
 
-// A checked line as its verb's maker reads it: every argument already suits its kind.
+// A checked line as its verb's maker reads it: every argument already suits its kind. It lives while the
+// maker runs; the action copies what it needs (the capture lives as long as the runner).
 class Line {
 public:
     Line(const Command& command, FrameCapture& capture) : command_(command), capture_(capture) {}
