@@ -16,7 +16,6 @@
 #include "app/game/GameResources.h"
 #include "app/game/LevelChoice.h"
 #include "engine/backend/MakeHost.h"
-#include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/os/ProcessMemory.h"
@@ -59,7 +58,7 @@ void OnLargestLevelHeadless(benchmark::State& state, Use use) {
     Quiet();
     {
         engine::Runtime runtime;
-        engine::HeadlessBackend backend(runtime);
+        const auto host = engine::MakeHost(runtime, engine::HostOptions::Headless());
         app::game::InstallGameResources(WUMPETS_RESOURCES_DIR);
         scenes::RegisterAll();
         if (!app::game::ChooseLevel(kLargest)) {

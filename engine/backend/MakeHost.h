@@ -18,6 +18,13 @@ struct HostOptions {
     // The headless host's frame clock and step.
     HeadlessBackend::Clock clock = HeadlessBackend::Clock::FixedStep;
     double frameStep = 1.0 / 60.0;
+
+    // The headless host on the fixed step.
+    static HostOptions Headless() {
+        HostOptions options;
+        options.backend = Backend::Headless;
+        return options;
+    }
 };
 
 // The host the game runs on, with every service the game needs on that backend, added after the backend's

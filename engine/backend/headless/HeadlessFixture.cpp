@@ -22,9 +22,7 @@ void ForgetStaticState() {
 HeadlessFixture::HeadlessFixture() {
     ForgetStaticState();
     runtime_ = std::make_unique<engine::Runtime>(std::make_unique<FixedStepClock>());
-    HostOptions options;
-    options.backend = HostOptions::Backend::Headless;
-    host_ = MakeHost(*runtime_, options);
+    host_ = MakeHost(*runtime_, HostOptions::Headless());
     backend_ = host_->As<HeadlessBackend>();
 }
 

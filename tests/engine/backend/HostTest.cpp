@@ -38,17 +38,11 @@ class HostTest : public ::testing::Test {
 protected:
     ~HostTest() override { Screen::Reset(); }
 
-    static HostOptions Headless() {
-        HostOptions options;
-        options.backend = HostOptions::Backend::Headless;
-        return options;
-    }
-
     Runtime runtime_;
 };
 
 TEST_F(HostTest, TheHeadlessHostPumpsHttpAndTakesTheWindowsSizeForItsScreen) {
-    HostOptions options = Headless();
+    HostOptions options = HostOptions::Headless();
     options.window.width = 1024;
     options.window.height = 768;
     const auto host = MakeHost(runtime_, options);
@@ -64,7 +58,7 @@ TEST_F(HostTest, TheHeadlessHostPumpsHttpAndTakesTheWindowsSizeForItsScreen) {
 TEST_F(HostTest, ServicesAreStoppedOnceAndLetGoLastAddedFirst) {
     std::vector<std::string> log;
     {
-        const auto host = MakeHost(runtime_, Headless());
+        const auto host = MakeHost(runtime_, HostOptions::Headless());
         host->AddService(std::make_unique<Recorder>("first", log));
         host->AddService(std::make_unique<Recorder>("second", log));
         host->StopServices();
@@ -104,7 +98,7 @@ TEST_F(HostTest, RunEndsAtTheCountAtStopOrAtQuitAndMarksOnlyTheCountsLastFrame) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto host = MakeHost(runtime_, Headless());
+        const auto host = MakeHost(runtime_, HostOptions::Headless());
         auto* ender = GameObject::Create("Ender")->AddComponent<Ender>();
         ender->quitAtFrame = c.quitAtFrame;
         int reported = 0;
