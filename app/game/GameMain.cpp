@@ -166,7 +166,6 @@ int RunGame(const std::vector<std::string>& arguments) {
     }
 
     if (!options.dataDir.empty()) engine::SetPersistentDataPath(options.dataDir);
-    level::GlobalData::devKeys = DevKeysWanted(options, std::getenv("WUMPETS_DEV_KEYS"));
 
     std::string scriptText;
     if (!options.script.empty()) {
@@ -188,7 +187,9 @@ int RunGame(const std::vector<std::string>& arguments) {
         return kExitUsage;
     }
 
+    // The runtime starts the game's globals afresh, so they are set after it.
     engine::Runtime runtime;
+    level::GlobalData::devKeys = DevKeysWanted(options, std::getenv("WUMPETS_DEV_KEYS"));
     std::unique_ptr<engine::HeadlessBackend> headless;
     std::unique_ptr<engine::SdlGlBackend> window;
     if (options.headless) {
