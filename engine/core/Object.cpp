@@ -27,7 +27,8 @@ Object* ResolveObjectSlot(std::uint32_t slot, std::uint32_t generation) {
 
 void ForgetFreeObjectSlots() {
     if (g_freeSlots.size() != g_objectSlots.size()) return;
-    for (const ObjectSlot& slot : g_objectSlots) g_firstGeneration = std::max(g_firstGeneration, slot.generation);
+    for (const ObjectSlot& slot : g_objectSlots)
+        g_firstGeneration = std::max(g_firstGeneration, slot.generation);
     g_objectSlots.clear();
     g_freeSlots.clear();
 }

@@ -15,7 +15,8 @@ std::vector<ResetHook>& Hooks() {
 
 bool AddResetHook(ResetHook reset) {
     std::vector<ResetHook>& hooks = Hooks();
-    if (reset != nullptr && std::find(hooks.begin(), hooks.end(), reset) == hooks.end()) hooks.push_back(reset);
+    if (reset != nullptr && std::find(hooks.begin(), hooks.end(), reset) == hooks.end())
+        hooks.push_back(reset);
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/ResetHooks.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/net/WaitUntilDone.h"
 #include "engine/os/Desktop.h"
@@ -11,6 +12,13 @@
 #include "engine/resources/Resources.h"
 
 namespace Corvane::Zentrio {
+
+namespace {
+void Forget() {
+    BadgeController::loadingBadges = false;
+}
+[[maybe_unused]] const bool kForgottenByEachRuntime = engine::AddResetHook(&Forget);
+}  // namespace
 
 void BadgeController::Awake() {
     if (!instance) instance = this;

@@ -15,7 +15,8 @@ namespace Corvane::Zentrio {
 class BadgeController : public engine::Component {
 public:
     static inline engine::Ref<BadgeController> instance;
-    // A picture is being loaded. One flag for all loads: the first load to end clears it.
+    // A picture is being loaded. One flag for all loads: the first load to end clears it. Every runtime
+    // starts and ends with it clear.
     static inline bool loadingBadges = false;
 
     std::vector<std::shared_ptr<Badge>> currentBadgesQueue;

@@ -319,7 +319,7 @@ TEST_F(WebCommsTest, PasswordsAndTokensNeverReachTheLog) {
 TEST_F(WebCommsTest, WithoutAUsableAddressTheClientStaysOfflineAndSaysSoOnce) {
     for (const char* url : {"", "http://platform.example"}) {
         engine::ScopedLogCapture log;
-        WebComms::ResetForTests();
+        WebComms::Reset();
         WebComms::Configure({url, "key", "", ""});
         WebComms::Init();
         WebComms::UnInit();
@@ -348,7 +348,7 @@ TEST_F(WebCommsTest, TheDeploymentSettingsNameTheAddressTheKeyAndThePlatformGame
     ASSERT_TRUE(WebComms::_headers.Find("x-api-key"));
     EXPECT_EQ(*WebComms::_headers.Find("x-api-key"), "deployment-key");
 
-    WebComms::ResetForTests();
+    WebComms::Reset();
     setenv("WUMPETS_PLATFORM_GAME_ID", "corvanegames.wumpets-demo", 1);
     WebComms::Init();
     EXPECT_EQ(WebComms::GameId(), "corvanegames.wumpets-demo");

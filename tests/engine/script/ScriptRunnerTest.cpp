@@ -141,8 +141,6 @@ class ScriptRunnerTest : public testing::HeadlessFixture {
 protected:
     ScriptRunnerTest() {
         g_seen.clear();
-        Input::Reset();
-        Screen::Reset();
         SetPersistentDataPath(data.path().string());
         SceneManager::RegisterScene("Board", 0, BuildBoard);
         SceneManager::RegisterScene("Second", 1, [] { CreateChild(nullptr, "SecondRoot"); });
@@ -151,7 +149,6 @@ protected:
     ~ScriptRunnerTest() override {
         PlayerPrefs::Close();
         SetPersistentDataPath("");
-        Input::Reset();
     }
 
     testing::TempDirectory data;

@@ -72,12 +72,7 @@ protected:
         GlobalData::levelNames = {"A", "B", "C"};
         GlobalData::nextMap = "SecondMap";
     }
-    void TearDown() override {
-        GlobalData::levelNames.clear();
-        GlobalData::mapSelectedInMenu = "map1";
-        GlobalData::nextMap = "SecondMap";
-        GlobalData::currentMapNumber = 1;
-    }
+    void TearDown() override { GlobalData::Reset(); }
 };
 
 TEST_F(GlobalDataTest, NextLevelFollowsTheSelectedOne) {
