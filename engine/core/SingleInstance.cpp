@@ -28,6 +28,13 @@ Component* SingleInstanceOf(std::type_index type) {
     return survivor;
 }
 
+bool ClaimSingleInstance(std::type_index type, Component& self) {
+    Component* holder = SingleInstanceOf(type);
+    if (holder != nullptr && holder != &self) return false;
+    Survivors()[type] = Ref<Component>(&self);
+    return true;
+}
+
 bool KeepSingleInstance(std::type_index type, Component& self) {
     GameObject& root = self.transform().root().gameObject();
     Component* survivor = SingleInstanceOf(type);

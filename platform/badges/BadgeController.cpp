@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/ResetHooks.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/net/WaitUntilDone.h"
 #include "engine/os/Desktop.h"
@@ -21,20 +22,16 @@ void Forget() {
 }  // namespace
 
 void BadgeController::Awake() {
-    if (!instance) instance = this;
-}
-
-void BadgeController::OnDestroy() {
-    if (instance.get() == this) instance.reset();
+    engine::ClaimSingleInstance(*this);
 }
 
 BadgeController& BadgeController::Instance() {
     CreateInstance();
-    return *instance;
+    return *engine::SingleInstance<BadgeController>();
 }
 
 void BadgeController::CreateInstance() {
-    if (instance) return;
+    if (engine::SingleInstance<BadgeController>() != nullptr) return;
     engine::GameObject* host = engine::GameObject::Create("BadgeControllerGhost");
     engine::DontDestroyOnLoad(host);
     host->AddComponent<BadgeController>();
@@ -82,8 +79,9 @@ std::shared_ptr<Badge> BadgeController::GetLatestBadge() {
 }
 
 void BadgeController::ConfirmedViewedBadge(const std::shared_ptr<Badge>& viewedBadge) {
-    if (!instance || viewedBadge == nullptr) return;
-    auto& queue = instance->currentBadgesQueue;
+    BadgeController* controller = engine::SingleInstance<BadgeController>();
+    if (controller == nullptr || viewedBadge == nullptr) return;
+    auto& queue = controller->currentBadgesQueue;
     auto it = std::find(queue.begin(), queue.end(), viewedBadge);
     if (it == queue.end()) return;
     engine::Log::Info("Confirmed: " + viewedBadge->title);

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/ResetHooks.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/core/Time.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/storage/PersistentData.h"
@@ -95,7 +96,7 @@ float AWSWrapper::NextRetryTime(float current, bool success) {
 }
 
 void AWSWrapper::Awake() {
-    instance = this;
+    engine::ClaimSingleInstance(*this);
     if (isCache) {
         cacheFilePath = engine::PersistentDataPath() + "/" + cacheFileName + ".json";
         RequestCache::Touch(cacheFilePath);
@@ -103,12 +104,8 @@ void AWSWrapper::Awake() {
     currentRetryTime = minRetryTime;
 }
 
-void AWSWrapper::OnDestroy() {
-    if (instance.get() == this) instance.reset();
-}
-
 AWSWrapper& AWSWrapper::Instance() {
-    if (AWSWrapper* existing = instance.get()) return *existing;
+    if (AWSWrapper* existing = engine::SingleInstance<AWSWrapper>()) return *existing;
     engine::GameObject* host = engine::GameObject::Create("AWSWrapperGhost");
     return *host->AddComponent<AWSWrapper>();
 }

@@ -42,8 +42,6 @@ public:
     static int apiCallHashLength;
     static void ResetSettings();
 
-    static inline engine::Ref<AWSWrapper> instance;
-
     // Subscribers get every result once, on the main thread, in the order the calls were sent.
     static engine::UIEvent<const AWSResponseModel&>& onApiCallFinished();
 
@@ -75,7 +73,6 @@ public:
     float currentRetryTime = 1.0f;
 
     void Awake() override;
-    void OnDestroy() override;
 
     // True while a live call is being sent (from leaving until its result was delivered).
     bool IsSending() const { return sending_; }
