@@ -8,6 +8,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/input/Input.h"
+#include "engine/render/Light.h"
 #include "engine/render/Screen.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/TextAsset.h"
@@ -42,14 +43,16 @@ public:
 };
 
 // What one runtime leaves outside itself is gone when the next one starts.
-TEST(ResetHooksTest, ANewRuntimeFindsNoInputScreenAssetsOrSharedObjectsOfTheLastOne) {
+TEST(ResetHooksTest, ANewRuntimeFindsNoInputScreenLightAssetsOrSharedObjectsOfTheLastOne) {
     Ref<GameObject> oldObject;
+    const Color startAmbient = RenderSettings::ambientLight;
     {
         auto runtime = NewRuntime();
         Input::QueueEvent(InputEvent::Key(InputEvent::Type::KeyDown, KeyCode::Space));
         runtime->RunFrame();
         ASSERT_TRUE(Input::GetKey(KeyCode::Space));
         Screen::SetSize(300, 200);
+        RenderSettings::ambientLight = Color::black;
         Resources::Register("Texts/Left", std::make_shared<TextAsset>("Left", "behind"));
         GameObject* shared = GameObject::Create("Shared");
         shared->AddComponent<Keeper>();
@@ -62,6 +65,7 @@ TEST(ResetHooksTest, ANewRuntimeFindsNoInputScreenAssetsOrSharedObjectsOfTheLast
     EXPECT_FALSE(Input::GetKey(KeyCode::Space));
     EXPECT_EQ(Screen::width(), 1280);
     EXPECT_EQ(Screen::height(), 720);
+    EXPECT_EQ(RenderSettings::ambientLight, startAmbient);
     EXPECT_FALSE(Resources::Exists<TextAsset>("Texts/Left"));
     EXPECT_EQ(SingleInstance<Keeper>(), nullptr);
     // The slot table starts afresh, yet a handle kept from before never reaches a new object in its slot.
