@@ -26,10 +26,11 @@ SaveProblemBanner& SaveProblemBanner::Ensure() {
     // signs and buttons at the top.
     root->AddComponent<engine::Canvas>()->sortingOrder = 900;
     root->AddComponent<engine::CanvasScaler>();
-    engine::GameObject* strip = engine::CreateUiElement(
-        root, "Strip", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {680.0f, 22.0f}, {0.0f, 1.0f}});
+    engine::GameObject* strip =
+        engine::ui::Element(root->transform(), "Strip",
+                            {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 1.0f}, {680.0f, 22.0f}});
     strip->AddComponent<engine::Image>()->color = kShade;
-    engine::GameObject* text = engine::CreateUiElement(strip, "Text", engine::UiLayout::Stretch(2.0f));
+    engine::GameObject* text = engine::ui::Element(strip->transform(), "Text", engine::ui::Fill(2.0f));
     auto* label = text->AddComponent<engine::Text>();
     label->fontSize = 14;
     label->color = kInk;

@@ -144,7 +144,6 @@ void RuntimeImpl::Clear() {
     destroyQueue.clear();
     pendingStarts.clear();
     loadPending = false;
-    creationParents.clear();
 }
 
 void RuntimeImpl::RunHooks(FrameHook point) {
@@ -494,13 +493,6 @@ void RuntimeImpl::BuildScene(const SceneEntry& entry) {
     sceneLoaded.Invoke(*activeScene);
 }
 
-GameObject* RuntimeImpl::CreationParent() const {
-    for (auto it = creationParents.rbegin(); it != creationParents.rend(); ++it) {
-        if (GameObject* holder = it->get()) return holder;
-    }
-    return nullptr;
-}
-
 bool RuntimeImpl::LoadSceneNow(std::string_view name) {
     WUMPETS_ASSERT(!inFrame);
     const SceneEntry* entry = FindScene(name);
@@ -530,12 +522,6 @@ void RuntimeImpl::ForEachComponent(Fn&& fn) {
 GameObject* RuntimeImpl::CreateObject(std::string name) {
     std::unique_ptr<GameObject> object(new GameObject(std::move(name)));
     GameObject* raw = object.get();
-    // While a template instance is being made inactive, its new roots go under the inactive holder.
-    if (GameObject* holder = CreationParent()) {
-        raw->transform_->parent_ = holder->transform_;
-        holder->transform_->children_.push_back(std::move(object));
-        return raw;
-    }
     raw->scene_ = activeScene.get();
     activeScene->roots_.push_back(std::move(object));
     PropagateActive(*raw, true);

@@ -11,10 +11,7 @@ void MusicButton::Awake() {
 
 void MusicButton::Start() {
     mButton = GetComponent<engine::Button>();
-    if (auto* button = mButton.get())
-        button->onClick.AddListener([self = ref<MusicButton>()] {
-            if (MusicButton* music = self.get()) music->OnInteract();
-        });
+    if (auto* button = mButton.get()) engine::Bind(button->onClick, this, &MusicButton::OnInteract);
     RefreshLook();
 }
 

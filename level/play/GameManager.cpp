@@ -15,6 +15,7 @@
 #include "frame/pieces/AffirmationUI.h"
 #include "frame/pieces/FaderPanel.h"
 #include "frame/pieces/MusicCoordinator.h"
+#include "frame/pieces/SceneNames.h"
 #include "frame/pieces/WinPanel.h"
 #include "frame/task/Task.h"
 #include "level/gen/LevelLoader.h"
@@ -425,7 +426,8 @@ bool GameManager::MoveToStep(size_t step) {
 void GameManager::BackButton_OnClick() {
     if (faderPanel) faderPanel->FadeToBlack(0.5f);
     GlobalData::skipSplash = true;
-    world::Task::DeferredCall(0.6f, false, [] { engine::SceneManager::LoadScene("LevelChooser"); });
+    world::Task::DeferredCall(0.6f, false,
+                              [] { engine::SceneManager::LoadScene(scene_names::kLevelChooser.name); });
 }
 
 void GameManager::ReturnFromHowTo() {

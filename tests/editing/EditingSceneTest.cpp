@@ -614,7 +614,7 @@ TEST_F(EditingSceneTest, ATouchFromTheUiOrWithTwoFingersStartsNoGesture) {
     {
         // The button's centre on the screen, the way a script presses it.
         const auto corners =
-            engine::ScreenCorners(engine::RectOf(*undo), *engine::RootCanvasOf(undo->transform()));
+            engine::ScreenCorners(engine::ui::RectOf(*undo), *engine::RootCanvasOf(undo->transform()));
         over = (corners[0] + corners[2]) * 0.5f;
     }
     Finger(InputEvent::Type::FingerDown, 1, over);
@@ -1050,8 +1050,8 @@ TEST_F(EditingSceneTest, RandomTouchesLeaveEveryProgramAValidPath) {
         } else if (kind <= 8) {  // whatever button shows
             engine::GameObject* button = engine::GameObject::Find(buttons[pick(0, 10)]);
             if (button == nullptr) continue;
-            const auto corners =
-                engine::ScreenCorners(engine::RectOf(*button), *engine::RootCanvasOf(button->transform()));
+            const auto corners = engine::ScreenCorners(engine::ui::RectOf(*button),
+                                                       *engine::RootCanvasOf(button->transform()));
             // A hidden menu's button lies wherever the menu last was: the tap lands on what is there.
             const Vector2 at = safe((corners[0] + corners[2]) * 0.5f);
             Finger(InputEvent::Type::FingerDown, 1, at);

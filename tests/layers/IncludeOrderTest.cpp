@@ -144,7 +144,7 @@ TEST(IncludeOrderTest, TheTableReadsTheOrderOfTheLayers) {
         {"menus/screens/Chooser.cpp", "editing/input/InputManager.h", true},
         {"editing/menus/NodeMenu.cpp", "menus/screens/Chooser.h", false},
         {"scenes/playlevel/PlayLevel.cpp", "menus/screens/Chooser.h", true},
-        {"menus/screens/Chooser.cpp", "scenes/common/Spawn.h", false},
+        {"menus/screens/Chooser.cpp", "scenes/common/CoverView.h", false},
         {"app/game/GameMain.cpp", "scenes/registry/SceneRegistry.h", true},
         {"scenes/registry/SceneRegistry.cpp", "app/game/CommandLine.h", false},
         {"engine/core/Runtime.cpp", "tests/engine/core/Fixture.h", false},

@@ -84,7 +84,7 @@ private:
 };
 
 GameObject* AddButton(Transform* canvas, const std::string& name, Vector2 position) {
-    GameObject* object = CreateUiElement(canvas, name, {.sizeDelta = {160, 60}, .position = position});
+    GameObject* object = engine::ui::Element(*canvas, name, {.position = position, .size = {160, 60}});
     object->AddComponent<Image>();
     object->AddComponent<Button>();
     return object;
@@ -113,7 +113,7 @@ void BuildBoard() {
     CreateChild(nullptr, "Recorder")->AddComponent<Recorder>();
     CreateChild(nullptr, "Hidden")->SetActive(false);
 
-    GameObject* canvas = CreateUiElement(static_cast<Transform*>(nullptr), "Canvas");
+    GameObject* canvas = engine::ui::RootElement("Canvas");
     canvas->AddComponent<Canvas>();
     CreateChild(nullptr, "EventSystem")->AddComponent<EventSystem>();
     Transform* ui = &canvas->transform();
@@ -123,17 +123,17 @@ void BuildBoard() {
     AddButton(ui, "Locked", {300, -250})->GetComponent<Button>()->SetInteractable(false);
     // A button under a shade, as a control under a panel's darkener.
     AddButton(ui, "Covered", {-300, 0});
-    CreateUiElement(ui, "Shade", {.sizeDelta = {400, 200}, .position = {-300, 0}})->AddComponent<Image>();
+    engine::ui::Element(*ui, "Shade", {.position = {-300, 0}, .size = {400, 200}})->AddComponent<Image>();
     GameObject* late = AddButton(ui, "Late", {-300, -250});
     late->SetActive(false);
     CreateChild(nullptr, "Timer")->AddComponent<ShowLater>([&](ShowLater& s) { s.hidden = late; });
 
-    GameObject* field = CreateUiElement(ui, "Name", {.sizeDelta = {300, 60}, .position = {0, 250}});
+    GameObject* field = engine::ui::Element(*ui, "Name", {.position = {0, 250}, .size = {300, 60}});
     field->AddComponent<Image>();
-    GameObject* label = CreateUiElement(field, "Label", UiLayout::Stretch());
+    GameObject* label = engine::ui::Element(field->transform(), "Label", engine::ui::Fill());
     auto* labelText = label->AddComponent<Text>();
     field->AddComponent<InputField>([&](InputField& f) { f.textComponent = labelText; });
-    CreateUiElement(ui, "Greeting", {.sizeDelta = {400, 60}, .position = {0, 150}})
+    engine::ui::Element(*ui, "Greeting", {.position = {0, 150}, .size = {400, 60}})
         ->AddComponent<Text>([](Text& t) { t.text = "Hello <b>world</b>"; });
 }
 

@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Utf8.h"
+#include "frame/pieces/SceneNames.h"
 #include "menus/screens/LevelChooserController.h"
 #include "platform/client/WebComms.h"
 #include "puzzle/data/GlobalData.h"
@@ -49,6 +51,17 @@ protected:
         return fader == nullptr ? -1.0f : fader->GetComponent<engine::RawImage>()->color.a;
     }
 };
+
+// The names that the game loads scenes by are the ones the builders register, at the same build indices,
+// and no scene is registered without a name there.
+TEST_F(MenuScenesTest, EveryNamedSceneIsRegisteredAtItsBuildIndex) {
+    for (const scene_names::Scene& scene : scene_names::kAll) {
+        SCOPED_TRACE(std::string(scene.name));
+        EXPECT_EQ(engine::SceneManager::SceneNameForIndex(scene.buildIndex), scene.name);
+    }
+    EXPECT_EQ(engine::SceneManager::sceneCountInBuildSettings(),
+              static_cast<int>(std::size(scene_names::kAll)));
+}
 
 TEST_F(MenuScenesTest, TheMenuFadesInOnTheTitleThenShowsTheGrid) {
     ASSERT_TRUE(Runtime().LoadSceneNow("LevelChooser"));

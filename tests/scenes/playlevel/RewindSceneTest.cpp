@@ -53,7 +53,7 @@ protected:
         engine::GameObject* object = Object(name);
         EXPECT_NE(object, nullptr) << name;
         if (object == nullptr) return {};
-        return engine::ScreenBounds(engine::RectOf(*object), *engine::RootCanvasOf(object->transform()))
+        return engine::ScreenBounds(engine::ui::RectOf(*object), *engine::RootCanvasOf(object->transform()))
             .center();
     }
     void Finger(InputEvent::Type type, Vector2 at) {
