@@ -24,6 +24,8 @@
 #include "level/tiles/MapTileMono.h"
 #include "puzzle/data/GlobalData.h"
 #include "puzzle/data/LevelTexts.h"
+#include "puzzle/data/TileKinds.h"
+#include "puzzle/types/GroundKinds.h"
 #include "world/view/FakeConjourer.h"
 #include "world/view/TheLost.h"
 #include "world/view/Wumpet.h"
@@ -554,7 +556,8 @@ engine::Vector3 GameManager::GetAboveTilePositionFromCoord(const std::array<int3
 bool GameManager::CheckTilePassable(int32_t x, int32_t y) const {
     if (!mapTileObjects.Contains(x, y)) return false;
     const MapTileMono* tile = mapTileObjects.At(x, y);
-    return tile == nullptr || tile->tileData.tileObject != TileObject::Tree;
+    return tile == nullptr ||
+           Assets::Scripts::WumpetCommon::ThingTypes::GroundKindOf(StartingGround(tile->tileData)).passable;
 }
 
 bool GameManager::CanPassBetween(int32_t xStart, int32_t yStart, int32_t xEnd, int32_t yEnd) const {

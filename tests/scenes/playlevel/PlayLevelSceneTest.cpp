@@ -38,20 +38,20 @@ using level::testing::MakeLevel;
 
 // A soul beside a portal walks in on the first step.
 std::shared_ptr<level::LevelData> OneStepWin(const std::string& name) {
-    return MakeLevel(name, {".L Q."});
+    return MakeLevel(name, {"P L"});
 }
 // A Wumpet whose stored program leads its soul to the portal: won on the fifth step.
 std::shared_ptr<level::LevelData> StoredWin(const std::string& name) {
-    return MakeLevel(name, {".W .L .. .. ..", ".. .. .. .. Q."}, {{0, 0, "W W W W N"}});
+    return MakeLevel(name, {"P . . . .", ". . . L W"}, {{0, 0, "W W W W N"}});
 }
 // A Wumpet walking west along an empty row, and a soul far from any light.
 std::shared_ptr<level::LevelData> Walker(const std::string& name) {
-    return MakeLevel(name, {".W .. .. .. .. ..", ".. .. .. .. .. .L"}, {{0, 0, "W W W W W"}});
+    return MakeLevel(name, {"L . . . . .", ". . . . . W"}, {{0, 0, "W W W W W"}});
 }
 
 // A dialogue level: two turns of two answers each.
 std::shared_ptr<level::LevelData> Dialogue(const std::string& name) {
-    auto level = MakeLevel(name, {".. .. .."});
+    auto level = MakeLevel(name, {". . ."});
     level->showAffirmationOnWin = true;
     level->firstMessage = "Hello!";
     level->secondMessage_1 = "Yay";
@@ -279,7 +279,7 @@ TEST_F(PlayLevelTest, ALostSoulOrAWorldAtRestInvitesARetry) {
         std::shared_ptr<level::LevelData> level;
         const char* clip;  // the soul's last sound
     };
-    const Case cases[] = {{"soul into fire", MakeLevel("Into Fire", {".L F."}), "Audio/Sfx/Burn"},
+    const Case cases[] = {{"soul into fire", MakeLevel("Into Fire", {"F L"}), "Audio/Sfx/Burn"},
                           {"nothing left to do", Walker("At Rest"), "Audio/Sfx/StillLost"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -497,7 +497,7 @@ TEST_F(PlayLevelTest, TilesTheGeneratorCannotPlaceAreLoggedAndLeftOut) {
 }
 
 TEST_F(PlayLevelTest, GridQuestionsFollowTheTilesFencesAndTrees) {
-    auto level = MakeLevel("Grid", {".. .T .. ..", ".. .. .. ..", ".W .. .. ..", ".. .. .. .."});
+    auto level = MakeLevel("Grid", {". . . .", ". . . W", ". . . .", ". . T ."});
     level->map().At(0, 0)->fences = {true, false, false, false};
     level->map().At(2, 2)->fences = {false, false, true, false};
     Start(level);

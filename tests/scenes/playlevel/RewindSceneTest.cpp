@@ -27,7 +27,7 @@ using level::testing::MakeLevel;
 
 // A Wumpet whose stored program leads its soul to the portal: the soul is found on the fifth step.
 std::shared_ptr<level::LevelData> LeadHome(const std::string& name) {
-    return MakeLevel(name, {".W .L .. .. ..", ".. .. .. .. Q."}, {{0, 0, "W W W W N"}});
+    return MakeLevel(name, {"P . . . .", ". . . L W"}, {{0, 0, "W W W W N"}});
 }
 
 class RewindSceneTest : public PlayLevelFixture {
