@@ -24,7 +24,7 @@ void MusicButton::RefreshLook() {
     auto* image = GetComponent<engine::Image>();
     if (image == nullptr) return;
     const bool muted = MusicCoordinator::MutedByChoice();
-    // The pressed pictures are kept for authors; the toolkit's buttons show presses as a tint.
+    // The pressed pictures are not shown: the toolkit's buttons show presses as a tint.
     image->sprite = muted ? muteMusicButton : normalMusicButton;
 }
 

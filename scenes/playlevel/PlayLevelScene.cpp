@@ -3,9 +3,9 @@
 #include "engine/core/SceneBuilding.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/RenderLayers.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/render/gl/Light.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Focus.h"
@@ -304,9 +304,7 @@ PlayLevelParts BuildPlayLevel() {
         framing.mainCamera = cameras.main;
         framing.groundCamera = cameras.ground;
     });
-#if defined(WUMPETS_HAVE_EDITING)
     manager->inputManager = AddEditing(parts);
-#endif
     BuildEditingLock(hud.root->transform(), *manager);
     return parts;
 }

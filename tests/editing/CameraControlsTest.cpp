@@ -4,8 +4,8 @@
 
 #include "engine/backend/headless/HeadlessFixture.h"
 #include "engine/input/Input.h"
-#include "engine/input/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
-#include "engine/input/Screen.h"
+#include "engine/render/Screen.h"
 #include "engine/resources/ResourceFiles.h"
 #include "engine/script/ScriptRunner.h"
 #include "engine/storage/PersistentData.h"
