@@ -123,7 +123,6 @@ int RunGame(const std::vector<std::string>& arguments) {
     }
 
     if (!options.dataDir.empty()) engine::SetPersistentDataPath(options.dataDir);
-    level::GlobalData::devKeys = DevKeysWanted(options, std::getenv("WUMPETS_DEV_KEYS"));
 
     std::string scriptText;
     if (!options.script.empty()) {
@@ -145,7 +144,9 @@ int RunGame(const std::vector<std::string>& arguments) {
         return kExitUsage;
     }
 
+    // The runtime starts the game's globals afresh, so they are set after it.
     engine::Runtime runtime;
+    level::GlobalData::devKeys = DevKeysWanted(options, std::getenv("WUMPETS_DEV_KEYS"));
     engine::HostOptions hostOptions;
     if (options.headless) hostOptions.backend = engine::HostOptions::Backend::Headless;
     if (options.windowSize)

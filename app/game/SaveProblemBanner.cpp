@@ -1,6 +1,7 @@
 #include "app/game/SaveProblemBanner.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/core/Time.h"
 #include "engine/i18n/LocalizedText.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -18,7 +19,7 @@ constexpr engine::Color kInk{1.0f, 0.93f, 0.75f, 1.0f};
 }  // namespace
 
 SaveProblemBanner& SaveProblemBanner::Ensure() {
-    if (SaveProblemBanner* banner = instance.get()) return *banner;
+    if (SaveProblemBanner* banner = engine::SingleInstance<SaveProblemBanner>()) return *banner;
     engine::GameObject* root = engine::GameObject::CreateWith<engine::RectTransform>("SaveProblemBanner");
     engine::DontDestroyOnLoad(root);
     // Over the game's screens, under the grown-up overlay's own windows; at the bottom edge, clear of the
@@ -39,7 +40,7 @@ SaveProblemBanner& SaveProblemBanner::Ensure() {
         made.strip = strip;
         made.label = label;
     });
-    instance = banner;
+    engine::ClaimSingleInstance(*banner);
     return *banner;
 }
 
@@ -47,10 +48,6 @@ void SaveProblemBanner::AtSceneStart() {
     engine::PlayerPrefs::SaveUnsaved();
     engine::PlayerPrefs::KeepGoodCopy();
     Ensure();
-}
-
-void SaveProblemBanner::OnDestroy() {
-    if (instance.get() == this) instance.reset();
 }
 
 void SaveProblemBanner::Update() {

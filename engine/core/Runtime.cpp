@@ -7,8 +7,10 @@
 #include <utility>
 
 #include "engine/core/Assert.h"
+#include "engine/core/FrameActivity.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/ResetHooks.h"
 
 namespace engine {
 
@@ -34,6 +36,14 @@ struct CounterScope {
     ~CounterScope() { --counter; }
 };
 
+// Everything kept outside the runtime goes back to its start values.
+void ForgetProcessState() {
+    FrameActivity::Clear();
+    RunResetHooks();
+    // Last: the hooks may free the objects (cached assets) that still hold slots.
+    detail::ForgetFreeObjectSlots();
+}
+
 void CollectComponents(GameObject& object, std::vector<Ref<Component>>& out) {
     for (std::size_t i = 0; i < object.componentCount(); ++i) out.emplace_back(object.GetComponentAt(i));
     Transform& t = object.transform();
@@ -46,8 +56,9 @@ Runtime* Runtime::current_ = nullptr;
 Runtime::Runtime(std::unique_ptr<FrameClock> clock)
     : impl_(std::make_unique<detail::RuntimeImpl>(std::move(clock))) {
     WUMPETS_ASSERT(current_ == nullptr);
-    current_ = this;
     Time::state_ = {};
+    ForgetProcessState();
+    current_ = this;
 }
 
 Runtime::~Runtime() {
@@ -55,6 +66,7 @@ Runtime::~Runtime() {
     impl_->activeScene.reset();
     impl_->persistentScene.reset();
     Time::state_ = {};
+    ForgetProcessState();
     current_ = nullptr;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/render/Texture2D.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
@@ -623,10 +624,10 @@ void OnSceneLoaded(engine::Scene& scene) {
     if (engine::EventSystem::current() == nullptr)
         GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
     engine::Resources::Instantiate(kOverlayTemplate);
-    if (ZentrioUIManager* overlay = ZentrioUIManager::instance.get()) {
+    if (ZentrioUIManager* overlay = engine::SingleInstance<ZentrioUIManager>()) {
         if (scene.name() == scene_names::kPlayLevel.name) overlay->CloseAdWindows();
     }
-    if (ZentrioUIManager* overlay = ZentrioUIManager::instance.get()) {
+    if (ZentrioUIManager* overlay = engine::SingleInstance<ZentrioUIManager>()) {
         const Vector2 place = scene.buildIndex() == scene_names::kCertificate.buildIndex
                                   ? kMainButtonPlaceBesideCertificate
                                   : kMainButtonPlace;
@@ -650,7 +651,7 @@ void OnSceneLoaded(engine::Scene& scene) {
 GameObject* BuildOverlay() {
     GameObject* root = MakeCanvas("ZentrioOverlay", kOverlayOrder);
     auto* overlay = root->AddComponent<ZentrioUIManager>();
-    if (ZentrioUIManager::instance.get() != overlay) return root;
+    if (engine::SingleInstance<ZentrioUIManager>() != overlay) return root;
 
     overlay->inMainScene =
         engine::SceneManager::GetActiveScene().buildIndex() == scene_names::kLevelChooser.buildIndex;
@@ -730,7 +731,7 @@ std::vector<ZentrioLayerAd*> BuildTrayAds(Transform& canvas) {
     engine::Bind(tab->onClick, tray, &ZentrioLayerAd::TrayButton_OnTap);
     engine::Bind(pictureButton->onClick, tray, &ZentrioLayerAd::OnInteract);
     std::vector<ZentrioLayerAd*> trays{tray};
-    if (DynamicAdManager* manager = DynamicAdManager::instance.get()) {
+    if (DynamicAdManager* manager = engine::SingleInstance<DynamicAdManager>()) {
         std::vector<engine::Ref<ZentrioLayerAd>> refs;
         for (ZentrioLayerAd* ad : trays) refs.push_back(ad->ref<ZentrioLayerAd>());
         manager->AddMainMenuAds(refs, kTrayDelay);

@@ -100,15 +100,6 @@ class EditingSceneTest : public tests::GameScenesFixture {
 protected:
     EditingSceneTest() : GameScenesFixture("wumpets-editing-") {}
 
-    void SetUp() override {
-        Input::Reset();
-        GameScenesFixture::SetUp();
-    }
-    void TearDown() override {
-        GameScenesFixture::TearDown();
-        Input::Reset();
-    }
-
     // Loads the fixture level and waits until its Wumpets stand on the grid.
     void Load(const Features& features = {}) {
         const auto level = FixtureLevel(features);

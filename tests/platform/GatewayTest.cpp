@@ -11,6 +11,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/SingleInstance.h"
 #include "platform/gateway/APIErrorMessages.h"
 #include "platform/gateway/RequestCache.h"
 #include "tests/engine/net/LocalHttpServer.h"
@@ -340,7 +341,7 @@ TEST_F(GatewayTest, ASceneChangeDropsTheCallInFlightAndTheNextCallMakesANewGatew
     AWSWrapper::ApiCall(Call("/queued"));
     engine::SceneManager::LoadScene("Empty");
     RunFrames(2);
-    EXPECT_FALSE(AWSWrapper::instance);
+    EXPECT_FALSE(engine::SingleInstance<AWSWrapper>());
     std::this_thread::sleep_for(std::chrono::milliseconds(250));
     RunFrames(3);
     EXPECT_TRUE(results.empty());

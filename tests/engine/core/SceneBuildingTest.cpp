@@ -133,6 +133,35 @@ TEST_F(SceneBuildingTest, OneSharedInstanceSurvivesAndLaterCopiesGo) {
     EXPECT_EQ(SingleInstance<Jukebox>(), next);
 }
 
+// Lives with its scene; a copy made while it lives stays, unclaimed.
+class Gate : public Component {
+public:
+    bool claimed = false;
+    void Awake() override { claimed = ClaimSingleInstance(*this); }
+};
+
+TEST_F(SceneBuildingTest, AClaimedInstanceGoesWithItsSceneAndTheNextSceneClaimsAfresh) {
+    SceneManager::RegisterScene("Menu", 0, [] { Add<Gate>(CreateChild(nullptr, "Gate")); });
+    ASSERT_TRUE(Runtime().LoadSceneNow("Menu"));
+    Gate* first = SingleInstance<Gate>();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->claimed);
+    const Gate* copy = Add<Gate>(CreateChild(nullptr, "Copy"));
+    EXPECT_FALSE(copy->claimed);
+    RunFrames(1);
+    EXPECT_EQ(SingleInstance<Gate>(), first);
+    EXPECT_NE(GameObject::Find("Copy"), nullptr) << "a copy is left alone";
+
+    ASSERT_TRUE(Runtime().LoadSceneNow("Menu"));
+    Gate* next = SingleInstance<Gate>();
+    ASSERT_NE(next, nullptr);
+    EXPECT_TRUE(next->claimed);
+    EXPECT_EQ(GameObject::Find("Copy"), nullptr);
+    EXPECT_EQ(next->gameObject().scene().name(), "Menu") << "not kept across loads";
+    Destroy(&next->gameObject());
+    EXPECT_EQ(SingleInstance<Gate>(), nullptr) << "gone as soon as it is queued to be destroyed";
+}
+
 TEST_F(SceneBuildingTest, TheSceneLoadedCallComesAfterAwakeAndBeforeStart) {
     class Starter : public Component {
     public:

@@ -7,7 +7,6 @@
 #include "engine/core/SceneBuilding.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Screen.h"
 #include "engine/script/ScriptRunner.h"
 #include "engine/storage/PersistentData.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -127,8 +126,6 @@ void BuildBoard() {
 
 ScriptBoard::ScriptBoard() {
     g_seen.clear();
-    Input::Reset();
-    Screen::Reset();
     SetPersistentDataPath(data.path().string());
     SceneManager::RegisterScene("Board", 0, BuildBoard);
     SceneManager::RegisterScene("Second", 1, [] { CreateChild(nullptr, "SecondRoot"); });
@@ -138,7 +135,6 @@ ScriptBoard::ScriptBoard() {
 ScriptBoard::~ScriptBoard() {
     PlayerPrefs::Close();
     SetPersistentDataPath("");
-    Input::Reset();
 }
 
 void ScriptBoard::ExpectEach(const std::vector<VerbCase>& cases) {

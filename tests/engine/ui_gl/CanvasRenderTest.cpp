@@ -84,7 +84,6 @@ protected:
         if (runtime_) runtime_->Clear();
         backend_.reset();
         runtime_.reset();
-        Screen::Reset();
     }
 
     // A child of `parent` (the canvas when null) with its bottom-left corner at (x, y) in screen pixels.

@@ -47,7 +47,6 @@ protected:
     void TearDown() override {
         engine::i18n::SetLanguage("en");
         engine::SetUIFontMetrics(nullptr);
-        engine::Screen::Reset();
         GameScenesFixture::TearDown();
     }
 

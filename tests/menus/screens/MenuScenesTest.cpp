@@ -115,8 +115,6 @@ TEST_F(MenuScenesTest, TheLevelGridFitsTheScreenOrScrolls) {
         }
         EXPECT_GT(buttons[0].width, 0.06f * size.height) << "big enough for a child's finger";
     }
-    level::GlobalData::skipSplash = false;
-    engine::Screen::Reset();
 }
 
 TEST_F(MenuScenesTest, AVeryLongNameWithEmojiIsKeptToTheFieldsLimit) {
@@ -265,12 +263,11 @@ TEST_F(MenuScenesTest, TheSignInWindowIsUsedWithKeys) {
     // A platform to sign in to (never reached: nobody presses sign-in), so the window shows its form.
     setenv("WUMPETS_PLATFORM_URL", "http://127.0.0.1:9", 1);
     setenv("WUMPETS_PLATFORM_KEY", "key", 1);
-    Corvane::Zentrio::WebComms::ResetForTests();
+    Corvane::Zentrio::WebComms::Reset();
     struct Unset {
         ~Unset() {
             unsetenv("WUMPETS_PLATFORM_URL");
             unsetenv("WUMPETS_PLATFORM_KEY");
-            Corvane::Zentrio::WebComms::ResetForTests();
         }
     } unset;
     ASSERT_TRUE(Runtime().LoadSceneNow("LevelChooser"));

@@ -359,7 +359,6 @@ TEST_F(PlayLevelTest, TheWinKeyAnswersOnlyWithDeveloperKeys) {
         ASSERT_TRUE(result.passed()) << result.message;
         EXPECT_EQ(PlayerPrefs::GetString(name + "-Status") == "beaten", devKeys);
     }
-    level::GlobalData::devKeys = false;
 }
 
 TEST_F(PlayLevelTest, TheTimeScaleEasesWithTheMusicPitchAndASecondEasingIsDropped) {
