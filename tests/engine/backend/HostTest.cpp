@@ -34,10 +34,9 @@ private:
     std::vector<std::string>& log_;
 };
 
+// The runtime puts the screen back at its start values when it goes.
 class HostTest : public ::testing::Test {
 protected:
-    ~HostTest() override { Screen::Reset(); }
-
     Runtime runtime_;
 };
 
