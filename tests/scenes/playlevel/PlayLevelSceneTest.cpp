@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
@@ -12,6 +13,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/script/ScriptRunner.h"
+#include "engine/speech/SpeechService.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/CanvasGroup.h"
 #include "frame/pieces/FaderPanel.h"
@@ -540,20 +542,23 @@ TEST_F(PlayLevelTest, AScriptWinsALevelWhoseStoredProgramsWinIt) {
     EXPECT_TRUE(result.passed()) << result.message;
 }
 
-// An answer is heard on its first tap and chosen on its second.
+// An answer is heard on its first tap and chosen on its second. The voices open on a worker; until they
+// are open one tap chooses, so the script waits for them (a machine without voices taps once).
 TEST_F(PlayLevelTest, AScriptAnswersBothTurnsOfADialogue) {
     Start(Dialogue("Scene 8 - Scripted Talk"));
+    const bool heardFirst =
+        engine::speech::SpeechService::Shared().WaitStarted() == engine::speech::SpeechService::State::Ready;
+    const std::string answer =
+        heardFirst ? "press Response2Button\npress Response2Button\n" : "press Response2Button\n";
     const auto result = engine::script::RunScript(Runtime(),
                                                   "wait 2\n"
-                                                  "expect-text Hello!\n"
-                                                  "press Response2Button\n"
-                                                  "press Response2Button\n"
-                                                  "wait 1.5\n"
-                                                  "expect-text Oh\n"
-                                                  "press Response2Button\n"
-                                                  "press Response2Button\n"
-                                                  "wait 1.5\n"
-                                                  "expect-scene LevelChooser\n",
+                                                  "expect-text Hello!\n" +
+                                                      answer +
+                                                      "wait 1.5\n"
+                                                      "expect-text Oh\n" +
+                                                      answer +
+                                                      "wait 1.5\n"
+                                                      "expect-scene LevelChooser\n",
                                                   "talk");
     EXPECT_TRUE(result.passed()) << result.message;
 }
