@@ -7,6 +7,7 @@
 #include <set>
 
 #include "engine/render/gl/DamageScissor.h"
+#include "engine/render/gl/GlBackdrop.h"
 #include "engine/render/gl/GlTextureCache.h"
 #include "engine/render/gl/LookHash.h"
 
@@ -110,10 +111,14 @@ GlRenderer::GlRenderer() : textures_(GlTextureCache::Shared()) {
     glGenVertexArrays(1, &stream_.vao);
     glGenBuffers(1, &stream_.vbo);
     glGenBuffers(1, &stream_.ibo);
+    backdrop_ = std::make_unique<GlBackdrop>();
+    FrameParts::SetBackdrop(backdrop_.get());
     if (!ok_) Log::Error("Render: " + error_);
 }
 
 GlRenderer::~GlRenderer() {
+    if (FrameParts::backdrop() == backdrop_.get()) FrameParts::SetBackdrop(nullptr);
+    backdrop_.reset();
     for (Program& program : programs_) {
         if (program.id != 0) glDeleteProgram(program.id);
     }

@@ -104,6 +104,8 @@ struct CanvasRenderer::State {
     std::vector<Op> ops;
     // Each element drawn, with the pixels it reaches, while no picture was uploaded for the frame.
     std::vector<render::Patch> patches;
+    // The first vertex of each patch's element.
+    std::vector<std::size_t> patchStarts;
     bool patched = false;
     render::LookHash elementLook;
     std::size_t batchStart = 0;
@@ -198,8 +200,17 @@ struct CanvasRenderer::State {
         batchStart = batch.size();
     }
 
-    void Submit() {
-        drawCalls = 0;
+    // Draws the elements of patches [first, end) only.
+    void Submit(std::size_t first, std::size_t end) {
+        const auto vertexOf = [&](std::size_t patch) {
+            return patch < patchStarts.size() ? patchStarts[patch] : batch.size();
+        };
+        SubmitVertices(vertexOf(first), vertexOf(end));
+    }
+
+    void Submit() { SubmitVertices(0, batch.size()); }
+
+    void SubmitVertices(std::size_t fromVertex, std::size_t toVertex) {
         if (!ready || SDL_GL_GetCurrentContext() == nullptr) return;
         glViewport(0, 0, width, height);
         glDisable(GL_DEPTH_TEST);
@@ -214,6 +225,9 @@ struct CanvasRenderer::State {
                      GL_STREAM_DRAW);
         glActiveTexture(GL_TEXTURE0);
         for (const Op& op : ops) {
+            const std::size_t from = std::max(op.first, fromVertex);
+            const std::size_t to = std::min(op.first + op.count, toVertex);
+            if (to <= from) continue;
             if (op.clipped) {
                 const GLint x = static_cast<GLint>(std::floor(op.clip.x));
                 const GLint y = static_cast<GLint>(std::floor(op.clip.y));
@@ -223,7 +237,7 @@ struct CanvasRenderer::State {
                 render::ScissorToDamage();
             }
             glBindTexture(GL_TEXTURE_2D, op.texture);
-            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(op.first), static_cast<GLsizei>(op.count));
+            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(from), static_cast<GLsizei>(to - from));
             ++drawCalls;
         }
         render::ScissorToDamage();
@@ -371,6 +385,7 @@ struct CanvasRenderer::State {
         batch.clear();
         ops.clear();
         batchStart = 0;
+        drawCalls = 0;
         if (SDL_GL_GetCurrentContext() == nullptr || !Init()) return 0;
         width = std::max(w, 1);
         height = std::max(h, 1);
@@ -379,6 +394,7 @@ struct CanvasRenderer::State {
         clipped = false;
         const std::uint64_t uploadsBefore = textures->uploads() + pageUploads;
         patches.clear();
+        patchStarts.clear();
         for (Canvas* canvas : RootCanvases()) {
             for (const CanvasElement& element : CollectElements(*canvas)) {
                 const std::size_t from = batch.size();
@@ -387,7 +403,10 @@ struct CanvasRenderer::State {
                 elementLook.Add(patches.size());
                 DrawElement(element, *canvas);
                 if (Invisible(from, opsBefore)) batch.resize(from);
-                if (batch.size() > from) patches.push_back(PatchOf(element, from));
+                if (batch.size() > from) {
+                    patches.push_back(PatchOf(element, from));
+                    patchStarts.push_back(from);
+                }
             }
         }
         Flush();
@@ -466,6 +485,10 @@ void CanvasRenderer::Submit() {
     state_->Submit();
 }
 
+void CanvasRenderer::SubmitPatches(std::size_t first, std::size_t end) {
+    state_->Submit(first, end);
+}
+
 bool CanvasRenderer::patched() const {
     return state_->patched;
 }
@@ -501,7 +524,9 @@ void DrawAllCanvases(int width, int height) {
     // Whatever changes on a canvas counts as motion: buttons, panels and fades want the full rate.
     const std::uint64_t look = renderer->Prepare(width, height);
     if (renderer->patched())
-        render::FrameParts::AddPatched({look, look}, renderer->patches(), [renderer] { renderer->Submit(); });
+        render::FrameParts::AddLayered(
+            {look, look}, renderer->patches(),
+            [renderer](std::size_t first, std::size_t end) { renderer->SubmitPatches(first, end); });
     else
         render::FrameParts::Add({look, look}, [renderer] { renderer->Submit(); });
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace engine::render {
@@ -96,6 +97,87 @@ TEST_F(FramePartsTest, EverythingIsDrawnWhenThePictureInTheTargetIsUnknown) {
     FrameParts::SetTargetKeepsPicture(false);
     Frame(list);
     EXPECT_TRUE(Frame(list).damage.whole) << "a target that keeps nothing";
+}
+
+// A backdrop that only records what is asked of it.
+struct FakeBackdrop : FrameBackdrop {
+    bool available = true;
+    bool holds = false;
+    std::vector<std::string> calls;
+    bool Begin(bool& kept) override {
+        calls.push_back("begin");
+        kept = holds;
+        holds = available;
+        return available;
+    }
+    void End() override { calls.push_back("end"); }
+    void Show(const Damage& area) override {
+        calls.push_back(area.whole ? "show all" : "show " + std::to_string(area.width * area.height));
+    }
+    void Release() override {
+        calls.push_back("release");
+        holds = false;
+    }
+};
+
+// One frame of a world part (sky, then `below`) and a canvas part that can draw runs of its patches (a
+// veil, then a badge); answers what was drawn, in order, with the backdrop's calls among them.
+std::vector<std::string> LayeredFrame(FakeBackdrop& backdrop, const Patch& below, const Patch& veil,
+                                      bool canvasLayered = true) {
+    backdrop.calls.clear();
+    FrameParts::Clear();
+    FrameParts::AddPatched({1, 1}, {kSky, below}, [&] { backdrop.calls.push_back("world"); });
+    const std::vector<Patch> canvas{veil, kC};
+    if (canvasLayered) {
+        FrameParts::AddLayered({2, 2}, canvas, [&](std::size_t first, std::size_t end) {
+            backdrop.calls.push_back("canvas " + std::to_string(first) + "-" + std::to_string(end));
+        });
+    } else {
+        FrameParts::AddPatched({2, 2}, canvas, [&] { backdrop.calls.push_back("canvas 0-2"); });
+    }
+    FrameParts::DrawAll();
+    return backdrop.calls;
+}
+
+using Calls = std::vector<std::string>;
+
+TEST_F(FramePartsTest, ALargeOverlayThatChangesAloneIsLaidOverAKeptBackdrop) {
+    FakeBackdrop backdrop;
+    FrameParts::SetBackdrop(&backdrop);
+    const Patch veil{10, 0, 0, 100, 100};
+    const Patch veil2{11, 0, 0, 100, 100};
+    const Patch smallVeil{12, 0, 0, 60, 60};
+    const Patch smallVeil2{13, 0, 0, 60, 60};
+    const Patch movedA{2, 40, 40, 60, 60};
+    FrameParts::ForgetTarget();
+    EXPECT_EQ(LayeredFrame(backdrop, kA, veil), (Calls{"world", "canvas 0-2"})) << "the first frame, whole";
+    EXPECT_EQ(LayeredFrame(backdrop, kA, veil2), (Calls{"begin", "world", "end", "show 10000", "canvas 0-2"}))
+        << "the veil changed: the backdrop is made, the world drawn into it";
+    EXPECT_EQ(LayeredFrame(backdrop, kA, veil), (Calls{"begin", "end", "show 10000", "canvas 0-2"}))
+        << "it changed again: the world is not drawn";
+    EXPECT_EQ(LayeredFrame(backdrop, movedA, veil), (Calls{"world", "canvas 0-2"}))
+        << "only the world changed: drawn as ever";
+    EXPECT_EQ(LayeredFrame(backdrop, movedA, veil2),
+              (Calls{"begin", "world", "end", "show 10000", "canvas 0-2"}))
+        << "the backdrop catches up with what moved under it since";
+    EXPECT_EQ(LayeredFrame(backdrop, movedA, smallVeil), (Calls{"world", "canvas 0-2"}))
+        << "an overlay smaller than half the frame";
+    EXPECT_EQ(LayeredFrame(backdrop, movedA, smallVeil2), (Calls{"world", "canvas 0-2"}));
+    EXPECT_EQ(LayeredFrame(backdrop, movedA, veil, false), (Calls{"world", "canvas 0-2"}))
+        << "a part that cannot draw its patches alone";
+    backdrop.available = false;
+    EXPECT_EQ(LayeredFrame(backdrop, movedA, veil2), (Calls{"begin", "world", "canvas 0-2"}))
+        << "no backdrop to be had";
+    backdrop.available = true;
+    EXPECT_EQ(LayeredFrame(backdrop, kA, veil), (Calls{"begin", "world", "end", "show 10000", "canvas 0-2"}));
+    // Unused for a while, the backdrop lets its memory go.
+    Calls last;
+    for (int frame = 0; frame < 200 && last.empty(); ++frame) {
+        const Calls calls = LayeredFrame(backdrop, frame % 2 == 0 ? movedA : kA, veil);
+        if (calls.back() == "release") last = calls;
+    }
+    EXPECT_EQ(last, (Calls{"world", "canvas 0-2", "release"}));
+    FrameParts::SetBackdrop(nullptr);
 }
 
 }  // namespace

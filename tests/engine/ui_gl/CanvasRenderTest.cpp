@@ -231,6 +231,20 @@ TEST_F(CanvasRenderTest, AFrameDrawnAgainOnlyWhereItChangedEqualsItDrawnWhole) {
         {"an image went", [&] { badge->gameObject().SetActive(false); }},
         {"it came back", [&] { badge->gameObject().SetActive(true); }},
         {"a full-screen veil faded in a little", [&] { veil->color = Color(0, 0, 0, 0.25f); }},
+        // What lies under a full-screen veil is kept apart while the veil changes on its own.
+        {"the veil darkened", [&] { veil->color = Color(0, 0, 0, 0.3f); }},
+        {"a sprite moved under the veil",
+         [&] {
+             red->transform().SetPosition({0.4f, 0.2f, 0});
+         }},
+        {"the veil changed as an image under it moved",
+         [&] {
+             veil->color = Color(0.2f, 0, 0, 0.3f);
+             static_cast<RectTransform&>(panel->transform()).SetAnchoredPosition(Vector2(30, 20));
+         }},
+        {"an image came over the veil",
+         [&] { Add<Image>("cap", 200, 150, 60, 40)->color = Color(0, 1, 1, 1); }},
+        {"the veil changed under it", [&] { veil->color = Color(0, 0, 0.2f, 0.35f); }},
         {"and out again", [&] { veil->color = Color(0, 0, 0, 0); }},
         {"a sprite went", [&] { green->gameObject().SetActive(false); }},
     };
