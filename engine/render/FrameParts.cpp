@@ -36,6 +36,7 @@ struct State {
     bool known = false;
     std::vector<Patch> shown;
     Damage damage;
+    Damage drawnSince = kNoDamage;
     // The backdrop, and what it holds when that is known.
     FrameBackdrop* backdrop = nullptr;
     bool backdropKnown = false;
@@ -172,15 +173,25 @@ const Damage& FrameParts::damage() {
     return Parts().damage;
 }
 
+Damage FrameParts::TakeDrawnDamage() {
+    return std::exchange(Parts().drawnSince, kNoDamage);
+}
+
+Damage Damage::operator|(const Damage& other) const {
+    if (whole || other.whole) return Damage{};
+    if (other.empty()) return *this;
+    if (empty()) return other;
+    const int x0 = std::min(x, other.x), y0 = std::min(y, other.y);
+    const int x1 = std::max(x + width, other.x + other.width);
+    const int y1 = std::max(y + height, other.y + other.height);
+    return {false, x0, y0, x1 - x0, y1 - y0};
+}
+
 PartLook FrameParts::look() {
     return Parts().look;
 }
 
 namespace {
-bool Empty(const Damage& damage) {
-    return !damage.whole && (damage.width <= 0 || damage.height <= 0);
-}
-
 // Draws the frame's patches [from, to), part by part.
 void DrawPatches(const State& state, std::size_t from, std::size_t to) {
     for (const Part& part : state.parts) {
@@ -229,7 +240,7 @@ bool DrawUnder(State& state, std::size_t split, const Damage& damage) {
     Damage under;
     if (!kept || !state.backdropKnown || !DamageBetween(state.underlay, underlay, under)) under = Damage{};
     state.damage = under;
-    if (!Empty(under)) DrawPatches(state, 0, split);
+    if (!under.empty()) DrawPatches(state, 0, split);
     state.backdrop->End();
     state.underlay = underlay;
     state.backdropKnown = true;
@@ -250,8 +261,9 @@ void FrameParts::DrawAll() {
                        state.backdrop != nullptr ? OverlayTest(state) : std::function<bool(std::size_t)>{},
                        state.backdrop != nullptr ? &split : nullptr))
         state.damage = Damage{};
-    if (!Empty(state.damage)) {
+    if (!state.damage.empty()) {
         const Damage damage = state.damage;
+        state.drawnSince = state.drawnSince | damage;
         if (split < state.patches.size() && DrawUnder(state, split, damage)) {
             state.framesWithoutBackdrop = 0;
             state.damage = damage;

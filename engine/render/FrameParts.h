@@ -28,7 +28,12 @@ struct Patch {
 struct Damage {
     bool whole = true;
     int x = 0, y = 0, width = 0, height = 0;
+    bool empty() const { return !whole && (width <= 0 || height <= 0); }
+    // The least damage that covers both.
+    Damage operator|(const Damage& other) const;
+    bool operator==(const Damage&) const = default;
 };
+inline constexpr Damage kNoDamage{false, 0, 0, 0, 0};
 
 // A second picture of the frame, kept by the backend, of what lies under a large overlay that changes on
 // its own (a grain over the whole screen): when only such an overlay changed, the picture under it is
@@ -73,6 +78,8 @@ public:
     // The target lost its picture (made anew, resized): the next frame is drawn whole, even if drawn now.
     static void ForgetTarget();
     static const Damage& damage();
+    // Where the target changed since this was last asked: every frame drawn since, together.
+    static Damage TakeDrawnDamage();
     // The looks of the parts so far, combined in order.
     static PartLook look();
     // Draws every part not drawn yet, in order (once per frame; a frame reader calls it too).

@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +10,7 @@
 
 #include "engine/backend/sdl_gl/SdlInput.h"
 #include "engine/backend/sdl_gl/SdlPads.h"
+#include "engine/backend/sdl_gl/WindowDamage.h"
 #include "engine/backend/sdl_gl/WindowIcon.h"
 #include "engine/core/FrameActivity.h"
 #include "engine/core/Log.h"
@@ -149,7 +151,10 @@ bool SdlGlBackend::OpenWindow() {
     }
     // The offscreen driver accepts a swap interval but never waits for a display.
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver != nullptr && std::strcmp(driver, "offscreen") == 0) vsyncActive_ = false;
+    if (driver != nullptr && std::strcmp(driver, "offscreen") == 0) {
+        vsyncActive_ = false;
+        windowKeepsPicture_ = true;
+    }
     sdl_gl::SetWindowIcon(window_);
     return true;
 }
@@ -276,6 +281,7 @@ void SdlGlBackend::EnsureTarget() {
         return;
     }
     render::FrameParts::SetTargetKeepsPicture(true);
+    windowDamage_.Reset();
 }
 
 void SdlGlBackend::DeleteTarget() {
@@ -290,11 +296,21 @@ void SdlGlBackend::DeleteTarget() {
 
 void SdlGlBackend::ShowTarget() {
     if (target_ == 0) return;
+    // The offscreen driver's window is a single buffer that keeps its picture.
+    const int age = windowKeepsPicture_ ? 1 : sdl_gl::WindowBufferAge(SDL_GetCurrentVideoDriver());
+    const render::Damage area = windowDamage_.Present(render::FrameParts::TakeDrawnDamage(), age);
+    int x0 = 0, y0 = 0, x1 = targetWidth_, y1 = targetHeight_;
+    if (!area.whole) {
+        x0 = std::clamp(area.x, 0, targetWidth_);
+        y0 = std::clamp(area.y, 0, targetHeight_);
+        x1 = std::clamp(area.x + area.width, x0, targetWidth_);
+        y1 = std::clamp(area.y + area.height, y0, targetHeight_);
+    }
+    if (x1 <= x0 || y1 <= y0) return;
     glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, target_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, targetWidth_, targetHeight_, 0, 0, targetWidth_, targetHeight_,
-                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
 }
 
 bool SdlGlBackend::CaptureFrame(os::PixelImage& frame) const {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/backend/sdl_gl/WindowDamage.h"
 #include "engine/core/Runtime.h"
 #include "engine/os/PngEncoder.h"
 #include "engine/render/gl/GlRenderer.h"
@@ -124,6 +125,9 @@ private:
     bool sdlStarted_ = false;
     bool gles_ = false;
     bool vsyncActive_ = false;
+    // What presenting copies to the window, and whether the window keeps its picture between frames.
+    sdl_gl::WindowDamage windowDamage_;
+    bool windowKeepsPicture_ = false;
     std::string error_;
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
