@@ -42,10 +42,18 @@ struct State {
     bool backdropKnown = false;
     std::vector<Patch> underlay;
     int framesWithoutBackdrop = 0;
+    // Frames so far, and when the present run of large overlay changes began and last had one.
+    long long frame = 0;
+    long long overlaySince = 0;
+    long long overlayLast = -1'000'000;
 };
 
-// A backdrop not used for this many drawn frames lets its memory go.
+// A backdrop not used for this many frames (drawn or not) lets its memory go.
 constexpr int kBackdropIdleFrames = 120;
+// A backdrop is made only for an overlay that keeps changing (a grain, not a one-shot fade): once its
+// changes have come, none more than kOverlayGap frames apart, for kOverlaySettle frames.
+constexpr long long kOverlayGap = 30;
+constexpr long long kOverlaySettle = 60;
 
 // Past this many unmatched patches on both sides, comparing costs more than drawing everything.
 constexpr std::size_t kMaxCompared = 1u << 20;
@@ -264,18 +272,18 @@ void FrameParts::DrawAll() {
     if (!state.damage.empty()) {
         const Damage damage = state.damage;
         state.drawnSince = state.drawnSince | damage;
-        if (split < state.patches.size() && DrawUnder(state, split, damage)) {
+        bool settled = false;
+        if (split < state.patches.size()) {
+            if (state.frame - state.overlayLast > kOverlayGap) state.overlaySince = state.frame;
+            state.overlayLast = state.frame;
+            settled = state.frame - state.overlaySince >= kOverlaySettle;
+        }
+        if (settled && DrawUnder(state, split, damage)) {
             state.framesWithoutBackdrop = 0;
             state.damage = damage;
             DrawPatches(state, split, state.patches.size());
         } else {
             DrawPatches(state, 0, state.patches.size());
-            if (state.backdrop != nullptr && state.backdropKnown &&
-                ++state.framesWithoutBackdrop >= kBackdropIdleFrames) {
-                state.backdrop->Release();
-                state.backdropKnown = false;
-                state.underlay.clear();
-            }
         }
     }
     state.known = state.keeps && !state.whole;
@@ -289,6 +297,13 @@ bool FrameParts::drawn() {
 
 void FrameParts::Clear() {
     State& state = Parts();
+    ++state.frame;
+    if (state.backdrop != nullptr && state.backdropKnown &&
+        ++state.framesWithoutBackdrop >= kBackdropIdleFrames) {
+        state.backdrop->Release();
+        state.backdropKnown = false;
+        state.underlay.clear();
+    }
     state.parts.clear();
     state.patches.clear();
     state.whole = false;

@@ -151,13 +151,27 @@ TEST_F(FramePartsTest, ALargeOverlayThatChangesAloneIsLaidOverAKeptBackdrop) {
     const Patch movedA{2, 40, 40, 60, 60};
     FrameParts::ForgetTarget();
     EXPECT_EQ(LayeredFrame(backdrop, kA, veil), (Calls{"world", "canvas 0-2"})) << "the first frame, whole";
-    EXPECT_EQ(LayeredFrame(backdrop, kA, veil2), (Calls{"begin", "world", "end", "show 10000", "canvas 0-2"}))
-        << "the veil changed: the backdrop is made, the world drawn into it";
-    EXPECT_EQ(LayeredFrame(backdrop, kA, veil), (Calls{"begin", "end", "show 10000", "canvas 0-2"}))
+    // A veil that changes a while, as a fade does, is drawn with all under it.
+    for (int frame = 0; frame < 20; ++frame)
+        EXPECT_EQ(LayeredFrame(backdrop, kA, frame % 2 == 0 ? veil2 : veil), (Calls{"world", "canvas 0-2"}));
+    for (int frame = 0; frame < 40; ++frame) LayeredFrame(backdrop, kA, veil);
+    // One that keeps changing (every third frame here) gets a backdrop within about a second of frames.
+    int frames = 0;
+    Calls calls;
+    while (frames < 200 && (calls.empty() || calls.front() != "begin"))
+        calls = LayeredFrame(backdrop, kA, ++frames % 6 < 3 ? veil2 : veil);
+    EXPECT_GT(frames, 30);
+    EXPECT_LT(frames, 100);
+    EXPECT_EQ(calls, (Calls{"begin", "world", "end", "show 10000", "canvas 0-2"}))
+        << "the backdrop is made, the world drawn into it";
+    const Patch& shownVeil = frames % 6 < 3 ? veil2 : veil;
+    const Patch& otherVeil = frames % 6 < 3 ? veil : veil2;
+    EXPECT_EQ(LayeredFrame(backdrop, kA, otherVeil), (Calls{"begin", "end", "show 10000", "canvas 0-2"}))
         << "it changed again: the world is not drawn";
-    EXPECT_EQ(LayeredFrame(backdrop, movedA, veil), (Calls{"world", "canvas 0-2"}))
+    EXPECT_EQ(LayeredFrame(backdrop, kA, shownVeil), (Calls{"begin", "end", "show 10000", "canvas 0-2"}));
+    EXPECT_EQ(LayeredFrame(backdrop, movedA, shownVeil), (Calls{"world", "canvas 0-2"}))
         << "only the world changed: drawn as ever";
-    EXPECT_EQ(LayeredFrame(backdrop, movedA, veil2),
+    EXPECT_EQ(LayeredFrame(backdrop, movedA, otherVeil),
               (Calls{"begin", "world", "end", "show 10000", "canvas 0-2"}))
         << "the backdrop catches up with what moved under it since";
     EXPECT_EQ(LayeredFrame(backdrop, movedA, smallVeil), (Calls{"world", "canvas 0-2"}))
@@ -170,13 +184,13 @@ TEST_F(FramePartsTest, ALargeOverlayThatChangesAloneIsLaidOverAKeptBackdrop) {
         << "no backdrop to be had";
     backdrop.available = true;
     EXPECT_EQ(LayeredFrame(backdrop, kA, veil), (Calls{"begin", "world", "end", "show 10000", "canvas 0-2"}));
-    // Unused for a while, the backdrop lets its memory go.
+    // Unused for a while, even on a still screen, the backdrop lets its memory go.
     Calls last;
     for (int frame = 0; frame < 200 && last.empty(); ++frame) {
-        const Calls calls = LayeredFrame(backdrop, frame % 2 == 0 ? movedA : kA, veil);
-        if (calls.back() == "release") last = calls;
+        const Calls still = LayeredFrame(backdrop, kA, veil);
+        if (!still.empty()) last = still;
     }
-    EXPECT_EQ(last, (Calls{"world", "canvas 0-2", "release"}));
+    EXPECT_EQ(last, (Calls{"release"}));
     FrameParts::SetBackdrop(nullptr);
 }
 

@@ -232,7 +232,14 @@ TEST_F(CanvasRenderTest, AFrameDrawnAgainOnlyWhereItChangedEqualsItDrawnWhole) {
         {"it came back", [&] { badge->gameObject().SetActive(true); }},
         {"a full-screen veil faded in a little", [&] { veil->color = Color(0, 0, 0, 0.25f); }},
         // What lies under a full-screen veil is kept apart while the veil changes on its own.
-        {"the veil darkened", [&] { veil->color = Color(0, 0, 0, 0.3f); }},
+        {"the veil kept changing, as a grain does",
+         [&] {
+             for (int frame = 0; frame < 70; ++frame) {
+                 veil->color = Color(0, 0, 0, frame % 2 == 0 ? 0.3f : 0.28f);
+                 Frame();
+             }
+         }},
+        {"the veil darkened", [&] { veil->color = Color(0, 0, 0, 0.32f); }},
         {"a sprite moved under the veil",
          [&] {
              red->transform().SetPosition({0.4f, 0.2f, 0});
