@@ -56,10 +56,18 @@ unsigned MakeSolidTexture(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     GLuint id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
-    const std::uint8_t pixel[4] = {r, g, b, 255};
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
-    // One colour samples the same however it is filtered; sampled as the font pages are (linear, clamped,
-    // a power of two), a software driver draws with both through one built shader instead of two.
+    // One colour samples the same however it is filtered. Sampled as the pictures are (linear, clamped,
+    // neither side a power of two), a software driver draws with both through one built shader, not two.
+    constexpr int kSide = 3;
+    std::uint8_t pixels[kSide * kSide * 4];
+    for (int i = 0; i < kSide * kSide; ++i) {
+        pixels[i * 4] = r;
+        pixels[i * 4 + 1] = g;
+        pixels[i * 4 + 2] = b;
+        pixels[i * 4 + 3] = 255;
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSide, kSide, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

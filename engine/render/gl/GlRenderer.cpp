@@ -269,15 +269,15 @@ void GlRenderer::DrawWith(const DrawCommand& command, const Matrix4x4& viewProje
     glUseProgram(program.id);
     glUniformMatrix4fv(program.model, 1, GL_FALSE, command.model.m);
     glUniformMatrix4fv(program.viewProjection, 1, GL_FALSE, viewProjection.m);
-    float normal[9];
-    Matrix3From(command.model.inverse().transpose(), normal);
-    glUniformMatrix3fv(program.normalMatrix, 1, GL_FALSE, normal);
     const Color& c = command.surface.color;
     glUniform4f(program.color, c.r, c.g, c.b, c.a);
     const Vector4& st = command.surface.mainTexSt;
     glUniform4f(program.mainTexSt, st.x, st.y, st.z, st.w);
     glUniform1f(program.rotation, command.surface.rotation);
     if (command.surface.shader == ShaderKind::Lit) {
+        float normal[9];
+        Matrix3From(command.model.inverse().transpose(), normal);
+        glUniformMatrix3fv(program.normalMatrix, 1, GL_FALSE, normal);
         const Vector3& direction = lighting_.direction;
         const Color& lc = lighting_.color;
         const Color& ambient = lighting_.ambient;

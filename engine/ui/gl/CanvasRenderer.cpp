@@ -62,6 +62,10 @@ struct Vertex {
     float x, y, u, v, r, g, b, a;
 };
 
+int PageTextureWidth(int pageSize) {
+    return pageSize + 1;
+}
+
 // An input field that shows its text through this label, if any (it sits on the label's parent chain).
 InputField* EditingFieldOf(Text& label) {
     for (Transform* t = &label.transform(); t != nullptr; t = t->parent()) {
@@ -177,7 +181,8 @@ struct CanvasRenderer::State {
             pages.resize(static_cast<std::size_t>(index) + 1);
         GpuPage& gpu = pages[static_cast<std::size_t>(index)];
         if (gpu.id != 0 && gpu.revision == page.revision) return gpu.id;
-        if (gpu.id == 0) {
+        const bool fresh = gpu.id == 0;
+        if (fresh) {
             glGenTextures(1, &gpu.id);
             glBindTexture(GL_TEXTURE_2D, gpu.id);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -187,8 +192,18 @@ struct CanvasRenderer::State {
         }
         glBindTexture(GL_TEXTURE_2D, gpu.id);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, page.size, page.size, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     page.pixels.data());
+        if (fresh) {
+            // A clear row and column more than the page: a size that is no power of two is sampled by the
+            // same built shader as the pictures are, which a software driver would otherwise build twice.
+            const std::vector<std::uint8_t> clear(static_cast<std::size_t>(PageTextureWidth(page.size)) *
+                                                      static_cast<std::size_t>(PageTextureWidth(page.size)) *
+                                                      4,
+                                                  0);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, PageTextureWidth(page.size), PageTextureWidth(page.size),
+                         0, GL_RGBA, GL_UNSIGNED_BYTE, clear.data());
+        }
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, page.size, page.size, GL_RGBA, GL_UNSIGNED_BYTE,
+                        page.pixels.data());
         gpu.revision = page.revision;
         ++pageUploads;
         return gpu.id;
@@ -316,16 +331,17 @@ struct CanvasRenderer::State {
             for (const LaidGlyph& g : line.glyphs) {
                 const GlyphSlot slot = fonts.Glyph(g.codePoint, layout.fontSize, g.style);
                 if (slot.page < 0) continue;
-                const float page = static_cast<float>(FontCache::kPageSize);
+                const float page = static_cast<float>(PageTextureWidth(FontCache::kPageSize));
+                const float pageWidth = static_cast<float>(PageTextureWidth(FontCache::kPageSize));
                 const float top = line.baseline - ascent;
                 const Vector2 lo = local(g.x - shift, top + static_cast<float>(slot.height));
                 const Vector2 hi = local(g.x - shift + static_cast<float>(slot.width), top);
                 UIMesh quad;
                 // Atlas rows run top to bottom; Add flips v, so give v as if rows ran bottom up.
                 quad.AddQuad(Rect::MinMaxRect(lo.x, lo.y, hi.x, hi.y),
-                             Rect::MinMaxRect(static_cast<float>(slot.x) / page,
+                             Rect::MinMaxRect(static_cast<float>(slot.x) / pageWidth,
                                               1.0f - static_cast<float>(slot.y + slot.height) / page,
-                                              static_cast<float>(slot.x + slot.width) / page,
+                                              static_cast<float>(slot.x + slot.width) / pageWidth,
                                               1.0f - static_cast<float>(slot.y) / page),
                              g.color);
                 Use(PageTexture(slot.page), editing ? clippedToField : e);
