@@ -2,7 +2,6 @@
 
 #include <epoxy/gl.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +18,7 @@
 #include "engine/os/ScreenCapture.h"
 #include "engine/render/FrameParts.h"
 #include "engine/render/Screen.h"
+#include "engine/render/gl/GlProgram.h"
 
 namespace engine {
 
@@ -261,21 +261,8 @@ void SdlGlBackend::EnsureTarget() {
     DeleteTarget();
     targetWidth_ = drawableWidth_;
     targetHeight_ = drawableHeight_;
-    glGenFramebuffers(1, &target_);
-    glGenRenderbuffers(1, &targetColour_);
-    glGenRenderbuffers(1, &targetDepth_);
-    // No alpha, like the window's own buffer: a frame read back is opaque.
-    glBindRenderbuffer(GL_RENDERBUFFER, targetColour_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGB8, targetWidth_, targetHeight_);
-    glBindRenderbuffer(GL_RENDERBUFFER, targetDepth_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, targetWidth_, targetHeight_);
-    glBindRenderbuffer(GL_RENDERBUFFER, 0);
-    glBindFramebuffer(GL_FRAMEBUFFER, target_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, targetColour_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, targetDepth_);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    if (!render::MakeFrameBuffer(targetWidth_, targetHeight_, target_, targetColour_, targetDepth_)) {
         Log::Warning("Render: no picture of its own to draw into; every frame is drawn whole");
-        DeleteTarget();
         targetFailed_ = true;
         render::FrameParts::SetTargetKeepsPicture(false);
         return;
@@ -287,10 +274,7 @@ void SdlGlBackend::EnsureTarget() {
 void SdlGlBackend::DeleteTarget() {
     if (target_ == 0) return;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glDeleteFramebuffers(1, &target_);
-    glDeleteRenderbuffers(1, &targetColour_);
-    glDeleteRenderbuffers(1, &targetDepth_);
-    target_ = targetColour_ = targetDepth_ = 0;
+    render::DeleteFrameBuffer(target_, targetColour_, targetDepth_);
     render::FrameParts::SetTargetKeepsPicture(false);
 }
 
@@ -299,18 +283,7 @@ void SdlGlBackend::ShowTarget() {
     // The offscreen driver's window is a single buffer that keeps its picture.
     const int age = windowKeepsPicture_ ? 1 : sdl_gl::WindowBufferAge(SDL_GetCurrentVideoDriver());
     const render::Damage area = windowDamage_.Present(render::FrameParts::TakeDrawnDamage(), age);
-    int x0 = 0, y0 = 0, x1 = targetWidth_, y1 = targetHeight_;
-    if (!area.whole) {
-        x0 = std::clamp(area.x, 0, targetWidth_);
-        y0 = std::clamp(area.y, 0, targetHeight_);
-        x1 = std::clamp(area.x + area.width, x0, targetWidth_);
-        y1 = std::clamp(area.y + area.height, y0, targetHeight_);
-    }
-    if (x1 <= x0 || y1 <= y0) return;
-    glDisable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, target_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (!area.empty()) render::CopyFrameBuffer(target_, 0, targetWidth_, targetHeight_, area);
 }
 
 bool SdlGlBackend::CaptureFrame(os::PixelImage& frame) const {

@@ -294,12 +294,7 @@ TEST_F(FramePresentTest, TheWindowShowsTheWholePictureThoughOnlyWhatChangedIsCop
         os::PixelImage shown, drawn;
         ASSERT_TRUE(ReadWindow(shown));
         ASSERT_TRUE(backend_->CaptureFrame(drawn));
-        ASSERT_EQ(shown.pixels.size(), drawn.pixels.size());
-        int differing = 0;
-        for (std::size_t i = 0; i < shown.pixels.size(); i += 4)
-            differing += shown.pixels[i] != drawn.pixels[i] || shown.pixels[i + 1] != drawn.pixels[i + 1] ||
-                         shown.pixels[i + 2] != drawn.pixels[i + 2];
-        EXPECT_EQ(differing, 0) << step.what;
+        EXPECT_EQ(testtools::DifferingPixels(shown, drawn), 0) << step.what;
     }
 }
 

@@ -261,12 +261,7 @@ TEST_F(CanvasRenderTest, AFrameDrawnAgainOnlyWhereItChangedEqualsItDrawnWhole) {
         render::FrameParts::ForgetTarget();
         os::PixelImage whole;
         ASSERT_TRUE(backend_->CaptureFrame(whole));
-        ASSERT_EQ(kept.pixels.size(), whole.pixels.size());
-        int differing = 0;
-        for (std::size_t i = 0; i < kept.pixels.size(); i += 4)
-            differing += kept.pixels[i] != whole.pixels[i] || kept.pixels[i + 1] != whole.pixels[i + 1] ||
-                         kept.pixels[i + 2] != whole.pixels[i + 2];
-        EXPECT_EQ(differing, 0) << step.what;
+        EXPECT_EQ(testtools::DifferingPixels(kept, whole), 0) << step.what;
     }
 }
 
