@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/ResetHooks.h"
+
 namespace engine::render {
 
 namespace {
@@ -118,6 +120,11 @@ State& Parts() {
     static State state;
     return state;
 }
+
+void Forget() {
+    Parts() = State{};
+}
+[[maybe_unused]] const bool kForgottenByEachRuntime = AddResetHook(&Forget);
 }  // namespace
 
 void FrameParts::SetCollecting(bool on) {
