@@ -10,6 +10,7 @@
 
 #include "engine/backend/sdl_gl/SdlInput.h"
 #include "engine/backend/sdl_gl/SdlPads.h"
+#include "engine/backend/sdl_gl/WindowDamage.h"
 #include "engine/backend/sdl_gl/WindowIcon.h"
 #include "engine/core/FrameActivity.h"
 #include "engine/core/Log.h"
@@ -18,6 +19,7 @@
 #include "engine/os/ScreenCapture.h"
 #include "engine/render/FrameParts.h"
 #include "engine/render/Screen.h"
+#include "engine/render/gl/GlProgram.h"
 
 namespace engine {
 
@@ -151,7 +153,10 @@ bool SdlGlBackend::OpenWindow() {
     }
     // The offscreen driver accepts a swap interval but never waits for a display.
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver != nullptr && std::strcmp(driver, "offscreen") == 0) vsyncActive_ = false;
+    if (driver != nullptr && std::strcmp(driver, "offscreen") == 0) {
+        vsyncActive_ = false;
+        windowKeepsPicture_ = true;
+    }
     sdl_gl::SetWindowIcon(window_);
     return true;
 }
@@ -258,45 +263,29 @@ void SdlGlBackend::EnsureTarget() {
     DeleteTarget();
     targetWidth_ = drawableWidth_;
     targetHeight_ = drawableHeight_;
-    glGenFramebuffers(1, &target_);
-    glGenRenderbuffers(1, &targetColour_);
-    glGenRenderbuffers(1, &targetDepth_);
-    // No alpha, like the window's own buffer: a frame read back is opaque.
-    glBindRenderbuffer(GL_RENDERBUFFER, targetColour_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGB8, targetWidth_, targetHeight_);
-    glBindRenderbuffer(GL_RENDERBUFFER, targetDepth_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, targetWidth_, targetHeight_);
-    glBindRenderbuffer(GL_RENDERBUFFER, 0);
-    glBindFramebuffer(GL_FRAMEBUFFER, target_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, targetColour_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, targetDepth_);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    if (!render::MakeFrameBuffer(targetWidth_, targetHeight_, target_, targetColour_, targetDepth_)) {
         Log::Warning("Render: no picture of its own to draw into; every frame is drawn whole");
-        DeleteTarget();
         targetFailed_ = true;
         render::FrameParts::SetTargetKeepsPicture(false);
         return;
     }
     render::FrameParts::SetTargetKeepsPicture(true);
+    windowDamage_.Reset();
 }
 
 void SdlGlBackend::DeleteTarget() {
     if (target_ == 0) return;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glDeleteFramebuffers(1, &target_);
-    glDeleteRenderbuffers(1, &targetColour_);
-    glDeleteRenderbuffers(1, &targetDepth_);
-    target_ = targetColour_ = targetDepth_ = 0;
+    render::DeleteFrameBuffer(target_, targetColour_, targetDepth_);
     render::FrameParts::SetTargetKeepsPicture(false);
 }
 
 void SdlGlBackend::ShowTarget() {
     if (target_ == 0) return;
-    glDisable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, target_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, targetWidth_, targetHeight_, 0, 0, targetWidth_, targetHeight_,
-                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    // The offscreen driver's window is a single buffer that keeps its picture.
+    const int age = windowKeepsPicture_ ? 1 : sdl_gl::WindowBufferAge(SDL_GetCurrentVideoDriver());
+    const render::Damage area = windowDamage_.Present(render::FrameParts::TakeDrawnDamage(), age);
+    if (!area.empty()) render::CopyFrameBuffer(target_, 0, targetWidth_, targetHeight_, area);
 }
 
 bool SdlGlBackend::CaptureFrame(os::PixelImage& frame) const {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/backend/Host.h"
+#include "engine/backend/sdl_gl/WindowDamage.h"
 #include "engine/core/Runtime.h"
 #include "engine/os/PngEncoder.h"
 #include "engine/render/gl/GlRenderer.h"
@@ -108,6 +109,9 @@ private:
     bool sdlStarted_ = false;
     bool gles_ = false;
     bool vsyncActive_ = false;
+    // What presenting copies to the window, and whether the window keeps its picture between frames.
+    sdl_gl::WindowDamage windowDamage_;
+    bool windowKeepsPicture_ = false;
     std::string error_;
     SDL_Window* window_ = nullptr;
     // The SDL_GLContext (kept untyped, as SDL itself does).

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -27,6 +28,8 @@ public:
     // and answers a summary of its look; Submit draws that, also after the canvases changed or went.
     std::uint64_t Prepare(int width, int height);
     void Submit();
+    // Submit for the elements of patches()[first, end) only.
+    void SubmitPatches(std::size_t first, std::size_t end);
     // What the prepared frame draws, element by element with the pixels each reaches; not patched when a
     // picture was uploaded for it (an upload may change a picture wherever it is shown).
     bool patched() const;
