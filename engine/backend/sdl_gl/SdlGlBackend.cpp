@@ -91,6 +91,7 @@ SdlGlBackend::~SdlGlBackend() {
     if (ok_) {
         os::SetFrameReader({});
         Screen::SetFullScreenHandler({});
+        if (drawingToWindow_) render::FrameParts::SetTargetKeepsPicture(false);
         render::FrameParts::SetCollecting(false);
     }
     pads_.reset();
@@ -151,7 +152,8 @@ bool SdlGlBackend::OpenWindow() {
     } else {
         SDL_GL_SetSwapInterval(0);
     }
-    // The offscreen driver accepts a swap interval but never waits for a display.
+    // The offscreen driver accepts a swap interval but never waits for a display; its window is a single
+    // buffer that keeps its picture.
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver != nullptr && std::strcmp(driver, "offscreen") == 0) {
         vsyncActive_ = false;
@@ -257,9 +259,19 @@ void SdlGlBackend::Draw() {
 
 void SdlGlBackend::EnsureTarget() {
     // The first frame goes straight to the window: the copy to it would cost that frame a shader build.
-    if (targetFailed_ || presentedFrames_ == 0 ||
-        (target_ != 0 && targetWidth_ == drawableWidth_ && targetHeight_ == drawableHeight_))
+    if (targetFailed_ || presentedFrames_ == 0) return;
+    const bool sameSize = targetWidth_ == drawableWidth_ && targetHeight_ == drawableHeight_;
+    // A window that keeps its picture is the target: a picture of our own would cost a copy every frame,
+    // and, as the driver gives it another pixel layout than the window's, every shader built again.
+    if (windowKeepsPicture_) {
+        if (drawingToWindow_ && sameSize) return;
+        drawingToWindow_ = true;
+        targetWidth_ = drawableWidth_;
+        targetHeight_ = drawableHeight_;
+        render::FrameParts::SetTargetKeepsPicture(true);
         return;
+    }
+    if (target_ != 0 && sameSize) return;
     DeleteTarget();
     targetWidth_ = drawableWidth_;
     targetHeight_ = drawableHeight_;
@@ -282,8 +294,7 @@ void SdlGlBackend::DeleteTarget() {
 
 void SdlGlBackend::ShowTarget() {
     if (target_ == 0) return;
-    // The offscreen driver's window is a single buffer that keeps its picture.
-    const int age = windowKeepsPicture_ ? 1 : sdl_gl::WindowBufferAge(SDL_GetCurrentVideoDriver());
+    const int age = sdl_gl::WindowBufferAge(SDL_GetCurrentVideoDriver());
     const render::Damage area = windowDamage_.Present(render::FrameParts::TakeDrawnDamage(), age);
     if (!area.empty()) render::CopyFrameBuffer(target_, 0, targetWidth_, targetHeight_, area);
 }

@@ -135,6 +135,8 @@ private:
     unsigned target_ = 0, targetColour_ = 0, targetDepth_ = 0;
     int targetWidth_ = 0, targetHeight_ = 0;
     bool targetFailed_ = false;
+    // Drawing straight into a window that keeps its picture, of targetWidth_ x targetHeight_.
+    bool drawingToWindow_ = false;
     Runtime::HookId inputHook_ = 0;
     Runtime::HookId drawHook_ = 0;
     int windowWidth_ = 1, windowHeight_ = 1, drawableWidth_ = 1, drawableHeight_ = 1;

@@ -18,7 +18,7 @@ bool GlBackdrop::Begin(bool& kept) {
     kept = false;
     GLint bound = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
-    if (failed_ || bound == 0) return false;
+    if (failed_) return false;
     target_ = bound;
     const int width = std::max(1, Screen::width());
     const int height = std::max(1, Screen::height());

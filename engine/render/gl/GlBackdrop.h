@@ -4,9 +4,8 @@
 
 namespace engine::render {
 
-// The frame's backdrop as a frame buffer of the drawable's size beside the target (colour as the target
-// has it, depth and stencil for the world), made when first used. Only over a target of our own: drawing
-// straight to the window keeps no picture to lay over.
+// The frame's backdrop as a frame buffer of the drawable's size beside the target (a frame buffer of our
+// own or a window that keeps its picture), with depth and stencil for the world, made when first used.
 class GlBackdrop final : public FrameBackdrop {
 public:
     GlBackdrop() = default;
