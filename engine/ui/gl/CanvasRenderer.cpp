@@ -28,6 +28,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextInput.h"
 #include "engine/ui/TextLayout.h"
+#include "engine/ui/TextLayoutCache.h"
 #include "engine/ui/gl/FontCache.h"
 
 namespace engine::ui::gl {
@@ -80,6 +81,7 @@ InputField* EditingFieldOf(Text& label) {
 
 struct CanvasRenderer::State {
     FontCache fonts;
+    TextLayoutCache layouts;
     bool ready = false;
     bool failed = false;
     GLuint program = 0;
@@ -306,7 +308,7 @@ struct CanvasRenderer::State {
         TextLayoutSettings settings = SettingsFor(text, Vector2(r.width, r.height), scale);
         // A single-line field scrolls sideways instead of wrapping.
         settings.wrap = !(field && field->lineType == InputField::LineType::SingleLine);
-        const TextLayout layout = LayoutText(text.text, settings, fonts);
+        const TextLayout& layout = layouts.Get(&text, text.text, settings, fonts);
         const float ascent = fonts.Ascent(layout.fontSize);
         // Layout pixels, downward from the top-left corner, to the element's space.
         auto local = [&](float x, float y) { return Vector2(r.xMin() + x / scale, r.yMax() - y / scale); };
@@ -426,6 +428,7 @@ struct CanvasRenderer::State {
             }
         }
         Flush();
+        layouts.EndFrame();
         textures->Prune();
         // A picture uploaded now changes the look even at the same texture id, and wherever it is shown.
         render::LookHash look;

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
 
 #include "engine/ui/ImageGeometry.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/TextLayout.h"
+#include "engine/ui/TextLayoutCache.h"
 #include "engine/ui/Utf8.h"
 
 namespace engine {
@@ -222,6 +225,78 @@ TEST(TextLayout, WrapsAtSpacesAndBreaksLongWords) {
         {"ééééééééééé", {"éééééééééé", "é"}},
     };
     for (const Case& c : cases) EXPECT_EQ(Lines(LayoutText(c.text, s, metrics)), c.lines) << c.text;
+}
+
+// Counts the characters measured, to tell a layout worked out from one kept.
+class CountingMetrics : public FixedMetrics {
+public:
+    float Advance(char32_t c, int size, FontStyle style) const override {
+        ++measured;
+        return FixedMetrics::Advance(c, size, style);
+    }
+    mutable int measured = 0;
+};
+
+TEST(TextLayoutCache, LaysOutAgainOnlyWhenTheTextOrItsSettingsChange) {
+    CountingMetrics metrics;
+    TextLayoutCache cache;
+    TextLayoutSettings base;
+    base.size = Vector2(100, 200);
+    base.fontSize = 20;
+    const int owner = 0;
+    const auto get = [&](std::string_view text, const TextLayoutSettings& s) -> const TextLayout& {
+        return cache.Get(&owner, text, s, metrics);
+    };
+    get("two words fit here", base);
+    cache.EndFrame();
+    struct Case {
+        const char* what;
+        std::string text;
+        std::function<void(TextLayoutSettings&)> change;
+        bool laidOut;
+    };
+    const Case cases[] = {
+        {"the same", "two words fit here", [](TextLayoutSettings&) {}, false},
+        {"other text", "two words fit", [](TextLayoutSettings&) {}, true},
+        {"back again", "two words fit here", [](TextLayoutSettings&) {}, true},
+        {"a hair narrower", "two words fit here", [](TextLayoutSettings& s) { s.size.x -= 0.0001f; }, true},
+        {"a bigger font", "two words fit here", [](TextLayoutSettings& s) { s.fontSize = 22; }, true},
+        {"another colour", "two words fit here", [](TextLayoutSettings& s) { s.color = Color::red; }, true},
+        {"centred", "two words fit here",
+         [](TextLayoutSettings& s) { s.alignment = TextAnchor::MiddleCenter; }, true},
+        {"unchanged since", "two words fit here",
+         [](TextLayoutSettings& s) { s.alignment = TextAnchor::MiddleCenter; }, false},
+    };
+    for (const Case& c : cases) {
+        TextLayoutSettings s = base;
+        c.change(s);
+        const int before = metrics.measured;
+        const TextLayout& kept = get(c.text, s);
+        cache.EndFrame();
+        EXPECT_EQ(metrics.measured != before, c.laidOut) << c.what;
+        const TextLayout fresh = LayoutText(c.text, s, metrics);
+        EXPECT_EQ(Lines(kept), Lines(fresh)) << c.what;
+        ASSERT_EQ(kept.lines.size(), fresh.lines.size()) << c.what;
+        for (std::size_t n = 0; n < kept.lines.size(); ++n)
+            EXPECT_EQ(kept.lines[n].left, fresh.lines[n].left) << c.what;
+    }
+}
+
+TEST(TextLayoutCache, ForgetsTextsAFrameDidNotDraw) {
+    CountingMetrics metrics;
+    TextLayoutCache cache;
+    TextLayoutSettings s;
+    s.size = Vector2(100, 200);
+    const int shown = 0, hidden = 0;
+    cache.Get(&shown, "stays", s, metrics);
+    cache.Get(&hidden, "goes", s, metrics);
+    cache.EndFrame();
+    cache.Get(&shown, "stays", s, metrics);
+    cache.EndFrame();
+    EXPECT_EQ(cache.size(), 1u);
+    const int before = metrics.measured;
+    cache.Get(&hidden, "goes", s, metrics);
+    EXPECT_GT(metrics.measured, before);
 }
 
 TEST(TextLayout, AlignsLinesAndTheBlock) {
