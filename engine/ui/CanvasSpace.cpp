@@ -96,10 +96,11 @@ Canvas* RootCanvasOf(const Transform& transform) {
     return root;
 }
 
-void LayoutCanvases(int screenWidth, int screenHeight) {
+std::vector<Canvas*> LayoutCanvases(int screenWidth, int screenHeight) {
     const float w = static_cast<float>(std::max(screenWidth, 1));
     const float h = static_cast<float>(std::max(screenHeight, 1));
-    for (Canvas* canvas : RootCanvases()) {
+    std::vector<Canvas*> canvases = RootCanvases();
+    for (Canvas* canvas : canvases) {
         if (auto* scaler = canvas->GetComponent<CanvasScaler>(); scaler && scaler->isActiveAndEnabled())
             canvas->scaleFactor = scaler->ScaleFor(w, h);
         if (canvas->scaleFactor <= 0.0f) canvas->scaleFactor = 1.0f;
@@ -108,6 +109,7 @@ void LayoutCanvases(int screenWidth, int screenHeight) {
         // Anchored layouts follow the new size (RectTransform keeps its children's anchored positions).
         rect.SetSizeDelta(size);
     }
+    return canvases;
 }
 
 Matrix4x4 LocalToScreenMatrix(const RectTransform& element, const Canvas& root) {

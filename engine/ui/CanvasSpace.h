@@ -24,8 +24,8 @@ Canvas* RootCanvasOf(const Transform& transform);
 
 // Fits every root canvas to a screen of this size: its scale factor (from a CanvasScaler beside it, if
 // any) and its RectTransform's size (the screen in canvas units). The event system and the drawing
-// call it each frame; call it after changing a canvas in a test.
-void LayoutCanvases(int screenWidth, int screenHeight);
+// call it each frame; call it after changing a canvas in a test. Answers the canvases, as RootCanvases does.
+std::vector<Canvas*> LayoutCanvases(int screenWidth, int screenHeight);
 
 // Maps between an element's own space (where rect() lives) and screen pixels, through the root canvas
 // the element belongs to.

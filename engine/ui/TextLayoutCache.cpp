@@ -9,7 +9,8 @@ bool Same(const TextLayoutSettings& a, const TextLayoutSettings& b) {
     return a.size.x == b.size.x && a.size.y == b.size.y && a.fontSize == b.fontSize && a.style == b.style &&
            a.alignment == b.alignment && a.lineSpacing == b.lineSpacing && a.richText == b.richText &&
            a.wrap == b.wrap && a.bestFit == b.bestFit && a.minSize == b.minSize && a.maxSize == b.maxSize &&
-           a.color.r == b.color.r && a.color.g == b.color.g && a.color.b == b.color.b && a.color.a == b.color.a;
+           a.color.r == b.color.r && a.color.g == b.color.g && a.color.b == b.color.b &&
+           a.color.a == b.color.a;
 }
 
 }  // namespace

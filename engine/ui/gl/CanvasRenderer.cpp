@@ -407,13 +407,13 @@ struct CanvasRenderer::State {
         if (SDL_GL_GetCurrentContext() == nullptr || !Init()) return 0;
         width = std::max(w, 1);
         height = std::max(h, 1);
-        LayoutCanvases(width, height);
+        const std::vector<Canvas*> canvases = LayoutCanvases(width, height);
         batchTexture = 0;
         clipped = false;
         const std::uint64_t uploadsBefore = textures->uploads() + pageUploads;
         patches.clear();
         patchStarts.clear();
-        for (Canvas* canvas : RootCanvases()) {
+        for (Canvas* canvas : canvases) {
             for (const CanvasElement& element : CollectElements(*canvas)) {
                 const std::size_t from = batch.size();
                 const std::size_t opsBefore = ops.size();
