@@ -7,6 +7,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/SceneBuilding.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/gl/Billboard.h"
 #include "engine/resources/Resources.h"
@@ -84,6 +85,8 @@ std::shared_ptr<engine::AnimatorController> WumpetController(const std::string& 
         state.frameRate = frames.fps;
         state.spriteFrames =
             engine::Resources::LoadAll<engine::Sprite>("Wumpets/" + mood + "/" + frames.name);
+        // A Wumpet stands idle as soon as it shows; every other state decodes when first played.
+        if (state.name == "Idle") engine::Sprite::DecodeAhead(state.spriteFrames);
         controller->AddState(std::move(state));
     }
     return controller;
