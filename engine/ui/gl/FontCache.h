@@ -61,12 +61,15 @@ public:
     static constexpr int kPageSize = 1024;
 
 private:
+    struct StyleFont;
     struct Face;
     Face* FaceFor(int pixelSize, FontStyle style) const;
+    StyleFont* StyleFontFor(FontStyle style, int pixelSize) const;
 
     std::string regularPath_;
     std::map<FontStyle, std::string> stylePaths_;
     bool fallback_ = false;
+    mutable std::map<FontStyle, std::unique_ptr<StyleFont>> styleFonts_;
     mutable std::map<std::pair<int, FontStyle>, std::unique_ptr<Face>> faces_;
     std::vector<AtlasPage> pages_;
 };
