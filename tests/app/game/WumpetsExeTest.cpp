@@ -120,6 +120,37 @@ TEST_F(WumpetsExeTest, StatsFileHoldsEveryFigureOfTheRun) {
     EXPECT_NE(unwritable.output.find("cannot write the stats file"), std::string::npos) << unwritable.output;
 }
 
+// What a level holds on the GPU is what it has shown: a level without fire, sad Wumpets or a run started
+// holds none of their sets, while the Wumpet's idle frames and the portal it shows are there.
+TEST_F(WumpetsExeTest, ALevelHoldsThePicturesItShowsAndNotTheSetsItCouldShow) {
+    std::filesystem::create_directories(dataDir);
+    const std::filesystem::path stats = dataDir / "stats.json";
+    const std::filesystem::path script = dataDir / "wait.txt";
+    // The Wumpets come in three seconds into the level.
+    std::ofstream(script) << "wait 4.5\n";
+    const ExeRun run = RunWumpets("--level 'Around the Trees' --script '" + script.string() + "' --stats '" +
+                                      stats.string() + "' " + DataDirArgument(),
+                                  "env SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null LP_NUM_THREADS=2 "
+                                  "ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" ");
+    if (run.output.find("cannot make an OpenGL") != std::string::npos) {
+        if (std::getenv("WUMPETS_REQUIRE_GL") != nullptr) FAIL() << "no OpenGL context: " << run.output;
+        GTEST_SKIP() << "no OpenGL context on this machine: " << run.output;
+    }
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::ifstream in(stats);
+    std::string json;
+    std::getline(in, json);
+    const std::size_t list = json.find("\"pictures\": [");
+    ASSERT_NE(list, std::string::npos) << json;
+    const std::string held = json.substr(list);
+    for (const char* shown : {"\"Wumpets/Happy/Idle\"", "\"Tiles/Portal\"", "\"Backgrounds/Level\""})
+        EXPECT_NE(held.find(shown), std::string::npos) << shown << " in " << held;
+    for (const char* never :
+         {"\"Tiles/Fire\"", "\"Tiles/FireOut\"", "\"Wumpets/Sad/", "\"Wumpets/Happy/Walk\"",
+          "\"Wumpets/Happy/CarryFire\"", "\"Lost/Lost_Burn\"", "\"Effects/RunStart\""})
+        EXPECT_EQ(held.find(never), std::string::npos) << never << " in " << held;
+}
+
 // A launcher script that works for a while and then hands its process over (as scripts/play does after
 // building): its time is not the game's start-up.
 TEST_F(WumpetsExeTest, FirstFrameIsCountedFromTheGamesOwnStart) {
