@@ -175,6 +175,7 @@ struct CanvasRenderer::State {
             pages.resize(static_cast<std::size_t>(index) + 1);
         GpuPage& gpu = pages[static_cast<std::size_t>(index)];
         if (gpu.id != 0 && gpu.revision == page.revision) return gpu.id;
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         if (gpu.id == 0) {
             glGenTextures(1, &gpu.id);
             glBindTexture(GL_TEXTURE_2D, gpu.id);
@@ -182,11 +183,15 @@ struct CanvasRenderer::State {
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            // Clear at first; the glyphs go in one by one, so the page is never held in memory whole.
+            const std::vector<unsigned char> clear(static_cast<std::size_t>(page.size) * page.size * 4, 0);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, page.size, page.size, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         clear.data());
         }
         glBindTexture(GL_TEXTURE_2D, gpu.id);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, page.size, page.size, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     page.pixels.data());
+        for (const PendingGlyph& glyph : fonts.TakePending(index))
+            glTexSubImage2D(GL_TEXTURE_2D, 0, glyph.x, glyph.y, glyph.width, glyph.height, GL_RGBA,
+                            GL_UNSIGNED_BYTE, glyph.pixels.data());
         gpu.revision = page.revision;
         ++pageUploads;
         return gpu.id;

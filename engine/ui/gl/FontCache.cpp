@@ -194,7 +194,6 @@ GlyphSlot FontCache::Glyph(char32_t codePoint, int pixelSize, FontStyle style) {
         if (pages_.empty() || pages_.back().shelfY + std::max(pages_.back().shelfHeight, h) > kPageSize) {
             AtlasPage page;
             page.size = kPageSize;
-            page.pixels.assign(static_cast<std::size_t>(kPageSize) * kPageSize * 4, 0);
             pages_.push_back(std::move(page));
         }
         AtlasPage* page = &pages_.back();
@@ -206,22 +205,22 @@ GlyphSlot FontCache::Glyph(char32_t codePoint, int pixelSize, FontStyle style) {
             if (page->shelfY + h > kPageSize) {
                 AtlasPage next;
                 next.size = kPageSize;
-                next.pixels.assign(static_cast<std::size_t>(kPageSize) * kPageSize * 4, 0);
                 pages_.push_back(std::move(next));
                 page = &pages_.back();
             }
         }
         slot = GlyphSlot{static_cast<int>(pages_.size()) - 1, page->shelfX, page->shelfY, w, h};
+        PendingGlyph glyph{slot.x, slot.y, w, h, {}};
+        glyph.pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
         SDL_LockSurface(rgba);
         for (int row = 0; row < h; ++row) {
             const auto* src = static_cast<const unsigned char*>(rgba->pixels) +
                               static_cast<std::ptrdiff_t>(row) * rgba->pitch;
-            unsigned char* dst =
-                page->pixels.data() +
-                (static_cast<std::size_t>(slot.y + row) * kPageSize + static_cast<std::size_t>(slot.x)) * 4;
-            std::copy(src, src + static_cast<std::ptrdiff_t>(w) * 4, dst);
+            std::copy(src, src + static_cast<std::ptrdiff_t>(w) * 4,
+                      glyph.pixels.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(w) * 4);
         }
         SDL_UnlockSurface(rgba);
+        page->pending.push_back(std::move(glyph));
         page->shelfX += w + 1;
         page->shelfHeight = std::max(page->shelfHeight, h);
         ++page->revision;
@@ -229,6 +228,13 @@ GlyphSlot FontCache::Glyph(char32_t codePoint, int pixelSize, FontStyle style) {
     if (rgba) SDL_FreeSurface(rgba);
     face->glyphs.emplace(codePoint, slot);
     return slot;
+}
+
+std::vector<PendingGlyph> FontCache::TakePending(int page) {
+    if (page < 0 || static_cast<std::size_t>(page) >= pages_.size()) return {};
+    std::vector<PendingGlyph> taken;
+    taken.swap(pages_[static_cast<std::size_t>(page)].pending);
+    return taken;
 }
 
 }  // namespace engine::ui::gl
