@@ -9,7 +9,7 @@
 
 namespace {
 
-const char* const kSets[] = {"Wumpets/Happy/Idle", "Wumpets/Happy/Walk",  "Wumpets/Happy/Possess",
+const char* const kSets[] = {"Wumpets/Happy/Idle", "Wumpets/Happy/Walk",   "Wumpets/Happy/Possess",
                              "Tiles/Portal",       "Lost/Lost_Walk_Front", "Effects/WaterSplash"};
 
 void BM_FirstShowOfSetAtlas(benchmark::State& state) {

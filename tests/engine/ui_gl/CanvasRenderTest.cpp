@@ -278,6 +278,23 @@ TEST_F(CanvasRenderTest, TextDrawsInItsRectangleWithItsColours) {
     EXPECT_EQ(BrightPixels(frame, 121, 0, kWidth, 80), 0) << "and none outside it";
 }
 
+TEST_F(CanvasRenderTest, GlyphsFirstNeededInALaterFrameShowBesideTheEarlierOnes) {
+    auto* first = Add<Text>("first", 20, 120, 280, 80);
+    first->text = "Hi";
+    first->fontSize = 40;
+    first->color = Color::white;
+    first->alignment = TextAnchor::MiddleLeft;
+    Frame();
+    auto* later = Add<Text>("later", 20, 20, 280, 80);
+    later->text = "WQZ";
+    later->fontSize = 40;
+    later->color = Color::white;
+    later->alignment = TextAnchor::MiddleLeft;
+    const os::PixelImage frame = Frame();
+    EXPECT_GT(BrightPixels(frame, 20, 120, 80, 200), 80) << "the glyphs put in the page first";
+    EXPECT_GT(BrightPixels(frame, 20, 20, 140, 100), 150) << "the glyphs added to it later";
+}
+
 TEST_F(CanvasRenderTest, TheFieldBeingEditedShowsItsCaret) {
     auto* background = Add<Image>("field", 20, 20, 200, 50);
     background->color = Color(0, 0, 0, 1);
@@ -302,6 +319,42 @@ TEST_F(CanvasRenderTest, TheFieldBeingEditedShowsItsCaret) {
             if (p.g > 200 && p.r < 60 && p.b < 60) ++green;
         }
     EXPECT_GT(green, 15) << "a caret after the text";
+}
+
+// One font file serves every size: sizes asked for in turn measure and render as each would alone.
+TEST(FontCache, SizesAskedInTurnMeasureAndRenderAsEachAlone) {
+    ui::gl::FontCache mixed;
+    if (mixed.facePath().empty()) GTEST_SKIP() << "no font on this machine";
+    struct Ask {
+        char32_t codePoint;
+        int size;
+        FontStyle style;
+    };
+    const Ask asks[] = {{U'W', 20, FontStyle::Normal}, {U'W', 48, FontStyle::Normal},
+                        {U'g', 20, FontStyle::Bold},   {U'g', 31, FontStyle::Bold},
+                        {U'A', 48, FontStyle::Normal}, {U'A', 20, FontStyle::Normal}};
+    for (const Ask& ask : asks) {
+        const std::string what = "size " + std::to_string(ask.size);
+        ui::gl::FontCache alone;
+        EXPECT_EQ(mixed.LineHeight(ask.size), alone.LineHeight(ask.size)) << what;
+        EXPECT_EQ(mixed.Ascent(ask.size), alone.Ascent(ask.size)) << what;
+        EXPECT_EQ(mixed.Advance(ask.codePoint, ask.size, ask.style),
+                  alone.Advance(ask.codePoint, ask.size, ask.style))
+            << what;
+        const ui::gl::GlyphSlot got = mixed.Glyph(ask.codePoint, ask.size, ask.style);
+        const ui::gl::GlyphSlot want = alone.Glyph(ask.codePoint, ask.size, ask.style);
+        ASSERT_GE(got.page, 0) << what;
+        EXPECT_EQ(got.width, want.width) << what;
+        EXPECT_EQ(got.height, want.height) << what;
+        const std::vector<ui::gl::PendingGlyph> gotPixels = mixed.TakePending(got.page);
+        const std::vector<ui::gl::PendingGlyph> wantPixels = alone.TakePending(want.page);
+        ASSERT_EQ(gotPixels.size(), 1u) << what << ": each new glyph is handed over once";
+        ASSERT_EQ(wantPixels.size(), 1u) << what;
+        EXPECT_EQ(gotPixels[0].x, got.x) << what;
+        EXPECT_EQ(gotPixels[0].y, got.y) << what;
+        EXPECT_TRUE(gotPixels[0].pixels == wantPixels[0].pixels) << what;
+        EXPECT_TRUE(mixed.TakePending(got.page).empty()) << what;
+    }
 }
 
 TEST(FontCache, FallsBackToAnotherFaceAndSaysSoOnce) {
