@@ -121,7 +121,8 @@ TEST_F(WumpetsExeTest, StatsFileHoldsEveryFigureOfTheRun) {
 }
 
 // What a level holds on the GPU is what it has shown: a level without fire, sad Wumpets or a run started
-// holds none of their sets, while the Wumpet's idle frames and the portal it shows are there.
+// holds none of their sets, while what it shows or soon will (the Wumpet idle and walking, the portal) is
+// there.
 TEST_F(WumpetsExeTest, ALevelHoldsThePicturesItShowsAndNotTheSetsItCouldShow) {
     std::filesystem::create_directories(dataDir);
     const std::filesystem::path stats = dataDir / "stats.json";
@@ -143,10 +144,11 @@ TEST_F(WumpetsExeTest, ALevelHoldsThePicturesItShowsAndNotTheSetsItCouldShow) {
     const std::size_t list = json.find("\"pictures\": [");
     ASSERT_NE(list, std::string::npos) << json;
     const std::string held = json.substr(list);
-    for (const char* shown : {"\"Wumpets/Happy/Idle\"", "\"Tiles/Portal\"", "\"Backgrounds/Level\""})
+    for (const char* shown :
+         {"\"Wumpets/Happy/Idle\"", "\"Wumpets/Happy/Walk\"", "\"Tiles/Portal\"", "\"Backgrounds/Level\""})
         EXPECT_NE(held.find(shown), std::string::npos) << shown << " in " << held;
     for (const char* never :
-         {"\"Tiles/Fire\"", "\"Tiles/FireOut\"", "\"Wumpets/Sad/", "\"Wumpets/Happy/Walk\"",
+         {"\"Tiles/Fire\"", "\"Tiles/FireOut\"", "\"Wumpets/Sad/", "\"Wumpets/Happy/Possess\"",
           "\"Wumpets/Happy/CarryFire\"", "\"Lost/Lost_Burn\"", "\"Effects/RunStart\""})
         EXPECT_EQ(held.find(never), std::string::npos) << never << " in " << held;
 }
