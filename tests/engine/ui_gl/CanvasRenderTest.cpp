@@ -106,6 +106,16 @@ protected:
         return Vector2(rect.anchoredPosition());
     }
 
+    // White text at size 40, from the left of a 280 x 80 box at x, y.
+    Text* AddLabel(const char* name, float x, float y, const char* text) {
+        auto* label = Add<Text>(name, x, y, 280, 80);
+        label->text = text;
+        label->fontSize = 40;
+        label->color = Color::white;
+        label->alignment = TextAnchor::MiddleLeft;
+        return label;
+    }
+
     os::PixelImage Frame() {
         os::PixelImage frame;
         backend_->RunFrame([&] { EXPECT_TRUE(backend_->CaptureFrame(frame)); });
@@ -250,11 +260,7 @@ TEST_F(CanvasRenderTest, AFrameDrawnAgainOnlyWhereItChangedEqualsItDrawnWhole) {
 }
 
 TEST_F(CanvasRenderTest, TextDrawsInItsRectangleWithItsColours) {
-    auto* label = Add<Text>("label", 20, 120, 280, 80);
-    label->text = "Hi <color=#FF0000>Wumpet</color>";
-    label->fontSize = 40;
-    label->color = Color::white;
-    label->alignment = TextAnchor::MiddleLeft;
+    AddLabel("label", 20, 120, "Hi <color=#FF0000>Wumpet</color>");
     auto* clipped = Add<Image>("mask", 20, 20, 100, 40);
     clipped->color = Color(0, 0, 0, 1);
     clipped->gameObject().AddComponent<RectMask2D>();
@@ -279,17 +285,9 @@ TEST_F(CanvasRenderTest, TextDrawsInItsRectangleWithItsColours) {
 }
 
 TEST_F(CanvasRenderTest, GlyphsFirstNeededInALaterFrameShowBesideTheEarlierOnes) {
-    auto* first = Add<Text>("first", 20, 120, 280, 80);
-    first->text = "Hi";
-    first->fontSize = 40;
-    first->color = Color::white;
-    first->alignment = TextAnchor::MiddleLeft;
+    AddLabel("first", 20, 120, "Hi");
     Frame();
-    auto* later = Add<Text>("later", 20, 20, 280, 80);
-    later->text = "WQZ";
-    later->fontSize = 40;
-    later->color = Color::white;
-    later->alignment = TextAnchor::MiddleLeft;
+    AddLabel("later", 20, 20, "WQZ");
     const os::PixelImage frame = Frame();
     EXPECT_GT(BrightPixels(frame, 20, 120, 80, 200), 80) << "the glyphs put in the page first";
     EXPECT_GT(BrightPixels(frame, 20, 20, 140, 100), 150) << "the glyphs added to it later";
