@@ -355,6 +355,14 @@ struct CanvasRenderer::State {
         Add(mesh, toScreen, Color(1.0f, 1.0f, 1.0f, tint.a));
     }
 
+    // A picture wholly off the screen (a sign waiting above it to slide in) shows nothing: left undrawn, it
+    // is neither decoded nor held on the GPU until it comes into view.
+    bool OffScreen(const CanvasElement& e, const Canvas& root) const {
+        const Rect bounds = ScreenBounds(*e.rect, root);
+        return bounds.xMax() <= 0.0f || bounds.yMax() <= 0.0f || bounds.xMin() >= static_cast<float>(width) ||
+               bounds.yMin() >= static_cast<float>(height);
+    }
+
     void DrawElement(const CanvasElement& e, const Canvas& root) {
         Graphic& graphic = *e.graphic;
         const Matrix4x4 toScreen = LocalToScreenMatrix(*e.rect, root);
@@ -362,9 +370,9 @@ struct CanvasRenderer::State {
                          graphic.stateTint.a * e.groupAlpha);
         if (tint.a <= 0.0f) return;
         if (auto* image = dynamic_cast<Image*>(&graphic)) {
-            DrawImage(*image, e, toScreen, tint);
+            if (!OffScreen(e, root)) DrawImage(*image, e, toScreen, tint);
         } else if (auto* raw = dynamic_cast<RawImage*>(&graphic)) {
-            DrawRawImage(*raw, e, toScreen, tint);
+            if (!OffScreen(e, root)) DrawRawImage(*raw, e, toScreen, tint);
         } else if (auto* text = dynamic_cast<Text*>(&graphic)) {
             DrawText(*text, e, root, toScreen, tint);
         }

@@ -17,6 +17,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/gl/GlTextureCache.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -194,6 +195,35 @@ TEST_F(CanvasRenderTest, ImagesDrawOverTheWorldInOrder) {
     ExpectNear(At(frame, 265, 50), {20, 40, 90}, "...left half empty");
     ExpectNear(At(frame, 40, 170), {(255 + 20) / 2, (255 + 40) / 2, (255 + 90) / 2}, "group alpha blends", 4);
     ExpectNear(At(frame, 120, 170), {255, 255, 0}, "raw image shows its uv rect");
+}
+
+// A picture wholly off the screen is not sent to the GPU until it comes into view, and then shows as ever.
+TEST_F(CanvasRenderTest, APictureOffTheScreenIsSentToTheGpuWhenItComesIntoView) {
+    struct Place {
+        const char* what;
+        float x, y;
+    };
+    for (const Place place :
+         {Place{"right of the screen", kWidth + 10.0f, 20.0f},
+          Place{"above the screen", 20.0f, kHeight + 5.0f}, Place{"left of it", -90.0f, 20.0f}}) {
+        std::shared_ptr<Texture2D> texture = TwoColours();
+        texture->name = place.what;
+        auto* waiting = Add<Image>(place.what, place.x, place.y, 80, 40);
+        waiting->sprite = Sprite::FromTexture(texture);
+        Frame();
+        const auto held = [&] {
+            for (const render::HeldPicture& picture : render::GlTextureCache::Held())
+                if (picture.name == place.what) return true;
+            return false;
+        };
+        EXPECT_FALSE(held()) << place.what;
+        static_cast<RectTransform&>(waiting->gameObject().transform()).SetAnchoredPosition({20.0f, 20.0f});
+        const os::PixelImage frame = Frame();
+        EXPECT_TRUE(held()) << place.what;
+        ExpectNear(At(frame, 30, 30), {0, 255, 0}, place.what);
+        ExpectNear(At(frame, 90, 30), {255, 255, 0}, place.what);
+        Destroy(&waiting->gameObject());
+    }
 }
 
 // The window's picture is kept between frames and drawn again only where what is drawn changed: each such
