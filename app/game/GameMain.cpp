@@ -36,6 +36,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/FocusRing.h"
 #include "engine/ui/gl/CanvasRenderer.h"
+#include "frame/pieces/SceneNames.h"
 #include "puzzle/data/GlobalData.h"
 #include "scenes/registry/SceneRegistry.h"
 
@@ -166,7 +167,6 @@ int RunGame(const std::vector<std::string>& arguments) {
     }
 
     if (!options.dataDir.empty()) engine::SetPersistentDataPath(options.dataDir);
-    level::GlobalData::devKeys = DevKeysWanted(options, std::getenv("WUMPETS_DEV_KEYS"));
 
     std::string scriptText;
     if (!options.script.empty()) {
@@ -188,7 +188,9 @@ int RunGame(const std::vector<std::string>& arguments) {
         return kExitUsage;
     }
 
+    // The runtime starts the game's globals afresh, so they are set after it.
     engine::Runtime runtime;
+    level::GlobalData::devKeys = DevKeysWanted(options, std::getenv("WUMPETS_DEV_KEYS"));
     std::unique_ptr<engine::HeadlessBackend> headless;
     std::unique_ptr<engine::SdlGlBackend> window;
     if (options.headless) {
@@ -236,9 +238,11 @@ int RunGame(const std::vector<std::string>& arguments) {
                   << "' (names are the levels' mapName)\n";
         return kExitUsage;
     }
-    const std::string scene = !options.level.empty()  ? std::string("PlayLevel")
-                              : options.scene.empty() ? engine::SceneManager::SceneNameForIndex(0)
-                                                      : options.scene;
+    const std::string scene =
+        !options.level.empty() ? std::string(scene_names::kPlayLevel.name)
+        : options.scene.empty()
+            ? engine::SceneManager::SceneNameForIndex(scene_names::kLevelChooser.buildIndex)
+            : options.scene;
     if (!engine::SceneManager::HasScene(scene)) {
         std::cerr << "wumpets: unknown scene '" << scene << "' (known: " << KnownScenes() << ")\n";
         return kExitUsage;

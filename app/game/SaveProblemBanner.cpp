@@ -1,6 +1,7 @@
 #include "app/game/SaveProblemBanner.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/core/Time.h"
 #include "engine/i18n/LocalizedText.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -18,17 +19,18 @@ constexpr engine::Color kInk{1.0f, 0.93f, 0.75f, 1.0f};
 }  // namespace
 
 SaveProblemBanner& SaveProblemBanner::Ensure() {
-    if (SaveProblemBanner* banner = instance.get()) return *banner;
+    if (SaveProblemBanner* banner = engine::SingleInstance<SaveProblemBanner>()) return *banner;
     engine::GameObject* root = engine::GameObject::CreateWith<engine::RectTransform>("SaveProblemBanner");
     engine::DontDestroyOnLoad(root);
     // Over the game's screens, under the grown-up overlay's own windows; at the bottom edge, clear of the
     // signs and buttons at the top.
     root->AddComponent<engine::Canvas>()->sortingOrder = 900;
     root->AddComponent<engine::CanvasScaler>();
-    engine::GameObject* strip = engine::CreateUiElement(
-        root, "Strip", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {680.0f, 22.0f}, {0.0f, 1.0f}});
+    engine::GameObject* strip =
+        engine::ui::Element(root->transform(), "Strip",
+                            {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 1.0f}, {680.0f, 22.0f}});
     strip->AddComponent<engine::Image>()->color = kShade;
-    engine::GameObject* text = engine::CreateUiElement(strip, "Text", engine::UiLayout::Stretch(2.0f));
+    engine::GameObject* text = engine::ui::Element(strip->transform(), "Text", engine::ui::Fill(2.0f));
     auto* label = text->AddComponent<engine::Text>();
     label->fontSize = 14;
     label->color = kInk;
@@ -38,7 +40,7 @@ SaveProblemBanner& SaveProblemBanner::Ensure() {
         made.strip = strip;
         made.label = label;
     });
-    instance = banner;
+    engine::ClaimSingleInstance(*banner);
     return *banner;
 }
 
@@ -46,10 +48,6 @@ void SaveProblemBanner::AtSceneStart() {
     engine::PlayerPrefs::SaveUnsaved();
     engine::PlayerPrefs::KeepGoodCopy();
     Ensure();
-}
-
-void SaveProblemBanner::OnDestroy() {
-    if (instance.get() == this) instance.reset();
 }
 
 void SaveProblemBanner::Update() {

@@ -3,7 +3,6 @@
 #include <string_view>
 
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
 #include "engine/i18n/Translation.h"
 
 namespace engine {
@@ -29,8 +28,6 @@ public:
     static constexpr std::string_view kInMemoryText =
         engine::i18n::N_("Progress can't be saved on this device: it lasts only until the game closes.");
 
-    static inline engine::Ref<SaveProblemBanner> instance;
-
     // Makes the banner's object once, kept across scenes; answers its banner.
     static SaveProblemBanner& Ensure();
     // For every scene start: stores the progress a full disk refused earlier, refreshes the settings'
@@ -38,7 +35,6 @@ public:
     static void AtSceneStart();
 
     void Update() override;
-    void OnDestroy() override;
 
     engine::GameObject* strip = nullptr;
     engine::Text* label = nullptr;

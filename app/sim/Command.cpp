@@ -35,7 +35,7 @@ bool ParseCount(std::string_view text, int32_t& value) {
 const char* Usage() {
     return "usage: wumpets-sim run LEVEL.json [--steps N] | edit LEVEL.json --wumpet X,Y [OP ...] "
            "[--wumpet X,Y [OP ...] ...] [--run N] | check LEVEL.json... | "
-           "solve LEVEL.json [--max-steps N] [--time-limit S] [--keep X,Y=OP,OP,... ...]";
+           "solve LEVEL.json [--max-steps N] [--time-limit S] [--keep X,Y=OP,OP,... ...] | map MAP.txt|-";
 }
 
 bool ParseEditOp(const std::string& text, EditOp& op, std::string& error) {
@@ -90,6 +90,15 @@ bool ParseCommand(const std::vector<std::string>& args, Command& command, std::s
         command.files.assign(args.begin() + 1, args.end());
         if (command.files.empty()) {
             error = "check needs at least one level file";
+            return false;
+        }
+        return true;
+    }
+    if (verb == "map") {
+        command.kind = Command::Kind::Map;
+        command.files.assign(args.begin() + 1, args.end());
+        if (command.files.size() != 1) {
+            error = "map needs one text map file, or - for standard input";
             return false;
         }
         return true;

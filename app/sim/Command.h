@@ -33,11 +33,12 @@ struct WumpetEdits {
 };
 
 struct Command {
-    enum class Kind { Run, Edit, Check, Help };
+    enum class Kind { Run, Edit, Check, Map, Help };
 
     Kind kind = Kind::Help;
-    std::vector<std::string> files;  // one for run and edit, one or more for check
-    int32_t steps = 20;              // run: the number of steps
+    std::vector<std::string>
+        files;           // one for run, edit and map (where "-" is standard input), one or more for check
+    int32_t steps = 20;  // run: the number of steps
     std::vector<WumpetEdits> wumpets;
     std::optional<int32_t> runSteps;  // edit: run afterwards for this many steps
 };

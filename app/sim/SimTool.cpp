@@ -1,11 +1,15 @@
 #include "app/sim/SimTool.h"
 
+#include <iostream>
 #include <memory>
 #include <optional>
+#include <sstream>
 
 #include "app/sim/JsonLine.h"
 #include "app/sim/SimLines.h"
+#include "engine/resources/FileRead.h"
 #include "puzzle/data/LevelFile.h"
+#include "puzzle/data/TextMap.h"
 #include "puzzle/program/ProgramInfo.h"
 #include "puzzle/sim/WumpetControllerForLevel.h"
 #include "puzzle/types/Position.h"
@@ -168,6 +172,45 @@ int Check(const Command& command, std::ostream& out) {
     return code;
 }
 
+// The tiles of a text map as the level file stores them, with their kinds' names for the reader.
+int PrintMap(const std::string& file, std::ostream& out, std::ostream& err) {
+    std::string text;
+    std::string error;
+    if (file == "-") {
+        std::ostringstream in;
+        in << std::cin.rdbuf();
+        text = in.str();
+    } else if (!engine::ReadWholeFile(file, level::kMaxLevelFileBytes, text, error)) {
+        err << "wumpets-sim: " << file << " " << error << '\n';
+        return kExitBadInput;
+    }
+    level::MapGrid grid;
+    if (!level::ReadTextMap(text, grid, error)) {
+        err << "wumpets-sim: " << file << ": " << error << '\n';
+        return kExitBadInput;
+    }
+    JsonLine json;
+    json.BeginObject().Key("Width").Int(grid.Width()).Key("Height").Int(grid.Height());
+    json.Key("_savedMap").BeginArray();
+    for (int32_t x = 0; x < grid.Width(); ++x) {
+        for (int32_t y = 0; y < grid.Height(); ++y) {
+            const level::MapTile& tile = *grid.At(x, y);
+            json.BeginObject()
+                .Key("tileType")
+                .Int(static_cast<int32_t>(tile.tileType))
+                .Key("tileObject")
+                .Int(static_cast<int32_t>(tile.tileObject))
+                .Key("kind")
+                .String(level::ToString(tile.tileType))
+                .Key("object")
+                .String(level::ToString(tile.tileObject))
+                .EndObject();
+        }
+    }
+    out << json.EndArray().EndObject().Text() << '\n';
+    return kExitOk;
+}
+
 }  // namespace
 
 int Execute(const Command& command, std::ostream& out, std::ostream& err) {
@@ -177,6 +220,8 @@ int Execute(const Command& command, std::ostream& out, std::ostream& err) {
             return kExitOk;
         case Command::Kind::Check:
             return Check(command, out);
+        case Command::Kind::Map:
+            return PrintMap(command.files.front(), out, err);
         case Command::Kind::Run:
         case Command::Kind::Edit:
             break;

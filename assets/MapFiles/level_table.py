@@ -53,7 +53,7 @@ T T . T
          skills="logic detail",
          hint="Both friends want to see the portal. Move the Wumpet where neither of them looks.",
          map="""
-L . . Q
+L . . PW
 T T . .
 T T T .
 T T T L

@@ -1,18 +1,19 @@
 #!/usr/bin/env python3
 """Writes the level files of this folder and LevelOrder.txt from the level table below.
 
-Maps are drawn with north at the top and west at the left, one token per cell:
-  .  dirt          W  happy Wumpet     S  sad Wumpet (its program in "sad")
-  L  lost soul     P  portal           F  fire
-  ~  water         o  rock in water    R  rock on dirt
-  T  tree          *  green shrub     Q  happy Wumpet standing on a portal
-A row of the drawing is one x (the top row is the highest x); a column is one y (the left column is
-the highest y). Fences are given per cell as "x,y": "NSEW" letters; hills as "x,y": height (a flat
-step up) or "x,y": "N0.3" (a slope rising toward that side). Sad programs are moves from the start,
-e.g. "NNEW"; a path that comes back onto a cell it has passed loops from there.
+Maps are the game's text maps, read by the game's own reader through "wumpets-sim map" (the letters are
+listed in puzzle/data/TextMap.h): north at the top and west at the left, cells separated by blanks, e.g.
+"." dirt, "W" a happy Wumpet, "S" a sad Wumpet (its program in "sad"), "L" a lost soul, "P" a portal,
+"F" fire, "~" water, "R" a rock, "T" a tree, "*" a green shrub, "~R" a rock in water, "PW" a happy
+Wumpet standing on a portal. A row of the drawing is one x (the top row is the highest x); a column is
+one y (the left column is the highest y). Fences are given per cell as "x,y": "NSEW" letters; hills as
+"x,y": height (a flat step up) or "x,y": "N0.3" (a slope rising toward that side). Sad programs are moves
+from the start, e.g. "NNEW"; a path that comes back onto a cell it has passed loops from there.
 
-Run it from anywhere: python3 make_levels.py. Edit the table, not the JSON. With --sim PATH (the built
-wumpets-sim) it also solves every puzzle level and rewrites the level table in README.md.
+Run it from anywhere after a build: python3 make_levels.py. Edit the table, not the JSON. --sim PATH
+names the built wumpets-sim (by default the one in the build folder beside this repository's assets);
+when it is given, the script also solves every puzzle level and rewrites the level table in README.md.
+--out DIR writes the level files into DIR instead of this folder and leaves README.md alone.
 """
 import json
 import os
@@ -21,10 +22,7 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
-TOKENS = {
-    ".": (1, 1), "W": (1, 2), "S": (1, 3), "L": (1, 5), "P": (3, 1), "F": (4, 1),
-    "~": (5, 1), "o": (5, 4), "R": (1, 4), "T": (1, 6), "*": (6, 1), "Q": (3, 2),
-}
+DEFAULT_SIM = os.path.join(HERE, "..", "..", "build", "app", "sim", "wumpets-sim")
 MOVES = {"N": (1, 0, 1), "S": (-1, 0, 2), "E": (0, -1, 3), "W": (0, 1, 4)}
 SIDES = "NSEW"
 
@@ -55,15 +53,15 @@ def hill_verts(shape):
     return out
 
 
-def parse_map(text):
-    rows = [line.split() for line in text.strip("\n").splitlines() if line.strip()]
-    width, height = len(rows), len(rows[0])
-    assert all(len(r) == height for r in rows), "ragged map"
-    grid = {}
-    for r, row in enumerate(rows):
-        for c, token in enumerate(row):
-            grid[(width - 1 - r, height - 1 - c)] = token
-    return width, height, grid
+def parse_map(text, sim):
+    """Width, height and the tiles by (x, y), as the game reads the map."""
+    done = subprocess.run([sim, "map", "-"], input=text, capture_output=True, text=True)
+    if done.returncode != 0:
+        sys.exit(done.stderr.strip())
+    read = json.loads(done.stdout)
+    width, height = read["Width"], read["Height"]
+    tiles = read["_savedMap"]
+    return width, height, {(x, y): tiles[x * height + y] for x in range(width) for y in range(height)}
 
 
 def sad_program(start, moves):
@@ -81,23 +79,23 @@ def sad_program(start, moves):
     return steps
 
 
-def tile_json(level, x, y, token):
-    tile_type, tile_object = TOKENS[token]
-    tile = {"tileTexture": level.get("texture", 0), "tileType": tile_type, "tileObject": tile_object}
+def tile_json(level, x, y, read):
+    tile = {"tileTexture": level.get("texture", 0), "tileType": read["tileType"], "tileObject": read["tileObject"]}
     key = "%d,%d" % (x, y)
     if key in level.get("hills", {}):
         tile["verts"] = hill_verts(level["hills"][key])
-    if token == "S":
+    if read["object"] == "SadWumpet":
         tile["Program"] = sad_program((x, y), level["sad"][key])
-    if token == "~":
+    # A rock fills the water: nothing flows.
+    if read["kind"] == "Water" and read["object"] != "Rock":
         tile["waterRotation"] = level.get("flow", 2)
     if key in level.get("fences", {}):
         tile["fences"] = [s in level["fences"][key] for s in SIDES]
     return json.dumps(tile, separators=(", ", ": "))
 
 
-def level_json(level):
-    width, height, grid = parse_map(level.get("map", ". . .\n. . .\n. . ."))
+def level_json(level, sim):
+    width, height, grid = parse_map(level.get("map", ". . .\n. . .\n. . ."), sim)
     dialogue = "scene" in level
     scene = level.get("scene", {})
     head = [
@@ -158,7 +156,7 @@ def readme_table(levels, sim):
         path = os.path.join(HERE, level["file"] + ".json")
         answer = json.loads(subprocess.run([sim, "solve", path], capture_output=True, text=True).stdout)
         cells = answer.get("cells", "?") if answer["solved"] else "unsolved"
-        width, height, _ = parse_map(level["map"])
+        width, height, _ = parse_map(level["map"], sim)
         new = ", ".join(p.split("/")[-1] for p in level.get("howto", []))
         if level.get("splitIntro"):
             new = "split introduction"
@@ -179,19 +177,33 @@ def write_readme(levels, sim):
         f.write(head + start + "\n" + readme_table(levels, sim) + "\n" + end + tail)
 
 
+def option(name, default):
+    if name not in sys.argv:
+        return default
+    at = sys.argv.index(name) + 1
+    if at >= len(sys.argv):
+        sys.exit("%s needs a value" % name)
+    return sys.argv[at]
+
+
 def main():
+    sys.path.insert(0, HERE)
     from level_table import LEVELS
+    sim = option("--sim", DEFAULT_SIM)
+    if not os.access(sim, os.X_OK):
+        sys.exit("no wumpets-sim at %s: build the game first (scripts/setup) or give --sim PATH" % sim)
+    out_dir = option("--out", HERE)
     names = []
     for level in LEVELS:
-        with open(os.path.join(HERE, level["file"] + ".json"), "w", encoding="utf-8") as out:
-            out.write(level_json(level))
+        with open(os.path.join(out_dir, level["file"] + ".json"), "w", encoding="utf-8") as out:
+            out.write(level_json(level, sim))
         names.append(level["name"])
     assert len(set(names)) == len(names), "two levels share a mapName"
-    with open(os.path.join(HERE, "LevelOrder.txt"), "w", encoding="utf-8") as out:
+    with open(os.path.join(out_dir, "LevelOrder.txt"), "w", encoding="utf-8") as out:
         out.write("# The play order: one mapName per line. Written by make_levels.py.\n")
         out.write("\n".join(names) + "\n")
-    if "--sim" in sys.argv:
-        write_readme(LEVELS, sys.argv[sys.argv.index("--sim") + 1])
+    if "--sim" in sys.argv and "--out" not in sys.argv:
+        write_readme(LEVELS, sim)
 
 
 if __name__ == "__main__":

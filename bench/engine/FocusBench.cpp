@@ -9,11 +9,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
-#include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/Focus.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
@@ -51,9 +49,6 @@ void Tab(engine::InputEvent::Type type) {
 void BM_FocusPerFrame(benchmark::State& state) {
     engine::Runtime runtime(std::make_unique<engine::FixedStepClock>(1.0 / 60.0));
     engine::HeadlessBackend backend(runtime);
-    engine::Screen::SetSize(1280, 720);
-    engine::Input::Reset();
-    engine::focus::Reset();
     BuildScreen();
     runtime.RunFrame();
     const auto mode = state.range(0);

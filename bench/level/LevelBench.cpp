@@ -159,16 +159,16 @@ BENCHMARK(BM_SeeThroughSceneryFrame)->Unit(benchmark::kMicrosecond);
 std::shared_ptr<level::LevelData> CrowdedLevel() {
     std::vector<std::string> rows;
     std::vector<simfixture::Program> programs;
-    for (int x = 0; x < 16; ++x) {
+    for (int x = 15; x >= 0; --x) {
         std::string row;
-        for (int y = 0; y < 16; ++y) {
-            std::string token = "..";
-            if (x < 10 && y == 0) token = ".W";
-            if (x >= 11 && x <= 15 && (y == 8 || y == 12)) token = ".L";
-            if (x == 13 && y == 3) token = "F.";
-            if (x == 14 && (y == 4 || y == 5)) token = "~.";
-            if (x == 15 && y == 15) token = "Q.";
-            row += (y == 0 ? "" : " ") + token;
+        for (int y = 15; y >= 0; --y) {
+            std::string cell = ".";
+            if (x < 10 && y == 0) cell = "W";
+            if (x >= 11 && x <= 15 && (y == 8 || y == 12)) cell = "L";
+            if (x == 13 && y == 3) cell = "F";
+            if (x == 14 && (y == 4 || y == 5)) cell = "~";
+            if (x == 15 && y == 15) cell = "P";
+            row += cell + (y == 0 ? "" : " ");
         }
         rows.push_back(row);
         if (x < 10) programs.push_back({x, 0, "W W W W W W W W W W W W W W W"});

@@ -5,8 +5,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
-#include "engine/input/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 
 namespace editing {
 namespace {

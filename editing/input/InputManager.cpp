@@ -13,6 +13,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "frame/pieces/FaderPanel.h"
+#include "frame/pieces/SceneNames.h"
 #include "frame/task/Task.h"
 #include "level/play/GameManager.h"
 #include "level/tiles/MapTileMono.h"
@@ -600,7 +601,7 @@ void InputManager::ShowUndoButtons() {
 
 // --- Navigation --------------------------------------------------------------------------------------
 
-void InputManager::LoadSceneLater(float delay, const char* scene) {
+void InputManager::LoadSceneLater(float delay, std::string_view scene) {
     world::Task::DeferredCall(delay, false,
                               [name = std::string(scene)] { engine::SceneManager::LoadScene(name); });
 }
@@ -610,12 +611,12 @@ void InputManager::MenuButton_OnClick() {
     level::GlobalData::nextMap = "None";
     level::GlobalData::skipSplash = true;
     level::GlobalData::currentMapNumber = 0;
-    LoadSceneLater(0.5f, "LevelChooser");
+    LoadSceneLater(0.5f, scene_names::kLevelChooser.name);
 }
 
 void InputManager::ReplayButton_OnClick() {
     if (faderPanel) faderPanel->FadeToBlack(kNavigationFade);
-    LoadSceneLater(0.5f, "PlayLevel");
+    LoadSceneLater(0.5f, scene_names::kPlayLevel.name);
 }
 
 void InputManager::NextButton_OnClick() {
@@ -623,7 +624,7 @@ void InputManager::NextButton_OnClick() {
     if (gameManager) gameManager->EaseTimeScale(gameManager->timeScalePaused);
     level::GlobalData::mapSelectedInMenu = level::GlobalData::nextMap;
     level::GlobalData::SetNextLevel();
-    LoadSceneLater(0.5f, "PlayLevel");
+    LoadSceneLater(0.5f, scene_names::kPlayLevel.name);
 }
 
 void InputManager::NextButton_AfterAffirmation() {
@@ -631,7 +632,7 @@ void InputManager::NextButton_AfterAffirmation() {
         gameManager && gameManager->currentLoadedLevel && gameManager->currentLoadedLevel->lastLevel;
     if (lastLevel) {
         if (faderPanel) faderPanel->FadeToBlack(kNavigationFade);
-        LoadSceneLater(0.6f, "WinScreen");
+        LoadSceneLater(0.6f, scene_names::kWinScreen.name);
     } else if (level::GlobalData::nextMap == "None") {
         MenuButton_OnClick();
     } else {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <string_view>
 
 #include "editing/input/ProgramEditor.h"
 #include "engine/core/Component.h"
@@ -204,7 +205,7 @@ private:
     void Repaint();
     void AfterHistoryChange();
     void ShowUndoButtons();
-    void LoadSceneLater(float delay, const char* scene);
+    void LoadSceneLater(float delay, std::string_view scene);
 
     ProgramEditor editor;
     // A second finger came down during the present touches: nothing is handled until every finger is up.

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -10,10 +11,13 @@
 
 namespace engine {
 
-// A list of callbacks called when something happens (a click, a new value, a scene loaded). A listener
-// added with an owner lives only as long as its owner: once the owner is destroyed the call is dropped,
-// so a binding that captures its owner never outlives it. Listeners added or removed while the list is
-// being invoked take effect from the next Invoke.
+// A list of callbacks called when something happens (a click, a new value, a scene loaded). A scene object
+// listens in one of two ways, both tied to an owner so that the call is dropped once the owner is destroyed:
+//
+//   Bind(button->onClick, manager, &GameManager::StepForward_OnClick);       // one method of the target
+//   button->onClick.AddListener(manager, [manager] { manager->Open(2); });   // anything else
+//
+// Listeners added or removed while the list is being invoked take effect from the next Invoke.
 template <class... Args>
 class Event {
 public:
@@ -27,8 +31,8 @@ public:
         listeners_.push_back(Entry{++lastId_, true, owner, std::move(listener)});
         return lastId_;
     }
-    // A listener that belongs to no scene object (it captures nothing that can be destroyed). Returns an
-    // id for RemoveListener; an empty function is ignored (id 0).
+    // A listener that belongs to no scene object: the host, a static service (it captures nothing that can
+    // be destroyed). Returns an id for RemoveListener; an empty function is ignored (id 0).
     ListenerId AddListener(Listener listener) {
         if (!listener) return 0;
         listeners_.push_back(Entry{++lastId_, false, {}, std::move(listener)});
@@ -68,5 +72,20 @@ private:
     mutable std::vector<Entry> listeners_;
     ListenerId lastId_ = 0;
 };
+
+// Calls `method` on `target` while the target lives. The method takes the event's arguments or none (a
+// submitted text can press a button's handler). Returns an id for RemoveListener; a null target adds
+// nothing (id 0).
+template <class T, class Method, class... Args>
+typename Event<Args...>::ListenerId Bind(Event<Args...>& event, T* target, Method method) {
+    static_assert(std::is_base_of_v<Object, T>, "a bound target is a scene object");
+    if (target == nullptr) return 0;
+    if constexpr (std::is_invocable_v<Method, T*, Args...>) {
+        return event.AddListener(target, [target, method](Args... args) { (target->*method)(args...); });
+    } else {
+        static_assert(std::is_invocable_v<Method, T*>, "the method takes the event's arguments or none");
+        return event.AddListener(target, [target, method](Args...) { (target->*method)(); });
+    }
+}
 
 }  // namespace engine

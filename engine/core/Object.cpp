@@ -1,5 +1,6 @@
 #include "engine/core/Object.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -12,6 +13,8 @@ struct ObjectSlot {
 };
 std::vector<ObjectSlot> g_objectSlots;
 std::vector<std::uint32_t> g_freeSlots;
+// Where new slots start: above every generation a forgotten slot had.
+std::uint32_t g_firstGeneration = 1;
 int g_nextInstanceId = 1;
 }  // namespace
 
@@ -20,6 +23,14 @@ Object* ResolveObjectSlot(std::uint32_t slot, std::uint32_t generation) {
     if (slot >= g_objectSlots.size()) return nullptr;
     const ObjectSlot& s = g_objectSlots[slot];
     return s.generation == generation ? s.object : nullptr;
+}
+
+void ForgetFreeObjectSlots() {
+    if (g_freeSlots.size() != g_objectSlots.size()) return;
+    for (const ObjectSlot& slot : g_objectSlots)
+        g_firstGeneration = std::max(g_firstGeneration, slot.generation);
+    g_objectSlots.clear();
+    g_freeSlots.clear();
 }
 }  // namespace detail
 
@@ -54,7 +65,7 @@ void Object::Claim() {
         g_freeSlots.pop_back();
     } else {
         slot_ = static_cast<std::uint32_t>(g_objectSlots.size());
-        g_objectSlots.emplace_back();
+        g_objectSlots.push_back({nullptr, g_firstGeneration});
     }
     ObjectSlot& slot = g_objectSlots[slot_];
     slot.object = this;

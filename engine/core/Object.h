@@ -12,6 +12,9 @@ namespace detail {
 // a slot's generation is bumped when its object is freed, so a handle holding (slot, generation) tells a
 // live target from a freed one without touching freed memory.
 Object* ResolveObjectSlot(std::uint32_t slot, std::uint32_t generation);
+// Empties the slot table when no object is alive (the runtime calls it when it starts and ends). Slots made
+// later start at generations above every earlier one, so a handle kept from before still resolves to null.
+void ForgetFreeObjectSlots();
 }  // namespace detail
 
 // The base of everything the engine names and hands out by Ref. Copying makes a new identity

@@ -7,8 +7,10 @@
 #include <utility>
 
 #include "engine/core/Assert.h"
+#include "engine/core/FrameActivity.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/ResetHooks.h"
 
 namespace engine {
 
@@ -34,6 +36,14 @@ struct CounterScope {
     ~CounterScope() { --counter; }
 };
 
+// Everything kept outside the runtime goes back to its start values.
+void ForgetProcessState() {
+    FrameActivity::Clear();
+    RunResetHooks();
+    // Last: the hooks may free the objects (cached assets) that still hold slots.
+    detail::ForgetFreeObjectSlots();
+}
+
 void CollectComponents(GameObject& object, std::vector<Ref<Component>>& out) {
     for (std::size_t i = 0; i < object.componentCount(); ++i) out.emplace_back(object.GetComponentAt(i));
     Transform& t = object.transform();
@@ -46,8 +56,9 @@ Runtime* Runtime::current_ = nullptr;
 Runtime::Runtime(std::unique_ptr<FrameClock> clock)
     : impl_(std::make_unique<detail::RuntimeImpl>(std::move(clock))) {
     WUMPETS_ASSERT(current_ == nullptr);
-    current_ = this;
     Time::state_ = {};
+    ForgetProcessState();
+    current_ = this;
 }
 
 Runtime::~Runtime() {
@@ -55,6 +66,7 @@ Runtime::~Runtime() {
     impl_->activeScene.reset();
     impl_->persistentScene.reset();
     Time::state_ = {};
+    ForgetProcessState();
     current_ = nullptr;
 }
 
@@ -132,7 +144,6 @@ void RuntimeImpl::Clear() {
     destroyQueue.clear();
     pendingStarts.clear();
     loadPending = false;
-    creationParents.clear();
 }
 
 void RuntimeImpl::RunHooks(FrameHook point) {
@@ -482,13 +493,6 @@ void RuntimeImpl::BuildScene(const SceneEntry& entry) {
     sceneLoaded.Invoke(*activeScene);
 }
 
-GameObject* RuntimeImpl::CreationParent() const {
-    for (auto it = creationParents.rbegin(); it != creationParents.rend(); ++it) {
-        if (GameObject* holder = it->get()) return holder;
-    }
-    return nullptr;
-}
-
 bool RuntimeImpl::LoadSceneNow(std::string_view name) {
     WUMPETS_ASSERT(!inFrame);
     const SceneEntry* entry = FindScene(name);
@@ -518,12 +522,6 @@ void RuntimeImpl::ForEachComponent(Fn&& fn) {
 GameObject* RuntimeImpl::CreateObject(std::string name) {
     std::unique_ptr<GameObject> object(new GameObject(std::move(name)));
     GameObject* raw = object.get();
-    // While a template instance is being made inactive, its new roots go under the inactive holder.
-    if (GameObject* holder = CreationParent()) {
-        raw->transform_->parent_ = holder->transform_;
-        holder->transform_->children_.push_back(std::move(object));
-        return raw;
-    }
     raw->scene_ = activeScene.get();
     activeScene->roots_.push_back(std::move(object));
     PropagateActive(*raw, true);

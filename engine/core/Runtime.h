@@ -28,11 +28,15 @@ enum class FrameHook : std::uint8_t {
 
 // The engine's state: scenes, objects' per-phase lists, the Destroy queue, routines and time. One exists at a
 // time (the game makes one in main(), the headless test fixture one per test); the static facades
-// (GameObject::Create, SceneManager, Time, StartCoroutine) talk to it.
+// (GameObject::Create, SceneManager, Time, StartCoroutine) talk to it. What lives outside it (input, the
+// screen, resources, the frame's parts and activity, the single instances, the game's globals) is put back
+// to its start values when a runtime is made and when it ends, through the reset hooks (ResetHooks.h).
 class Runtime {
 public:
+    // Resets Time and runs every reset hook first.
     explicit Runtime(std::unique_ptr<FrameClock> clock = std::make_unique<SteadyFrameClock>());
-    // Ends every routine silently, then destroys every object (OnDisable, OnDestroy) and resets Time.
+    // Ends every routine silently, then destroys every object (OnDisable, OnDestroy), resets Time and runs
+    // every reset hook.
     ~Runtime();
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;

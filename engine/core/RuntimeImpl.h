@@ -82,9 +82,6 @@ public:
     void Attach(GameObject& object, std::unique_ptr<Component> component, std::uint8_t phaseMask);
     void ReplaceTransform(GameObject& object, std::unique_ptr<Transform> replacement, std::uint8_t phaseMask);
     void KeepAcrossLoads(GameObject& object);
-    // Where GameObject::Create puts a new object: under the innermost open staging holder, else nullptr
-    // for a root of the active scene.
-    GameObject* CreationParent() const;
 
     // Destroying.
     void RequestDestroy(GameObject* object);
@@ -134,7 +131,6 @@ public:
     Runtime::HookId nextHookId = 1;
     bool inFrame = false;
     bool quitRequested = false;
-    std::vector<Ref<GameObject>> creationParents;
     Event<Scene&> sceneLoaded;
 };
 

@@ -3,15 +3,21 @@
 #include <map>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/ResetHooks.h"
 
 namespace engine::detail {
 
 namespace {
-// Refs read empty once their target is gone, also after the runtime that held it ended.
+// Refs read empty once their target is gone; each runtime also starts with none.
 std::map<std::type_index, Ref<Component>>& Survivors() {
     static std::map<std::type_index, Ref<Component>> survivors;
     return survivors;
 }
+
+void ForgetSurvivors() {
+    Survivors().clear();
+}
+[[maybe_unused]] const bool kForgottenByEachRuntime = AddResetHook(&ForgetSurvivors);
 }  // namespace
 
 Component* SingleInstanceOf(std::type_index type) {
@@ -20,6 +26,13 @@ Component* SingleInstanceOf(std::type_index type) {
     Component* survivor = found->second.get();
     if (survivor == nullptr || survivor->gameObject().IsDestroyQueued()) return nullptr;
     return survivor;
+}
+
+bool ClaimSingleInstance(std::type_index type, Component& self) {
+    Component* holder = SingleInstanceOf(type);
+    if (holder != nullptr && holder != &self) return false;
+    Survivors()[type] = Ref<Component>(&self);
+    return true;
 }
 
 bool KeepSingleInstance(std::type_index type, Component& self) {

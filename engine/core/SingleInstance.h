@@ -13,6 +13,8 @@ namespace detail {
 Component* SingleInstanceOf(std::type_index type);
 // Keeps `self` as the survivor of `type` (true), or destroys the object of a later copy (false).
 bool KeepSingleInstance(std::type_index type, Component& self);
+// Makes `self` the instance of `type` unless another live one is (false, nothing changed).
+bool ClaimSingleInstance(std::type_index type, Component& self);
 }  // namespace detail
 
 // The rule of the game's shared objects (music player, sound player, telemetry manager, account overlay):
@@ -31,7 +33,18 @@ bool KeepSingleInstance(T& self) {
     return detail::KeepSingleInstance(typeid(T), self);
 }
 
-// The surviving instance of T, or nullptr when there is none (none made yet, or it was destroyed).
+// The same lookup for a shared object that lives with its scene (the gateway, the overlay's texts, the ad
+// manager, the parent gate): `self` becomes the instance SingleInstance<T>() answers, unless another live
+// instance holds that place. False then, and nothing changes: the caller decides what its copy does.
+//
+//   void ParentGate::Awake() { engine::ClaimSingleInstance(*this); }
+template <class T>
+bool ClaimSingleInstance(T& self) {
+    return detail::ClaimSingleInstance(typeid(T), self);
+}
+
+// The instance of T kept or claimed above, or nullptr when there is none (none made yet, or it was
+// destroyed or is queued to be). Each runtime starts with none.
 template <class T>
 T* SingleInstance() {
     return static_cast<T*>(detail::SingleInstanceOf(typeid(T)));

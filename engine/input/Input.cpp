@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/core/Assert.h"
+#include "engine/core/ResetHooks.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 
@@ -465,6 +466,15 @@ void Input::Reset() {
 void Input::SetWheelPinchPixels(float pixels) {
     State().wheelPinchPixels = pixels;
 }
+
+namespace {
+// A new runtime also starts with the default pinch.
+void Forget() {
+    Input::Reset();
+    State().wheelPinchPixels = InputState{}.wheelPinchPixels;
+}
+[[maybe_unused]] const bool kForgottenByEachRuntime = AddResetHook(&Forget);
+}  // namespace
 
 int Input::touchCount() {
     return static_cast<int>(Fresh().frameTouches.size());

@@ -69,7 +69,8 @@ public:
     // The first use under a runtime hooks it into that runtime's read-input point, so the state is built
     // every frame on every backend; events queued later in a frame count from the next one.
     static void Update();
-    // Forgets every touch, key, button and queued event (tests, scene resets).
+    // Forgets every touch, key, button and queued event. Every runtime does this (and restores the default
+    // pinch) when it starts and when it ends.
     static void Reset();
 
     // Pixels by which one wheel notch spreads or closes the simulated pinch (default 60).

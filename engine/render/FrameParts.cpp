@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/ResetHooks.h"
+
 namespace engine::render {
 
 namespace {
@@ -85,6 +87,11 @@ State& Parts() {
     static State state;
     return state;
 }
+
+void Forget() {
+    Parts() = State{};
+}
+[[maybe_unused]] const bool kForgottenByEachRuntime = AddResetHook(&Forget);
 }  // namespace
 
 void FrameParts::SetCollecting(bool on) {

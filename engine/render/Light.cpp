@@ -2,9 +2,20 @@
 
 #include <algorithm>
 
+#include "engine/core/ResetHooks.h"
+
 namespace engine {
 
-Color RenderSettings::ambientLight{0.42f, 0.42f, 0.46f, 1.0f};
+namespace {
+constexpr Color kStartAmbientLight{0.42f, 0.42f, 0.46f, 1.0f};
+
+void ForgetLighting() {
+    RenderSettings::ambientLight = kStartAmbientLight;
+}
+[[maybe_unused]] const bool kForgottenByEachRuntime = AddResetHook(&ForgetLighting);
+}  // namespace
+
+Color RenderSettings::ambientLight = kStartAmbientLight;
 
 namespace {
 std::vector<Light*>& Lights() {

@@ -22,7 +22,7 @@ public:
     static Light* main();
 };
 
-// Scene-wide lighting.
+// Scene-wide lighting, back to its start values whenever a runtime starts or ends.
 struct RenderSettings {
     static Color ambientLight;
 };

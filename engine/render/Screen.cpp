@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "engine/core/ResetHooks.h"
+
 namespace engine {
 
 namespace {
@@ -22,6 +24,8 @@ ScreenState& State() {
     static ScreenState state;
     return state;
 }
+
+[[maybe_unused]] const bool kForgottenByEachRuntime = AddResetHook(&Screen::Reset);
 }  // namespace
 
 int Screen::width() {

@@ -29,7 +29,7 @@ public:
     static void SetFullScreenHandler(std::function<void(bool)> handler);
     // Only records the state (the backend reports what the window did).
     static void SetFullScreenState(bool value);
-    // Back to the defaults.
+    // Back to the defaults. Every runtime does this when it starts and when it ends.
     static void Reset();
 };
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/ResetHooks.h"
 
 namespace engine {
 
@@ -28,6 +29,16 @@ std::map<std::type_index, Loader>& Loaders() {
     static std::map<std::type_index, Loader> loaders;
     return loaders;
 }
+
+// Assets, templates and loaders belong to the runtime that registered them.
+void Forget() {
+    // Moved out first: an asset's destructor may still ask the registry.
+    auto registry = std::move(Registry());
+    Registry().clear();
+    auto loaders = std::move(Loaders());
+    Loaders().clear();
+}
+[[maybe_unused]] const bool kForgottenByEachRuntime = AddResetHook(&Forget);
 
 // A copy, so a loader may change the loaders (or load other types) while it runs.
 Loader LoaderFor(std::type_index type) {

@@ -41,7 +41,7 @@ using AssetLister = std::function<std::vector<std::string>(std::string_view fold
 // The registry of assets by resource path ("GroundTextures/BasicGround", "MapFiles/map1"): textures,
 // sprites, text assets, level records, object templates. Paths are case-sensitive, written with '/', and
 // have no extension; one path can hold one asset of each type. Assets are held by shared_ptr and handed
-// out shared. Main thread only.
+// out shared. Every runtime starts and ends with no assets, templates or loaders. Main thread only.
 class Resources {
 public:
     // Adds or replaces the asset of type T at path.

@@ -12,11 +12,6 @@ namespace engine::script {
 //   wait S               S seconds (decimal) of the backend's real clock: on the headless fixed clock that
 //                        is S seconds' worth of frames, run at full speed
 //   frames N             N frames
-//   tap-tile X Y         a tap on the tile object named "X,Y" tagged "Tile", at its position as the main
-//                        camera sees it
-//   drag-tiles X,Y X,Y…  a touch down on the first tile, moving through each in turn (a few frames per
-//                        tile), up on the last; two tiles at least
-//   hold-tile X Y S      a touch held on the tile for S seconds of real time
 //   tap X Y              a tap at screen pixels X, Y, counted from the bottom-left corner
 //   press NAME           a tap at the centre of the active, interactable UI element named NAME; waits up to
 //                        2 s of real time for one to appear and to be uncovered ("NAME is covered by
@@ -39,6 +34,9 @@ namespace engine::script {
 //   expect-active NAME   an active object named NAME (or path "A/B") exists
 //   expect-spoken TEXT   TEXT, exactly, is the last text handed to the narrator to read aloud
 //
+// The game adds the verbs that know its objects through the same registry (Verbs.h): the taps, drags and
+// holds on the level's tiles (tap-tile, drag-tiles, hold-tile) are listed in level/script/TileVerbs.h.
+//
 // Touches go through the engine's input queue, the path the real backend's events take, so the game
 // cannot tell a script from a player. Each gesture ends a frame or two after its last event so that what
 // it caused (a button's click, a requested scene load) has happened when the next line runs.
@@ -59,17 +57,20 @@ struct ParsedScript {
     int errorLine = 0;
 };
 
-// Splits and checks every line (verbs, argument counts, numbers, key names) before anything runs.
+class VerbRegistry;
+
+// Splits and checks every line (verbs, argument counts, numbers, key names) before anything runs, against
+// the verbs registered for scripted runs (ScriptVerbs) or the given ones.
 ParsedScript ParseScript(std::string_view text);
+ParsedScript ParseScript(std::string_view text, const VerbRegistry& verbs);
 
 // Splits one line into words: blanks separate, double quotes group (a quote inside a quoted word is
 // written \"), `#` outside quotes ends the line. False, with the reason, for an unclosed quote.
 bool SplitWords(std::string_view line, std::vector<std::string>& words, std::string& error);
 
 // The argument readers ParseScript checks with. An integer is decimal with an optional '-'; a number may
-// have a fraction; a tile is "X,Y".
+// have a fraction.
 bool ParseInteger(std::string_view text, int& value);
 bool ParseNumber(std::string_view text, double& value);
-bool ParseTile(std::string_view text, int& x, int& y);
 
 }  // namespace engine::script

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/ResetHooks.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
@@ -583,6 +584,10 @@ void Reset() {
     State() = FocusState{};
     focus_ring::Hide();
 }
+
+namespace {
+[[maybe_unused]] const bool kForgottenByEachRuntime = AddResetHook(&Reset);
+}  // namespace
 
 }  // namespace focus
 

@@ -83,7 +83,7 @@ void PressControl(GameObject& object);
 bool Typing();
 // Once a frame, from the event system, before the game's updates.
 void Process();
-// Forgets the focus and the ring (tests, scene resets).
+// Forgets the focus and the ring (scene resets; every runtime does it when it starts and when it ends).
 void Reset();
 
 }  // namespace focus

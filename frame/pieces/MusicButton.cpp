@@ -11,10 +11,7 @@ void MusicButton::Awake() {
 
 void MusicButton::Start() {
     mButton = GetComponent<engine::Button>();
-    if (auto* button = mButton.get())
-        button->onClick.AddListener([self = ref<MusicButton>()] {
-            if (MusicButton* music = self.get()) music->OnInteract();
-        });
+    if (auto* button = mButton.get()) engine::Bind(button->onClick, this, &MusicButton::OnInteract);
     RefreshLook();
 }
 
@@ -27,7 +24,7 @@ void MusicButton::RefreshLook() {
     auto* image = GetComponent<engine::Image>();
     if (image == nullptr) return;
     const bool muted = MusicCoordinator::MutedByChoice();
-    // The pressed pictures are kept for authors; the toolkit's buttons show presses as a tint.
+    // The pressed pictures are not shown: the toolkit's buttons show presses as a tint.
     image->sprite = muted ? muteMusicButton : normalMusicButton;
 }
 

@@ -68,9 +68,8 @@ bool ReadAloud::ReadsAsShown() {
 
 void SpeakerButton::Start() {
     if (button) {
-        const engine::Ref<SpeakerButton> self(this);
-        button->onClick.AddListener(this, [self] {
-            if (self && self->text) ReadAloud::Asked(self->text());
+        button->onClick.AddListener(this, [this] {
+            if (text) ReadAloud::Asked(text());
         });
     }
     Refresh();
@@ -97,12 +96,8 @@ void ReadAloudToggle::RefreshLook() {
 }
 
 void ReadAloudToggle::Start() {
-    if (auto* button = GetComponent<engine::Button>()) {
-        const engine::Ref<ReadAloudToggle> self(this);
-        button->onClick.AddListener(this, [self] {
-            if (self) self->OnInteract();
-        });
-    }
+    if (auto* button = GetComponent<engine::Button>())
+        engine::Bind(button->onClick, this, &ReadAloudToggle::OnInteract);
     RefreshLook();
 }
 

@@ -137,7 +137,7 @@ public:
     void OnPointerEnter(engine::PointerEventData& data) override;
 };
 
-// Components without a visible behaviour, kept so scenes that name them build.
+// Components without a visible behaviour; no scene adds them.
 class ButtonTextColorer : public engine::Component {
 public:
     void Start() override;

@@ -15,6 +15,7 @@
 #include "frame/pieces/AffirmationUI.h"
 #include "frame/pieces/FaderPanel.h"
 #include "frame/pieces/MusicCoordinator.h"
+#include "frame/pieces/SceneNames.h"
 #include "frame/pieces/WinPanel.h"
 #include "frame/task/Task.h"
 #include "level/gen/LevelLoader.h"
@@ -23,6 +24,8 @@
 #include "level/tiles/MapTileMono.h"
 #include "puzzle/data/GlobalData.h"
 #include "puzzle/data/LevelTexts.h"
+#include "puzzle/data/TileKinds.h"
+#include "puzzle/types/GroundKinds.h"
 #include "world/view/FakeConjourer.h"
 #include "world/view/TheLost.h"
 #include "world/view/Wumpet.h"
@@ -425,7 +428,8 @@ bool GameManager::MoveToStep(size_t step) {
 void GameManager::BackButton_OnClick() {
     if (faderPanel) faderPanel->FadeToBlack(0.5f);
     GlobalData::skipSplash = true;
-    world::Task::DeferredCall(0.6f, false, [] { engine::SceneManager::LoadScene("LevelChooser"); });
+    world::Task::DeferredCall(0.6f, false,
+                              [] { engine::SceneManager::LoadScene(scene_names::kLevelChooser.name); });
 }
 
 void GameManager::ReturnFromHowTo() {
@@ -552,7 +556,8 @@ engine::Vector3 GameManager::GetAboveTilePositionFromCoord(const std::array<int3
 bool GameManager::CheckTilePassable(int32_t x, int32_t y) const {
     if (!mapTileObjects.Contains(x, y)) return false;
     const MapTileMono* tile = mapTileObjects.At(x, y);
-    return tile == nullptr || tile->tileData.tileObject != TileObject::Tree;
+    return tile == nullptr ||
+           Assets::Scripts::WumpetCommon::ThingTypes::GroundKindOf(StartingGround(tile->tileData)).passable;
 }
 
 bool GameManager::CanPassBetween(int32_t xStart, int32_t yStart, int32_t xEnd, int32_t yEnd) const {

@@ -183,11 +183,11 @@ void HintStages::AddMark(Position cell, Kind kind) {
     const bool ring = kind == Kind::Pulse || kind == Kind::TakeBack;
     const float size = hand ? handSize : ring ? markSize : markSize * 0.6f;
     engine::GameObject* object =
-        engine::CreateUiElement(marksLayer.get(), "HintMark",
-                                {.anchorMin = {0.0f, 0.0f},
-                                 .anchorMax = {0.0f, 0.0f},
-                                 .pivot = hand ? kFingertip : engine::Vector2{0.5f, 0.5f},
-                                 .sizeDelta = {size, size}});
+        engine::ui::Element(*marksLayer, "HintMark",
+                            {.anchorMin = {0.0f, 0.0f},
+                             .anchorMax = {0.0f, 0.0f},
+                             .pivot = hand ? kFingertip : engine::Vector2{0.5f, 0.5f},
+                             .size = {size, size}});
     auto* image = object->AddComponent<engine::Image>();
     image->sprite = hand ? handSprite : ring ? ringSprite : dotSprite;
     image->color = hand ? handColor : kind == Kind::TakeBack ? eraseColor : ring ? pulseColor : traceColor;

@@ -56,7 +56,7 @@ size_t RunTimeline::StepAt(float fraction) const {
 
 engine::GameObject& RunTimeline::Pooled(std::vector<engine::Ref<engine::GameObject>>& pool, size_t index) {
     while (pool.size() <= index || !pool[index]) {
-        engine::GameObject* made = engine::CreateUiElement(&track->transform(), "TimelinePiece");
+        engine::GameObject* made = engine::ui::Element(track->transform(), "TimelinePiece");
         made->AddComponent<engine::Image>([](engine::Image& image) { image.raycastTarget = false; });
         if (pool.size() <= index) {
             pool.emplace_back(made);
@@ -78,7 +78,7 @@ void RunTimeline::Rebuild() {
     size_t marks = 0;
     const auto place = [](engine::GameObject& piece, engine::Vector2 anchor, engine::Vector2 pivot,
                           engine::Vector2 position, engine::Vector2 size) {
-        engine::RectTransform& rect = engine::RectOf(piece);
+        engine::RectTransform& rect = engine::ui::RectOf(piece);
         rect.SetAnchors(anchor, anchor);
         rect.SetPivot(pivot);
         rect.SetSizeDelta(size);

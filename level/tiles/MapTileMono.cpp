@@ -5,11 +5,14 @@
 #include "engine/render/MeshFilter.h"
 #include "level/tiles/SpriteScaler.h"
 #include "level/tiles/VertHandler.h"
+#include "puzzle/types/GroundKinds.h"
 
 namespace level {
 
 namespace {
+using Assets::Scripts::WumpetCommon::ThingTypes::GroundKindOf;
 using Assets::Scripts::WumpetCommon::ThingTypes::GroundTypes;
+using Assets::Scripts::WumpetCommon::ThingTypes::kGroundModelCount;
 using engine::Color;
 using engine::Vector3;
 
@@ -136,35 +139,13 @@ void MapTileMono::SetObjectHeight() {
 }
 
 void MapTileMono::ShowGroundKind(GroundTypes type) {
-    const engine::Ref<engine::GameObject>* models[] = {&waterCube,       &waterRockCube, &fireObject,
-                                                       &fireOutObject,   &portalObject,  &shrubObject,
-                                                       &shrubBurntObject};
-    for (const auto* model : models) SetActive(*model, false);
-    switch (type) {
-        case GroundTypes::Water:
-            SetActive(waterCube, true);
-            break;
-        case GroundTypes::WaterWithRock:
-            SetActive(waterRockCube, true);
-            break;
-        case GroundTypes::Fire:
-            SetActive(fireObject, true);
-            break;
-        case GroundTypes::ExtinguishedFire:
-            SetActive(fireOutObject, true);
-            break;
-        case GroundTypes::Portal:
-            SetActive(portalObject, true);
-            break;
-        case GroundTypes::GreenShrub:
-            SetActive(shrubObject, true);
-            break;
-        case GroundTypes::BurntShrub:
-            SetActive(shrubBurntObject, true);
-            break;
-        default:
-            break;
-    }
+    // In GroundModel order, None first.
+    const engine::Ref<engine::GameObject>* models[kGroundModelCount] = {
+        nullptr,        &waterCube,    &waterRockCube, &fireObject,
+        &fireOutObject, &portalObject, &shrubObject,   &shrubBurntObject};
+    for (const auto* model : models)
+        if (model) SetActive(*model, false);
+    if (const auto* shown = models[static_cast<int>(GroundKindOf(type).model)]) SetActive(*shown, true);
 }
 
 void MapTileMono::InstantChange() {

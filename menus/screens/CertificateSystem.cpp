@@ -21,6 +21,7 @@
 #include "engine/ui/PositionTween.h"
 #include "engine/ui/Text.h"
 #include "frame/pieces/ReadAloud.h"
+#include "frame/pieces/SceneNames.h"
 #include "frame/task/Task.h"
 #include "menus/screens/MenuHooks.h"
 #include "puzzle/data/GlobalData.h"
@@ -251,7 +252,7 @@ void CertificateSystem::ShareSuccess() {
 void CertificateSystem::MainMenuButton_OnClick() {
     FadeToBlack(fader, 0.5f);
     level::GlobalData::skipSplash = false;
-    world::Task::DeferredCall(1.0f, [] { engine::SceneManager::LoadScene("LevelChooser"); });
+    world::Task::DeferredCall(1.0f, [] { engine::SceneManager::LoadScene(scene_names::kLevelChooser.name); });
 }
 
 }  // namespace menus

@@ -6,21 +6,13 @@
 namespace menus {
 
 void LanguageChooser::Awake() {
-    const auto self = ref<LanguageChooser>();
-    if (auto* button = openButton.get())
-        button->onClick.AddListener([self] {
-            if (auto* chooser = self.get()) chooser->Open();
-        });
-    if (auto* button = closeButton.get())
-        button->onClick.AddListener([self] {
-            if (auto* chooser = self.get()) chooser->Close();
-        });
+    if (auto* button = openButton.get()) engine::Bind(button->onClick, this, &LanguageChooser::Open);
+    if (auto* button = closeButton.get()) engine::Bind(button->onClick, this, &LanguageChooser::Close);
     for (const Choice& choice : choices) {
         if (auto* button = choice.button.get())
-            button->onClick.AddListener([self, code = choice.code] {
-                if (auto* chooser = self.get()) chooser->Choose(code);
-            });
+            button->onClick.AddListener(this, [this, code = choice.code] { Choose(code); });
     }
+    const auto self = ref<LanguageChooser>();
     listener_ = engine::i18n::AddLanguageListener([self] {
         if (auto* chooser = self.get()) chooser->ShowCurrent();
     });

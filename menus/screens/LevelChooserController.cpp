@@ -9,6 +9,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "frame/pieces/SceneNames.h"
 #include "frame/task/Task.h"
 #include "level/play/HintKeys.h"
 #include "menus/screens/LevelButtonLook.h"
@@ -68,9 +69,7 @@ void LevelChooserController::Start() {
         const LevelFile& file = levelFiles[i];
         if (button == nullptr || !file.data) continue;
         const std::string mapName = file.data->mapName;
-        button->onClick.AddListener([self = ref<LevelChooserController>(), mapName] {
-            if (LevelChooserController* chooser = self.get()) chooser->SelectMap(mapName);
-        });
+        button->onClick.AddListener(this, [this, mapName] { SelectMap(mapName); });
         if (auto* label = button->gameObject().GetComponentInChildren<engine::Text>(true))
             label->text = file.data->mapNumber == 0 ? std::string() : std::to_string(file.data->mapNumber);
         button->SetInteractable(false);
@@ -152,21 +151,22 @@ void LevelChooserController::SelectMap(const std::string& filename) {
     level::GlobalData::mapSelectedInMenu = filename;
     level::GlobalData::SetNextLevel();
     FadeToBlack(fader, 0.5f);
-    world::Task::DeferredCall(0.6f, [] { engine::SceneManager::LoadScene("PlayLevel"); });
+    world::Task::DeferredCall(0.6f, [] { engine::SceneManager::LoadScene(scene_names::kPlayLevel.name); });
     if (!IsDialogue(filename)) StartCoroutine(ChangePitchOver(1.0f, 0.6f));
 }
 
 void LevelChooserController::LaunchCertificateScene() {
     FadeToBlack(fader, 0.5f);
-    world::Task::DeferredCall(0.6f, [] { engine::SceneManager::LoadScene(2); });
+    world::Task::DeferredCall(0.6f,
+                              [] { engine::SceneManager::LoadScene(scene_names::kCertificate.buildIndex); });
 }
 
 void LevelChooserController::GoToEndScene() {
-    engine::SceneManager::LoadScene("WinScreen");
+    engine::SceneManager::LoadScene(scene_names::kWinScreen.name);
 }
 
 void LevelChooserController::LoadTestMap() {
-    engine::SceneManager::LoadScene("Test");
+    engine::SceneManager::LoadScene(scene_names::kTest.name);
 }
 
 void LevelChooserController::ReturnFromBugger() {
@@ -176,7 +176,7 @@ void LevelChooserController::ReturnFromBugger() {
 void LevelChooserController::UnlockAll() {
     for (const LevelFile& file : levelFiles)
         if (file.data) engine::PlayerPrefs::SetString(StatusKey(file.data->mapName), kAvailable);
-    engine::SceneManager::LoadScene(0);
+    engine::SceneManager::LoadScene(scene_names::kLevelChooser.buildIndex);
     engine::PlayerPrefs::SetInt(kHighestLevel, 36);
 }
 

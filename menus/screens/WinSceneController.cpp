@@ -4,6 +4,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/ui/AlphaTween.h"
 #include "engine/ui/ScaleTween.h"
+#include "frame/pieces/SceneNames.h"
 #include "frame/task/Task.h"
 #include "menus/screens/TweenSize.h"
 
@@ -36,11 +37,11 @@ engine::Routine WinSceneController::Closing() {
 }
 
 void WinSceneController::ReturnToMenu() {
-    CloseAndLoad(0);
+    CloseAndLoad(scene_names::kLevelChooser.buildIndex);
 }
 
 void WinSceneController::GoToCertificate() {
-    CloseAndLoad(2);
+    CloseAndLoad(scene_names::kCertificate.buildIndex);
 }
 
 void WinSceneController::CloseAndLoad(int buildIndex) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/os/Desktop.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -38,7 +39,7 @@ void DynamicAd::ProcessReturnData(const AdSlotData& data) {
     engine::Log::Info("processing: " + AdID);
     loadedText = Blank(data.text) ? defaultText : data.text;
     loadedSponsorURL = Blank(data.sponsorURL) ? defaultSponsorURL : data.sponsorURL;
-    DynamicAdManager* manager = DynamicAdManager::instance.get();
+    DynamicAdManager* manager = engine::SingleInstance<DynamicAdManager>();
     const engine::Ref<DynamicAd> self = ref<DynamicAd>();
     if (Blank(data.url)) {
         SetMainTexture(defaultMainImage);
@@ -65,7 +66,7 @@ void DynamicAd::SetSecondaryTexture(std::shared_ptr<engine::Texture2D> texture) 
 }
 
 void DynamicAd::OnInteract() {
-    if (DynamicAdManager* manager = DynamicAdManager::instance.get()) manager->ShowAdWindow(*this);
+    if (DynamicAdManager* manager = engine::SingleInstance<DynamicAdManager>()) manager->ShowAdWindow(*this);
 }
 
 void ZentrioLayerAd::StartUp() {
@@ -85,7 +86,7 @@ void ZentrioLayerAd::SetToDefaults() {
 void ZentrioLayerAd::SetMainTexture(std::shared_ptr<engine::Texture2D> texture) {
     DynamicAd::SetMainTexture(texture);
     Show(image, texture);
-    const DynamicAdManager* manager = DynamicAdManager::instance.get();
+    const DynamicAdManager* manager = engine::SingleInstance<DynamicAdManager>();
     if (texture != nullptr && manager != nullptr && manager->mainMenuAdsOpen) OpenAd();
 }
 
@@ -152,7 +153,7 @@ void DynamicPopupAd::ShowAd() {
 
 void DynamicPopupAd::HideAd() {
     if (SimplePanel* panel = Panel()) panel->Hide();
-    const DynamicAdManager* manager = DynamicAdManager::instance.get();
+    const DynamicAdManager* manager = engine::SingleInstance<DynamicAdManager>();
     if (IAdHost* host = manager != nullptr ? manager->Host() : nullptr) {
         if (!host->BadgePopupShowing() && !host->AccountPanelShowing()) host->UndarkenOverlay();
     }
@@ -165,7 +166,7 @@ bool DynamicPopupAd::IsVisible() const {
 }
 
 void DynamicPopupAd::Update() {
-    const DynamicAdManager* manager = DynamicAdManager::instance.get();
+    const DynamicAdManager* manager = engine::SingleInstance<DynamicAdManager>();
     const IAdHost* host = manager != nullptr ? manager->Host() : nullptr;
     if (IsVisible() && host != nullptr && host->BadgePopupShowing()) {
         if (engine::GameObject* closer = windowCloser.get()) closer->SetActive(true);
@@ -215,7 +216,7 @@ void ZTAdPopup::ShowAd(std::shared_ptr<engine::Texture2D> texture, const std::st
                        const std::string& url) {
     Set(std::move(texture), text, url);
     if (popupPanel) popupPanel->Show();
-    const DynamicAdManager* manager = DynamicAdManager::instance.get();
+    const DynamicAdManager* manager = engine::SingleInstance<DynamicAdManager>();
     if (IAdHost* host = manager != nullptr ? manager->Host() : nullptr) host->DarkenOverlay();
 }
 

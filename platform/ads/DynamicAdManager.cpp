@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/net/WaitUntilDone.h"
 #include "engine/os/Desktop.h"
@@ -14,18 +15,17 @@
 namespace Corvane::Zentrio {
 
 void DynamicAdManager::Awake() {
-    if (instance && instance.get() != this) {
+    if (!engine::ClaimSingleInstance(*this)) {
         engine::Destroy(&gameObject());
         return;
     }
-    instance = this;
+    claimed_ = true;
     WebComms::SetAdManager(this);
 }
 
 void DynamicAdManager::OnDestroy() {
-    if (instance.get() != this) return;
+    if (!claimed_) return;
     WebComms::SetAdManager(nullptr);
-    instance.reset();
 }
 
 IAdHost* DynamicAdManager::Host() const {
@@ -48,7 +48,7 @@ void DynamicAdManager::Prune() {
 }
 
 void DynamicAdManager::Start() {
-    if (instance.get() != this) return;
+    if (!claimed_) return;
     started_ = true;
     for (const engine::Ref<ZentrioLayerAd>& tray : mainMenuAds)
         if (ZentrioLayerAd* ad = tray.get()) Append(*ad);

@@ -28,8 +28,6 @@ public:
 // it to every display of that slot; opens the menu's tray ads, the full-screen ads and the zoom window.
 class DynamicAdManager : public engine::Component, public IAdManager {
 public:
-    static inline engine::Ref<DynamicAdManager> instance;
-
     std::vector<engine::Ref<ZentrioLayerAd>> mainMenuAds;
     std::vector<engine::Ref<DynamicPopupAd>> fullscreenWindows;
     engine::Ref<ZTAdPopup> adWindow;
@@ -82,6 +80,8 @@ private:
     engine::Routine Download(std::string url, std::function<void(std::shared_ptr<engine::Texture2D>)> done);
     engine::Routine OpenMainMenuAdsAfter(float delay);
     engine::RoutineHandle opening_;
+    // The one manager of the run (a later copy destroys itself).
+    bool claimed_ = false;
     bool started_ = false;
 };
 

@@ -4,6 +4,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/ResetHooks.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/net/WaitUntilDone.h"
 #include "engine/os/Desktop.h"
@@ -12,21 +14,24 @@
 
 namespace Corvane::Zentrio {
 
-void BadgeController::Awake() {
-    if (!instance) instance = this;
+namespace {
+void Forget() {
+    BadgeController::loadingBadges = false;
 }
+[[maybe_unused]] const bool kForgottenByEachRuntime = engine::AddResetHook(&Forget);
+}  // namespace
 
-void BadgeController::OnDestroy() {
-    if (instance.get() == this) instance.reset();
+void BadgeController::Awake() {
+    engine::ClaimSingleInstance(*this);
 }
 
 BadgeController& BadgeController::Instance() {
     CreateInstance();
-    return *instance;
+    return *engine::SingleInstance<BadgeController>();
 }
 
 void BadgeController::CreateInstance() {
-    if (instance) return;
+    if (engine::SingleInstance<BadgeController>() != nullptr) return;
     engine::GameObject* host = engine::GameObject::Create("BadgeControllerGhost");
     engine::DontDestroyOnLoad(host);
     host->AddComponent<BadgeController>();
@@ -74,8 +79,9 @@ std::shared_ptr<Badge> BadgeController::GetLatestBadge() {
 }
 
 void BadgeController::ConfirmedViewedBadge(const std::shared_ptr<Badge>& viewedBadge) {
-    if (!instance || viewedBadge == nullptr) return;
-    auto& queue = instance->currentBadgesQueue;
+    BadgeController* controller = engine::SingleInstance<BadgeController>();
+    if (controller == nullptr || viewedBadge == nullptr) return;
+    auto& queue = controller->currentBadgesQueue;
     auto it = std::find(queue.begin(), queue.end(), viewedBadge);
     if (it == queue.end()) return;
     engine::Log::Info("Confirmed: " + viewedBadge->title);

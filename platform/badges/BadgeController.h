@@ -14,8 +14,8 @@ namespace Corvane::Zentrio {
 // lives on a hidden object kept across scene changes.
 class BadgeController : public engine::Component {
 public:
-    static inline engine::Ref<BadgeController> instance;
-    // A picture is being loaded. One flag for all loads: the first load to end clears it.
+    // A picture is being loaded. One flag for all loads: the first load to end clears it. Every runtime
+    // starts and ends with it clear.
     static inline bool loadingBadges = false;
 
     std::vector<std::shared_ptr<Badge>> currentBadgesQueue;
@@ -32,7 +32,6 @@ public:
     static bool CheckForQueuedBadges();
 
     void Awake() override;
-    void OnDestroy() override;
 
 private:
     static BadgeController& Instance();

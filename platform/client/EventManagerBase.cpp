@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/ResetHooks.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "platform/badges/BadgeController.h"
 #include "platform/client/WebComms.h"
@@ -14,6 +15,22 @@
 #include "platform/user/GameIdentifiers.h"
 
 namespace Corvane::Zentrio {
+
+std::vector<EventVar> EventManagerBase::eventVars;
+bool EventManagerBase::UIManagerShouldShowBadges = false;
+bool EventManagerBase::waitingForBadgeData = true;
+bool EventManagerBase::beenInitilized = false;
+
+void EventManagerBase::Reset() {
+    eventVars.clear();
+    UIManagerShouldShowBadges = false;
+    waitingForBadgeData = true;
+    beenInitilized = false;
+}
+
+namespace {
+[[maybe_unused]] const bool kForgottenByEachRuntime = engine::AddResetHook(&EventManagerBase::Reset);
+}  // namespace
 
 void EventManagerBase::Init() {
     for (const char* tag :

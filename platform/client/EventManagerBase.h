@@ -27,10 +27,12 @@ struct EventVar {
 // Reports the account's three badge flags to the platform and turns its answer into badges to show.
 class EventManagerBase {
 public:
-    static inline std::vector<EventVar> eventVars;
-    static inline bool UIManagerShouldShowBadges = false;
-    static inline bool waitingForBadgeData = true;
-    static inline bool beenInitilized = false;
+    // Every runtime puts these back to their start values when it starts and when it ends.
+    static std::vector<EventVar> eventVars;
+    static bool UIManagerShouldShowBadges;
+    static bool waitingForBadgeData;
+    static bool beenInitilized;
+    static void Reset();
 
     static void Init();
     // The host game's means to award a badge; this game calls none of them.

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/ResetHooks.h"
 #include "platform/client/EventManagerBase.h"
 #include "platform/gateway/APIErrorMessages.h"
 #include "platform/gateway/AWSWrapper.h"
@@ -23,6 +24,8 @@ bool g_online = false;
 std::size_t g_subscription = 0;
 IAccountOverlay* g_overlay = nullptr;
 IAdManager* g_ads = nullptr;
+
+[[maybe_unused]] const bool kForgottenByEachRuntime = engine::AddResetHook(&WebComms::Reset);
 
 // Calls nobody waits for (ads, badge events, registering the game) go as background calls.
 std::string Post(const std::string& path, const std::string& body,
@@ -336,7 +339,7 @@ void WebComms::OnAPICallFinishedCallback(const AWSResponseModel& response) {
     }
 }
 
-void WebComms::ResetForTests() {
+void WebComms::Reset() {
     if (initialized) UnInit();
     g_configured = false;
     g_online = false;

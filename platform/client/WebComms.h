@@ -92,8 +92,9 @@ public:
     // The integer "code" of an answer, or 0 when the body is not JSON or has no such code.
     static std::int32_t ResultCode(const std::string& body);
 
-    // Back to the state of a fresh start (tests): not configured, not initialized, no tokens, no hashes.
-    static void ResetForTests();
+    // Back to the state of a fresh start: not configured, not initialized, no tokens, no hashes. Every
+    // runtime does this when it starts and when it ends.
+    static void Reset();
 };
 
 }  // namespace Corvane::Zentrio

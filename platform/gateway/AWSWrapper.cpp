@@ -6,6 +6,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/ResetHooks.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/core/Time.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/storage/PersistentData.h"
@@ -14,6 +16,14 @@
 namespace Corvane::Zentrio {
 
 namespace {
+
+constexpr bool kUseApiKey = true;
+constexpr float kTimeOut = 30.0f;
+constexpr const char* kCacheFileName = "request-cache";
+constexpr float kMinRetryTime = 1.0f;
+constexpr float kMaxRetryTime = 64.0f;
+constexpr int kApiCallHashLength = 10;
+constexpr float kBackgroundTimeOut = 10.0f;
 
 constexpr std::string_view kHashAlphabet = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
@@ -46,6 +56,36 @@ AWSResponseModel BuildResponse(const std::string& hash, bool delivered,
 
 }  // namespace
 
+std::string AWSWrapper::rootUrl;
+bool AWSWrapper::isUseApiKey = kUseApiKey;
+std::string AWSWrapper::apiKey;
+float AWSWrapper::timeOut = kTimeOut;
+bool AWSWrapper::isCache = false;
+std::string AWSWrapper::cacheFileName = kCacheFileName;
+float AWSWrapper::minRetryTime = kMinRetryTime;
+float AWSWrapper::maxRetryTime = kMaxRetryTime;
+bool AWSWrapper::isLog = false;
+int AWSWrapper::apiCallHashLength = kApiCallHashLength;
+float AWSWrapper::backgroundTimeOut = kBackgroundTimeOut;
+
+void AWSWrapper::ResetSettings() {
+    rootUrl.clear();
+    isUseApiKey = kUseApiKey;
+    apiKey.clear();
+    timeOut = kTimeOut;
+    isCache = false;
+    cacheFileName = kCacheFileName;
+    minRetryTime = kMinRetryTime;
+    maxRetryTime = kMaxRetryTime;
+    isLog = false;
+    apiCallHashLength = kApiCallHashLength;
+    backgroundTimeOut = kBackgroundTimeOut;
+}
+
+namespace {
+[[maybe_unused]] const bool kForgottenByEachRuntime = engine::AddResetHook(&AWSWrapper::ResetSettings);
+}  // namespace
+
 engine::UIEvent<const AWSResponseModel&>& AWSWrapper::onApiCallFinished() {
     static engine::UIEvent<const AWSResponseModel&> event;
     return event;
@@ -56,7 +96,7 @@ float AWSWrapper::NextRetryTime(float current, bool success) {
 }
 
 void AWSWrapper::Awake() {
-    instance = this;
+    engine::ClaimSingleInstance(*this);
     if (isCache) {
         cacheFilePath = engine::PersistentDataPath() + "/" + cacheFileName + ".json";
         RequestCache::Touch(cacheFilePath);
@@ -64,12 +104,8 @@ void AWSWrapper::Awake() {
     currentRetryTime = minRetryTime;
 }
 
-void AWSWrapper::OnDestroy() {
-    if (instance.get() == this) instance.reset();
-}
-
 AWSWrapper& AWSWrapper::Instance() {
-    if (AWSWrapper* existing = instance.get()) return *existing;
+    if (AWSWrapper* existing = engine::SingleInstance<AWSWrapper>()) return *existing;
     engine::GameObject* host = engine::GameObject::Create("AWSWrapperGhost");
     return *host->AddComponent<AWSWrapper>();
 }

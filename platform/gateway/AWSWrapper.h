@@ -24,23 +24,23 @@ namespace Corvane::Zentrio {
 // flight ends without delivery, the queue is dropped, and the next call makes a new gateway.
 class AWSWrapper : public engine::Component {
 public:
-    // Settings, fixed at start (tests change them). rootUrl and apiKey come from the deployment settings
-    // through the client; with no rootUrl every call fails as if the server were unreachable.
-    static inline std::string rootUrl;
-    static inline bool isUseApiKey = true;
-    static inline std::string apiKey;
+    // Settings, fixed at start (tests change them); every runtime puts them back to their start values when
+    // it starts and when it ends. rootUrl and apiKey come from the deployment settings through the client;
+    // with no rootUrl every call fails as if the server were unreachable.
+    static std::string rootUrl;
+    static bool isUseApiKey;
+    static std::string apiKey;
     static constexpr const char* apiKeyAlias = "x-api-key";
     static constexpr const char* contentTypeAlias = "Content-Type";
     static constexpr const char* contentType = "application/json";
-    static inline float timeOut = 30.0f;
-    static inline bool isCache = false;
-    static inline std::string cacheFileName = "request-cache";
-    static inline float minRetryTime = 1.0f;
-    static inline float maxRetryTime = 64.0f;
-    static inline bool isLog = false;
-    static inline int apiCallHashLength = 10;
-
-    static inline engine::Ref<AWSWrapper> instance;
+    static float timeOut;
+    static bool isCache;
+    static std::string cacheFileName;
+    static float minRetryTime;
+    static float maxRetryTime;
+    static bool isLog;
+    static int apiCallHashLength;
+    static void ResetSettings();
 
     // Subscribers get every result once, on the main thread, in the order the calls were sent.
     static engine::UIEvent<const AWSResponseModel&>& onApiCallFinished();
@@ -51,7 +51,7 @@ public:
     // background calls give up after backgroundTimeOut: a slow network never makes the player wait behind
     // them.
     enum class CallKind : std::uint8_t { Asked, Background };
-    static inline float backgroundTimeOut = 10.0f;
+    static float backgroundTimeOut;
 
     // Queues the call and answers its hash at once; the call leaves within this call when nothing else is
     // being sent. The result comes later, never from inside ApiCall.
@@ -73,7 +73,6 @@ public:
     float currentRetryTime = 1.0f;
 
     void Awake() override;
-    void OnDestroy() override;
 
     // True while a live call is being sent (from leaving until its result was delivered).
     bool IsSending() const { return sending_; }

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/i18n/Translation.h"
 #include "engine/os/DeviceLanguage.h"
 #include "engine/resources/ResourceFiles.h"
@@ -18,11 +19,10 @@ namespace Corvane::Zentrio {
 using engine::Log;
 
 void CZTLocalizationManager::Awake() {
-    if (instance && instance.get() != this) {
+    if (!engine::ClaimSingleInstance(*this)) {
         engine::Destroy(&gameObject());
         return;
     }
-    instance = this;
     GetAllTextObjects();
     engine::PlayerPrefs::SetInt("Language", engine::os::DeviceLanguage() == "es" ? 1 : 0);
     _shownLanguage = Language::ENGLISH;
@@ -33,7 +33,7 @@ void CZTLocalizationManager::Start() {
     SetAllTextObjects();
     // The overlay shows the language the player's game is in, and follows when a grown-up changes it. An
     // English game leaves "Language" as the device set it.
-    if (instance.get() != this) return;
+    if (engine::SingleInstance<CZTLocalizationManager>() != this) return;
     if (engine::i18n::CurrentLanguage() != "en") FollowGameLanguage();
     gameLanguageListener_ = engine::i18n::AddLanguageListener([self = ref<CZTLocalizationManager>()] {
         if (CZTLocalizationManager* alive = self.get()) alive->FollowGameLanguage();
@@ -47,7 +47,6 @@ void CZTLocalizationManager::FollowGameLanguage() {
 void CZTLocalizationManager::OnDestroy() {
     if (gameLanguageListener_ != 0) engine::i18n::RemoveLanguageListener(gameLanguageListener_);
     gameLanguageListener_ = 0;
-    if (instance.get() == this) instance.reset();
 }
 
 void CZTLocalizationManager::GetAllTextObjects() {
@@ -71,7 +70,8 @@ std::string CZTLocalizationManager::GetLocalizedValue(std::string_view key) cons
 }
 
 void CZTLocalizationManager::SetGameLanguage(int currentLanguage) {
-    CZTLocalizationManager* shared = instance ? instance.get() : this;
+    CZTLocalizationManager* shared = engine::SingleInstance<CZTLocalizationManager>();
+    if (shared == nullptr) shared = this;
     shared->_shownLanguage = currentLanguage == 1 ? Language::SPANISH : Language::ENGLISH;
     engine::PlayerPrefs::SetInt("Language", static_cast<int>(shared->_shownLanguage));
     shared->SetAllTextObjects();
@@ -111,7 +111,7 @@ void CZTLocalizedText::SetKey(std::string newKey) {
 
 void CZTLocalizedText::SetText() {
     if (suppress) return;
-    CZTLocalizationManager* manager = CZTLocalizationManager::instance.get();
+    CZTLocalizationManager* manager = engine::SingleInstance<CZTLocalizationManager>();
     const std::string value =
         manager != nullptr ? manager->GetLocalizedValue(key) : "Localized text not found";
     engine::Text* label = GetComponent<engine::Text>();

@@ -18,7 +18,6 @@ class CZTLocalizedText;
 // language is English after every start; only SetGameLanguage changes it.
 class CZTLocalizationManager : public engine::Component {
 public:
-    static inline engine::Ref<CZTLocalizationManager> instance;
     static constexpr const char* kFileName = "CZTLocalizationFile";
 
     // The overlay's canvas whose localized texts are managed (setting).

@@ -130,7 +130,6 @@ void ZentrioUIManager::HidePanel(const engine::Ref<SimplePanel>& panel) {
 void ZentrioUIManager::Awake() {
     if (!engine::KeepSingleInstance(*this)) return;
     survivor_ = true;
-    instance = this;
     webViewController = GetComponent<WebViewController>();
     WebComms::SetOverlay(this);
     if (DynamicAdManager* ads = adManager.get()) ads->host = ref<engine::Component>();
@@ -139,7 +138,6 @@ void ZentrioUIManager::Awake() {
 void ZentrioUIManager::OnDestroy() {
     if (!survivor_) return;
     WebComms::SetOverlay(nullptr);
-    if (instance.get() == this) instance.reset();
 }
 
 void ZentrioUIManager::Start() {
@@ -484,7 +482,7 @@ void ZentrioUIManager::Darkener_OnTap() {
 }
 
 void ZentrioUIManager::EmailCertificate() {
-    ZentrioUIManager* overlay = instance.get();
+    ZentrioUIManager* overlay = engine::SingleInstance<ZentrioUIManager>();
     if (overlay == nullptr) return;
     if (WebComms::LoggedIn()) {
         overlay->ShowEmailCertificateChickenbox();

@@ -34,7 +34,6 @@ class ZentrioUIManager : public engine::Component,
                          public IBadgePopupHost,
                          public IAdHost {
 public:
-    static inline engine::Ref<ZentrioUIManager> instance;
     static constexpr const char* welcomKey = "Welcome";
     static constexpr const char* helloKey = "Hello";
     static constexpr const char* signInKey = "SignIn?";

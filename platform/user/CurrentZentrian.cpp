@@ -4,12 +4,17 @@
 
 #include "engine/core/Guid.h"
 #include "engine/core/Log.h"
+#include "engine/core/ResetHooks.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "platform/user/GameIdentifiers.h"
 
 namespace Corvane::Zentrio {
 
 using engine::PlayerPrefs;
+
+namespace {
+[[maybe_unused]] const bool kForgottenByEachRuntime = engine::AddResetHook(&CurrentZentrian::Reset);
+}  // namespace
 
 bool CurrentZentrian::ParseUserData(std::string_view jsonData) {
     std::string why;
@@ -118,6 +123,14 @@ void CurrentZentrian::ClearZentrian() {
     lastName.clear();
     zipCode.clear();
     zid.clear();
+}
+
+void CurrentZentrian::Reset() {
+    ClearZentrian();
+    zipCodeLocServ.clear();
+    wumpetMapNames.clear();
+    claimStepHook = nullptr;
+    GenerateUUID::uuid.clear();
 }
 
 void GenerateUUID::Init() {

@@ -39,6 +39,9 @@ public:
     static std::string GetZid() { return zid; }
     static std::string GetZipCode();
     static void ClearZentrian();
+    // Nobody signed in, no claim hook, no levels to claim, no installation id: how the process starts. Every
+    // runtime does this when it starts and when it ends.
+    static void Reset();
 
     // Called after each stored change inside a claim with its running number (tests stop the process there).
     static inline std::function<void(int)> claimStepHook;

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "platform/localization/CZTLocalizationManager.h"
@@ -24,12 +25,12 @@ constexpr std::array<const char*, 21> kSpanish = {
     "catorce", "quince", "dieciséis", "diecisiete", "dieciocho", "diecinueve", "veinte"};
 
 bool SpanishShown() {
-    const CZTLocalizationManager* words = CZTLocalizationManager::instance.get();
+    const CZTLocalizationManager* words = engine::SingleInstance<CZTLocalizationManager>();
     return words != nullptr && words->GameLanguage() == Language::SPANISH;
 }
 
 std::string Localized(const char* key) {
-    const CZTLocalizationManager* words = CZTLocalizationManager::instance.get();
+    const CZTLocalizationManager* words = engine::SingleInstance<CZTLocalizationManager>();
     return words != nullptr ? words->GetLocalizedValue(key) : std::string();
 }
 
@@ -48,7 +49,7 @@ std::string ParentGate::SumInWords(int a, int b, bool spanish) {
 }
 
 void ParentGate::Awake() {
-    if (!instance) instance = this;
+    engine::ClaimSingleInstance(*this);
 }
 
 void ParentGate::Start() {
@@ -56,12 +57,8 @@ void ParentGate::Start() {
     if (engine::Text* wrong = wrongLabel.get()) wrong->gameObject().SetActive(false);
 }
 
-void ParentGate::OnDestroy() {
-    if (instance.get() == this) instance.reset();
-}
-
 bool ParentGate::Ask(std::function<void()> passed) {
-    ParentGate* gate = instance.get();
+    ParentGate* gate = engine::SingleInstance<ParentGate>();
     if (gate == nullptr) {
         engine::Log::Warning("ParentGate: no gate to ask a grown-up; nothing leaves the game");
         return false;

@@ -19,8 +19,6 @@ namespace Corvane::Zentrio {
 // chance; a grown-up does in seconds.
 class ParentGate : public engine::Component {
 public:
-    static inline engine::Ref<ParentGate> instance;
-
     engine::Ref<SimplePanel> panel;
     engine::Ref<engine::Text> questionLabel;
     engine::Ref<engine::Text> wrongLabel;
@@ -45,7 +43,6 @@ public:
 
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
 private:
     void NewQuestion();

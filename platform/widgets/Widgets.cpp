@@ -1,6 +1,7 @@
 #include "platform/widgets/Widgets.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/os/Desktop.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
@@ -94,7 +95,7 @@ void ZTBadgePopup::ShowBadge(std::shared_ptr<Badge> newBadge, bool offline) {
         // An image without a sprite draws a plain white square; no picture shows nothing.
         image->SetEnabled(pictured);
     }
-    const CZTLocalizationManager* localization = CZTLocalizationManager::instance.get();
+    const CZTLocalizationManager* localization = engine::SingleInstance<CZTLocalizationManager>();
     const bool spanish = localization != nullptr && localization->GameLanguage() == Language::SPANISH;
     if (currentBadge != nullptr) {
         if (engine::Text* title = badgeTitleLabel.get())

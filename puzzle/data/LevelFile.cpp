@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "engine/resources/FileRead.h"
+#include "puzzle/data/TileKinds.h"
 
 namespace level {
 namespace {
@@ -187,8 +188,8 @@ std::shared_ptr<MapTile> ReadTile(const json& value, const std::string& path) {
     const Members m(ExpectObject(value, path), path);
     auto tile = std::make_shared<MapTile>();
     m.Enum("tileTexture", tile->tileTexture, 4);
-    m.Enum("tileType", tile->tileType, 6);
-    m.Enum("tileObject", tile->tileObject, 7);
+    m.Enum("tileType", tile->tileType, static_cast<int32_t>(TileKinds().size()) - 1);
+    m.Enum("tileObject", tile->tileObject, static_cast<int32_t>(ObjectKinds().size()) - 1);
     if (const json* coords = m.Find("coords")) {
         const std::string member = m.Path("coords");
         if (!coords->is_array() || coords->size() != 2) Refuse(member, "expected an array of 2 integers");

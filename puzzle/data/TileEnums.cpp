@@ -1,25 +1,11 @@
 #include "puzzle/data/TileEnums.h"
 
+#include "puzzle/data/TileKinds.h"
+
 namespace level {
 
 const char* ToString(TileType value) {
-    switch (value) {
-        case TileType::Ignore:
-            return "Ignore";
-        case TileType::Normal:
-            return "Normal";
-        case TileType::StartPortal:
-            return "StartPortal";
-        case TileType::EndPortal:
-            return "EndPortal";
-        case TileType::Fire:
-            return "Fire";
-        case TileType::Water:
-            return "Water";
-        case TileType::Shrub:
-            return "Shrub";
-    }
-    return "?";
+    return TileKindOf(value).name;
 }
 
 const char* ToString(TileTexture value) {
@@ -39,25 +25,7 @@ const char* ToString(TileTexture value) {
 }
 
 const char* ToString(TileObject value) {
-    switch (value) {
-        case TileObject::Ignore:
-            return "Ignore";
-        case TileObject::None:
-            return "None";
-        case TileObject::Wumpet:
-            return "Wumpet";
-        case TileObject::SadWumpet:
-            return "SadWumpet";
-        case TileObject::Rock:
-            return "Rock";
-        case TileObject::TheLost:
-            return "TheLost";
-        case TileObject::Tree:
-            return "Tree";
-        case TileObject::Shrub:
-            return "Shrub";
-    }
-    return "?";
+    return ObjectKindOf(value).name;
 }
 
 const char* ToString(MapDirection value) {

@@ -4,6 +4,7 @@
 #include "puzzle/sim/GroundOperation.h"
 #include "puzzle/sim/RockOperation.h"
 #include "puzzle/sim/WumpetOperation.h"
+#include "puzzle/types/GroundKinds.h"
 
 namespace Assets::Scripts::WumpetLogic {
 namespace {
@@ -27,16 +28,9 @@ Sight LookAt(const GameTile* cell) {
     }
     if (blocked) return Sight::Closed;
     if (!cell->Ground) return Sight::Open;
-    switch (cell->Ground->Status().Type) {
-        case GroundTypes::Tree:
-        case GroundTypes::GreenShrub:
-            return Sight::Closed;
-        case GroundTypes::Fire:
-        case GroundTypes::Portal:
-            return Sight::Light;
-        default:
-            return Sight::Open;
-    }
+    const GroundTypes ground = cell->Ground->Status().Type;
+    if (BlocksSight(ground)) return Sight::Closed;
+    return IsLight(ground) ? Sight::Light : Sight::Open;
 }
 
 bool SideBlocked(const GroundState& ground, int32_t direction) {
@@ -140,19 +134,16 @@ void TheLostOperation::DecideNextState(const World& nextWorld) {
                 if (state == WumpetStates::CarryingFire || state == WumpetStates::CarryingWater)
                     carriedInto = true;
             }
-            const GroundTypes ground = cell->Ground ? cell->Ground->NextStatus().Type : GroundTypes::Dirt;
+            const GroundKind& ground =
+                GroundKindOf(cell->Ground ? cell->Ground->NextStatus().Type : GroundTypes::Dirt);
             if (carriedInto) {
                 SetNextState(_xNext, _yNext,
                              TheLostState{TheLostStates::Dead, WaysTheLostCanDie::CarriedSomethingIntoThem});
-            } else if (ground == GroundTypes::Water) {
-                SetNextState(_xNext, _yNext,
-                             TheLostState{TheLostStates::Dead, WaysTheLostCanDie::WalkedIntoWater});
-            } else if (ground == GroundTypes::Portal) {
+            } else if (ground.killsSoul != WaysTheLostCanDie::NotDead_OrAreThey) {
+                SetNextState(_xNext, _yNext, TheLostState{TheLostStates::Dead, ground.killsSoul});
+            } else if (ground.findsSoul) {
                 SetNextState(_xNext, _yNext,
                              TheLostState{TheLostStates::Found, WaysTheLostCanDie::NotDead_OrAreThey});
-            } else if (ground == GroundTypes::Fire) {
-                SetNextState(_xNext, _yNext,
-                             TheLostState{TheLostStates::Dead, WaysTheLostCanDie::WalkedIntoFire});
             }
         }
     }

@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "puzzle/data/TileKinds.h"
+#include "puzzle/types/GroundKinds.h"
 
 namespace Assets::Scripts::WumpetLogic {
 namespace {
@@ -12,7 +14,6 @@ namespace {
 using namespace WumpetCommon::ThingTypes;
 using level::MapTile;
 using level::TileObject;
-using level::TileType;
 
 // The step order: every phase visits all Wumpets, then grounds, rocks, lost souls.
 constexpr size_t kWumpetKey = 0;
@@ -82,29 +83,11 @@ void WumpetControllerForLevel::Build(const level::LevelData& data) {
             _mapNext->Add(std::shared_ptr<GameTile>(_cellsNext, &_cellsNext->emplace_back(x, y)));
 
             GroundOperation& groundPart = _ownedGrounds.emplace_back();
-            GroundState groundState = BlockedSides(grid, x, y);
-            switch (tile.tileType) {
-                case TileType::Normal:
-                    groundState.Type = GroundTypes::Dirt;
-                    break;
-                case TileType::StartPortal:
-                case TileType::EndPortal:
-                    groundState.Type = GroundTypes::Portal;
-                    break;
-                case TileType::Fire:
-                    groundState.Type = GroundTypes::Fire;
-                    break;
-                case TileType::Water:
-                    groundState.Type =
-                        tile.tileObject == TileObject::Rock ? GroundTypes::WaterWithRock : GroundTypes::Water;
-                    break;
-                case TileType::Shrub:
-                    groundState.Type = GroundTypes::GreenShrub;
-                    break;
-                default:
-                    // An unknown ground still owns its own cell, as plain dirt without sides.
-                    groundState = GroundState{};
-                    break;
+            // An ignored or unknown ground still owns its own cell, as plain dirt without sides.
+            GroundState groundState;
+            if (level::TileKindOf(tile.tileType).sided) {
+                groundState = BlockedSides(grid, x, y);
+                groundState.Type = level::StartingGround(tile);
             }
             groundPart.SetState(x, y, groundState);
             add(kGroundKey,
@@ -132,9 +115,8 @@ void WumpetControllerForLevel::Build(const level::LevelData& data) {
                 }
                 case TileObject::Rock: {
                     RockOperation* rock = &_ownedRocks.emplace_back();
-                    rock->SetState(x, y,
-                                   RockState{tile.tileType == TileType::Water ? RockStates::Submerged
-                                                                              : RockStates::Sitting});
+                    const bool sinks = GroundKindOf(level::TileKindOf(tile.tileType).ground).sinksRock;
+                    rock->SetState(x, y, RockState{sinks ? RockStates::Submerged : RockStates::Sitting});
                     add(kRockKey, StepThing{LogicalTypes::Rock, rock, nullptr, nullptr, rock, nullptr});
                     rock->WorldThing = _conjurer->ConjureCounterpart(*rock);
                     break;

@@ -7,6 +7,7 @@
 #include "puzzle/sim/GroundOperation.h"
 #include "puzzle/sim/RockOperation.h"
 #include "puzzle/sim/TheLostOperation.h"
+#include "puzzle/types/GroundKinds.h"
 
 namespace Assets::Scripts::WumpetLogic {
 namespace {
@@ -112,17 +113,17 @@ void WumpetOperation::DropWhatIsCarried(const GameTile& cell, const ProgramPathS
     const bool dropStep = step.stepType == ProgramStepType::Drop;
     GroundOperation* ground = cell.Ground;
     const GroundTypes groundNow = ground ? ground->Status().Type : GroundTypes::Dirt;
+    const GroundKind& kind = GroundKindOf(groundNow);
+    const auto changeTo = [ground, groundNow](GroundTypes next) {
+        if (ground && next != groundNow) ground->ChangeType(next);
+    };
 
     switch (_statusCurrent.State) {
         case WumpetStates::CarryingFire:
-            if (dropStep && ground && groundNow == GroundTypes::GreenShrub)
-                ground->ChangeType(GroundTypes::BurntShrub);
-            if (dropStep && ground && groundNow == GroundTypes::ExtinguishedFire)
-                ground->ChangeType(GroundTypes::Fire);
+            if (dropStep) changeTo(kind.fireDropped);
             break;
         case WumpetStates::CarryingWater:
-            if (dropStep && ground && groundNow == GroundTypes::Fire)
-                ground->ChangeType(GroundTypes::ExtinguishedFire);
+            if (dropStep) changeTo(kind.waterDropped);
             break;
         case WumpetStates::CarryingRocks: {
             bool dropping = dropStep;
@@ -136,14 +137,11 @@ void WumpetOperation::DropWhatIsCarried(const GameTile& cell, const ProgramPathS
                 if (rock->Status().Status != RockStates::Carried) continue;
                 if (!dropping) {
                     rock->SetNextState(destination[0], destination[1], RockState{RockStates::Carried});
-                } else if (ground && groundNow == GroundTypes::Water) {
-                    ground->ChangeType(GroundTypes::WaterWithRock);
-                    rock->SetNextState(_xCurrent, _yCurrent, RockState{RockStates::Submerged});
-                } else if (ground && groundNow == GroundTypes::Fire) {
-                    ground->ChangeType(GroundTypes::ExtinguishedFire);
-                    rock->SetNextState(_xCurrent, _yCurrent, RockState{RockStates::Sitting});
                 } else {
-                    rock->SetNextState(_xCurrent, _yCurrent, RockState{RockStates::Sitting});
+                    changeTo(kind.rockDropped);
+                    const bool sinks = ground && kind.sinksRock;
+                    rock->SetNextState(_xCurrent, _yCurrent,
+                                       RockState{sinks ? RockStates::Submerged : RockStates::Sitting});
                 }
             }
             break;
@@ -253,12 +251,10 @@ void WumpetOperation::DecideNextState(const World& nextWorld) {
         } else if (metSoul && _statusCurrent.LikesTheLost) {
             ArriveWithSouls(*target, rockToTake, submerged, possessed);
         } else if (target->Ground) {
-            const GroundTypes groundNext = target->Ground->NextStatus().Type;
-            if (_statusCurrent.LikesFire && groundNext == GroundTypes::Fire) {
-                _statusNext.State = WumpetStates::CarryingFire;
-            } else if (_statusCurrent.LikesWater &&
-                       (groundNext == GroundTypes::Water || groundNext == GroundTypes::WaterWithRock)) {
-                _statusNext.State = WumpetStates::CarryingWater;
+            const WumpetStates pickUp = GroundKindOf(target->Ground->NextStatus().Type).pickUp;
+            if ((pickUp == WumpetStates::CarryingFire && _statusCurrent.LikesFire) ||
+                (pickUp == WumpetStates::CarryingWater && _statusCurrent.LikesWater)) {
+                _statusNext.State = pickUp;
             }
         }
     }
@@ -270,19 +266,16 @@ void WumpetOperation::ArriveWithSouls(const GameTile& target, const RockOperatio
                                       const RockOperation* submerged, const TheLostOperation* possessed) {
     enum class Outcome { Found, Killed, Possessed };
     const bool blockingRock = rockToTake && rockToTake != submerged;
-    const GroundTypes groundNow = target.Ground ? target.Ground->Status().Type : GroundTypes::Dirt;
+    const GroundKind& ground = GroundKindOf(target.Ground ? target.Ground->Status().Type : GroundTypes::Dirt);
 
     Outcome outcome = Outcome::Possessed;
     WaysTheLostCanDie way = WaysTheLostCanDie::NotDead_OrAreThey;
-    if (groundNow == GroundTypes::Portal) {
+    if (ground.findsSoul) {
         outcome = blockingRock ? Outcome::Killed : Outcome::Found;
         way = WaysTheLostCanDie::WalkedIntoARock;
-    } else if (groundNow == GroundTypes::Fire) {
+    } else if (ground.killsSoul != WaysTheLostCanDie::NotDead_OrAreThey) {
         outcome = Outcome::Killed;
-        way = WaysTheLostCanDie::WalkedIntoFire;
-    } else if (groundNow == GroundTypes::Water) {
-        outcome = Outcome::Killed;
-        way = WaysTheLostCanDie::WalkedIntoWater;
+        way = ground.killsSoul;
     } else if (blockingRock) {
         outcome = Outcome::Killed;
         way = WaysTheLostCanDie::WalkedIntoARock;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "puzzle/sim/WumpetControllerForLevel.h"
+#include "puzzle/types/GroundKinds.h"
 #include "puzzle/types/WorldInterfaces.h"
 
 namespace solver {
@@ -45,7 +46,7 @@ void MarkWhatMatters(const level::LevelData& level, Hint& hint) {
         if (thing.kind == Assets::Scripts::WumpetLogic::LogicalTypes::TheLost)
             AddOnce(hint.lostSouls, {thing.part->X(), thing.part->Y()});
         if (thing.kind == Assets::Scripts::WumpetLogic::LogicalTypes::Ground &&
-            thing.ground->Status().Type == GroundTypes::Portal)
+            GroundKindOf(thing.ground->Status().Type).findsSoul)
             AddOnce(hint.portals, {thing.part->X(), thing.part->Y()});
     }
     std::string error;

@@ -13,8 +13,10 @@
 #include <unordered_set>
 #include <utility>
 
+#include "puzzle/data/TileKinds.h"
 #include "puzzle/program/ProgramInfo.h"
 #include "puzzle/sim/WumpetControllerForLevel.h"
+#include "puzzle/types/GroundKinds.h"
 #include "puzzle/types/WorldInterfaces.h"
 
 namespace solver {
@@ -179,7 +181,7 @@ bool MapAllows(const level::LevelData& level, int32_t x, int32_t y, ProgramDirec
     const level::MapTile* here = grid.At(x, y);
     const Position next = MoveOne(x, y, direction);
     const level::MapTile* there = grid.At(next[0], next[1]);
-    if (!here || !there || there->tileObject == level::TileObject::Tree) return false;
+    if (!here || !there || !GroundKindOf(level::StartingGround(*there)).passable) return false;
     const int side = SideIndex(direction);
     const int facing = SideIndex(Opposite(direction));
     return !here->fences[static_cast<size_t>(side)] && !there->fences[static_cast<size_t>(facing)];
@@ -391,10 +393,7 @@ bool Search::DropCanMatter(const WumpetControllerForLevel& sim, const Need& need
         switch (thing.kind) {
             case Assets::Scripts::WumpetLogic::LogicalTypes::Ground:
                 if (distance == 0) {
-                    const GroundTypes type = thing.ground->Status().Type;
-                    if (type == GroundTypes::Fire || type == GroundTypes::Water ||
-                        type == GroundTypes::WaterWithRock)
-                        return true;
+                    if (GroundKindOf(thing.ground->Status().Type).pickUp != WumpetStates::Normal) return true;
                 }
                 break;
             case Assets::Scripts::WumpetLogic::LogicalTypes::Wumpet:

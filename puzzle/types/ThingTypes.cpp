@@ -1,4 +1,6 @@
 #include "puzzle/types/ThingTypes.h"
+
+#include "puzzle/types/GroundKinds.h"
 #include "puzzle/types/LogicalTypes.h"
 
 namespace Assets::Scripts::WumpetCommon::ThingTypes {
@@ -22,27 +24,7 @@ const char* ToString(WumpetStates value) {
 }
 
 const char* ToString(GroundTypes value) {
-    switch (value) {
-        case GroundTypes::Dirt:
-            return "Dirt";
-        case GroundTypes::Water:
-            return "Water";
-        case GroundTypes::WaterWithRock:
-            return "WaterWithRock";
-        case GroundTypes::Fire:
-            return "Fire";
-        case GroundTypes::ExtinguishedFire:
-            return "ExtinguishedFire";
-        case GroundTypes::Portal:
-            return "Portal";
-        case GroundTypes::Tree:
-            return "Tree";
-        case GroundTypes::GreenShrub:
-            return "GreenShrub";
-        case GroundTypes::BurntShrub:
-            return "BurntShrub";
-    }
-    return "?";
+    return GroundKindOf(value).name;
 }
 
 const char* ToString(RockStates value) {

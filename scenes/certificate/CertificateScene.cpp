@@ -11,10 +11,11 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/PositionTween.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiBuilding.h"
 #include "frame/pieces/FaderPanel.h"
+#include "frame/pieces/SceneNames.h"
 #include "menus/screens/CertificateSystem.h"
 #include "menus/screens/LevelList.h"
-#include "scenes/chooser/MenuUi.h"
 #include "scenes/chooser/TitleLook.h"
 #include "scenes/templates/FrameTemplates.h"
 
@@ -22,7 +23,7 @@ namespace scenes::certificate {
 
 namespace {
 using engine::Vector2;
-using namespace menu_ui;
+using namespace engine::ui;
 
 constexpr float kButton = 150.0f;
 // The controls' row, from the bottom of the screen.
@@ -77,6 +78,25 @@ engine::InputField* NameInput(engine::Transform& parent) {
         // A generous name; the certificate shrinks and wraps it to fit.
         field.characterLimit = 60;
     });
+}
+
+// The buttons and keys of the certificate: save, share, back to the menu, and Return in the name field.
+void BindControls(engine::GameObject& manager, menus::CertificateSystem& system, engine::Button& save,
+                  engine::Button& share, engine::Button& menu, engine::InputField& field) {
+    engine::Bind(save.onClick, &system, &menus::CertificateSystem::SaveCertificate);
+    engine::Bind(share.onClick, &system, &menus::CertificateSystem::ShareCertEmail);
+    engine::Bind(menu.onClick, &system, &menus::CertificateSystem::MainMenuButton_OnClick);
+    // Return in the name field saves the certificate, as the save button does.
+    engine::Bind(field.onSubmit, &system, &menus::CertificateSystem::SaveCertificate);
+    manager.AddComponent<engine::FocusScope>(
+        [fieldRef = field.gameObject().ref(),
+         menuRef = menu.ref<engine::Button>()](engine::FocusScope& scope) {
+            scope.modal = false;
+            scope.initialFocus = [fieldRef] { return fieldRef.get(); };
+            scope.onCancel = [menuRef] {
+                if (menuRef) menuRef->Press();
+            };
+        });
 }
 
 void BuildCertificate() {
@@ -154,34 +174,13 @@ void BuildCertificate() {
         c.savedLabel = savedWords->ref<engine::Text>();
         c.highestShown = menus::CountPuzzleLevels(menus::LoadLevelFiles());
     });
-    const auto control = system->ref<menus::CertificateSystem>();
-    save->onClick.AddListener([control] {
-        if (auto* c = control.get()) c->SaveCertificate();
-    });
-    share->onClick.AddListener([control] {
-        if (auto* c = control.get()) c->ShareCertEmail();
-    });
-    menu->onClick.AddListener([control] {
-        if (auto* c = control.get()) c->MainMenuButton_OnClick();
-    });
-    // Return in the name field saves the certificate, as the save button does.
-    field->onSubmit.AddListener([control](const std::string&) {
-        if (auto* c = control.get()) c->SaveCertificate();
-    });
-    manager->AddComponent<engine::FocusScope>(
-        [fieldRef = field->gameObject().ref(),
-         menuRef = menu->ref<engine::Button>()](engine::FocusScope& scope) {
-            scope.modal = false;
-            scope.initialFocus = [fieldRef] { return fieldRef.get(); };
-            scope.onCancel = [menuRef] {
-                if (menuRef) menuRef->Press();
-            };
-        });
+    BindControls(*manager, *system, *save, *share, *menu, *field);
 }
 }  // namespace
 
 void RegisterCertificateScene() {
-    engine::SceneManager::RegisterScene("Certificate", 2, BuildCertificate);
+    engine::SceneManager::RegisterScene(std::string(scene_names::kCertificate.name),
+                                        scene_names::kCertificate.buildIndex, BuildCertificate);
 }
 
 }  // namespace scenes::certificate

@@ -16,15 +16,16 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScaleTween.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/UiBuilding.h"
 #include "frame/pieces/FaderPanel.h"
 #include "frame/pieces/ReadAloud.h"
+#include "frame/pieces/SceneNames.h"
 #include "menus/screens/LanguageChooser.h"
 #include "menus/screens/LevelButtonLook.h"
 #include "menus/screens/LevelChooserController.h"
 #include "menus/screens/LevelGridFit.h"
 #include "menus/screens/LevelList.h"
 #include "menus/screens/TitleScreen.h"
-#include "scenes/chooser/MenuUi.h"
 #include "scenes/chooser/TitleLook.h"
 #include "scenes/templates/FrameTemplates.h"
 #include "telemetry/ui/EventManagerObject.h"
@@ -33,7 +34,7 @@ namespace scenes::chooser {
 
 namespace {
 using engine::Vector2;
-using namespace menu_ui;
+using namespace engine::ui;
 
 constexpr float kTopBar = 240.0f;
 // Room under the grid for the now-playing label in the bottom-left corner.
@@ -138,6 +139,31 @@ engine::GameObject* BuildLanguageChooser(engine::Transform& root) {
     return &open->gameObject();
 }
 
+// The buttons and keys of the menu: from the title to the grid and back, and on to the certificate.
+void BindControls(engine::GameObject& manager, menus::TitleScreen& screen,
+                  menus::LevelChooserController& chooser, engine::Button& play, engine::Button& back,
+                  engine::Button& certificate) {
+    const auto faces = screen.ref<menus::TitleScreen>();
+    const auto control = chooser.ref<menus::LevelChooserController>();
+    // Keys start on the play button, and on the grid at the newest level that can be played.
+    manager.AddComponent<engine::FocusScope>([&](engine::FocusScope& scope) {
+        scope.modal = false;
+        scope.initialFocus = [faces, control, playRef = play.gameObject().ref()]() -> engine::GameObject* {
+            const menus::TitleScreen* shown = faces.get();
+            if (shown == nullptr || !shown->showingGrid()) return playRef.get();
+            const menus::LevelChooserController* c = control.get();
+            engine::GameObject* newest = nullptr;
+            if (c != nullptr)
+                for (const auto& button : c->levelButtons)
+                    if (button && button->IsInteractable()) newest = &button->gameObject();
+            return newest;
+        };
+    });
+    engine::Bind(play.onClick, &screen, &menus::TitleScreen::ShowLevelGrid);
+    engine::Bind(back.onClick, &screen, &menus::TitleScreen::ShowTitle);
+    engine::Bind(certificate.onClick, &chooser, &menus::LevelChooserController::LaunchCertificateScene);
+}
+
 void BuildChooser() {
     // The telemetry manager starts with the game and survives every later scene; a copy made when the menu
     // loads again destroys itself.
@@ -212,36 +238,13 @@ void BuildChooser() {
             c.certificateButton = certificate->ref<engine::Button>();
             c.playButton = play->ref<engine::Button>();
         });
-    const auto faces = screen->ref<menus::TitleScreen>();
-    const auto control = chooser->ref<menus::LevelChooserController>();
-    // Keys start on the play button, and on the grid at the newest level that can be played.
-    manager->AddComponent<engine::FocusScope>([&](engine::FocusScope& scope) {
-        scope.modal = false;
-        scope.initialFocus = [faces, control, playRef = play->gameObject().ref()]() -> engine::GameObject* {
-            const menus::TitleScreen* shown = faces.get();
-            if (shown == nullptr || !shown->showingGrid()) return playRef.get();
-            const menus::LevelChooserController* c = control.get();
-            engine::GameObject* newest = nullptr;
-            if (c != nullptr)
-                for (const auto& button : c->levelButtons)
-                    if (button && button->IsInteractable()) newest = &button->gameObject();
-            return newest;
-        };
-    });
-    play->onClick.AddListener([faces] {
-        if (auto* shown = faces.get()) shown->ShowLevelGrid();
-    });
-    back->onClick.AddListener([faces] {
-        if (auto* shown = faces.get()) shown->ShowTitle();
-    });
-    certificate->onClick.AddListener([control] {
-        if (auto* c = control.get()) c->LaunchCertificateScene();
-    });
+    BindControls(*manager, *screen, *chooser, *play, *back, *certificate);
 }
 }  // namespace
 
 void RegisterChooserScene() {
-    engine::SceneManager::RegisterScene("LevelChooser", 0, BuildChooser);
+    engine::SceneManager::RegisterScene(std::string(scene_names::kLevelChooser.name),
+                                        scene_names::kLevelChooser.buildIndex, BuildChooser);
 }
 
 }  // namespace scenes::chooser

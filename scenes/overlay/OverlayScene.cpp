@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/render/Texture2D.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
@@ -19,15 +20,16 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScaleTween.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextShadow.h"
+#include "engine/ui/UiBuilding.h"
 #include "frame/pieces/ReadAloud.h"
+#include "frame/pieces/SceneNames.h"
 #include "platform/ads/DynamicAdManager.h"
 #include "platform/localization/CZTLocalizationManager.h"
 #include "platform/localization/CZTLocalizedText.h"
 #include "platform/overlay/PanelTouches.h"
-#include "platform/overlay/TextShadow.h"
 #include "platform/overlay/ZentrioUIManager.h"
 #include "platform/widgets/ParentGate.h"
-#include "scenes/chooser/MenuUi.h"
 #include "support/tween/TweenAlpha_ZT.h"
 #include "support/tween/TweenPosition_ZT.h"
 #include "support/tween/TweenScale_ZT.h"
@@ -37,7 +39,7 @@ namespace scenes::overlay {
 namespace {
 
 using namespace Corvane::Zentrio;
-using namespace menu_ui;
+using namespace engine::ui;
 using engine::GameObject;
 using engine::TextAnchor;
 using engine::Transform;
@@ -54,9 +56,6 @@ constexpr float kMainButton = 120.0f;
 // above the hint window. The certificate fills the top of a 4:3 screen: there it keeps to the left edge.
 constexpr Vector2 kMainButtonPlace{250.0f, -15.0f};
 constexpr Vector2 kMainButtonPlaceBesideCertificate{12.0f, -15.0f};
-constexpr const char* kPlayLevel = "PlayLevel";
-constexpr int kMenuIndex = 0;
-constexpr int kCertificateIndex = 2;
 
 void Stretch(GameObject& object, Vector2 min, Vector2 max) {
     engine::RectTransform& rect = RectOf(object);
@@ -94,8 +93,8 @@ engine::Text* Lettering(Transform& parent, const std::string& name, const std::s
     engine::Text* label =
         Localized(parent, name, key, Fill(), fontSize, TextAnchor::MiddleCenter, kWhite, true);
     Stretch(label->gameObject(), min, max);
-    shadow->gameObject().AddComponent<TextShadow>(
-        [&](TextShadow& copy) { copy.source = label->ref<engine::Text>(); });
+    shadow->gameObject().AddComponent<engine::TextShadow>(
+        [&](engine::TextShadow& copy) { copy.source = label->ref<engine::Text>(); });
     return label;
 }
 
@@ -205,11 +204,6 @@ std::shared_ptr<engine::Texture2D> Texture(std::string_view path) {
     return engine::Resources::Load<engine::Texture2D>(path);
 }
 
-// Binds a control to one of the overlay's operations; the binding goes with the overlay.
-void On(engine::Button* button, ZentrioUIManager* overlay, void (ZentrioUIManager::*operation)()) {
-    button->onClick.AddListener(overlay->ref(), [overlay, operation] { (overlay->*operation)(); });
-}
-
 // An input field on a paper strip: the typed text left-aligned inside.
 engine::InputField* Field(Transform& parent, const std::string& name, float y,
                           engine::InputField::ContentType type) {
@@ -239,7 +233,7 @@ void BuildSignInPanel(const Parts& p) {
         Window(*p.root, "SignInPanel", "Overlay/AccountPanel", At({0.5f, 0.5f}, {0.0f, -110.0f}, {760, 820}));
     Transform& window = panel->transform();
     Title(window, "SignIn", 820.0f);
-    On(CloseButton(window), &o, &ZentrioUIManager::CloseOverlay);
+    engine::Bind(CloseButton(window)->onClick, &o, &ZentrioUIManager::CloseOverlay);
     // The form fills the window, so its parts sit where they would on the window itself; without a
     // platform it gives way to a plain note.
     GameObject* form = Element(window, "SignInForm", Fill());
@@ -259,8 +253,8 @@ void BuildSignInPanel(const Parts& p) {
         Field(t, "PasswordInput", -470.0f, engine::InputField::ContentType::Password);
     engine::Button* login =
         Pill(t, "LoginButton", "Overlay/GoButton", "SignIn", At({0.5f, 0.0f}, {0.0f, 55.0f}, {540, 145}));
-    On(login, &o, &ZentrioUIManager::LoginButton_OnTap);
-    password->onSubmit.AddListener(o.ref(), [&o](const std::string&) { o.LoginButton_OnTap(); });
+    engine::Bind(login->onClick, &o, &ZentrioUIManager::LoginButton_OnTap);
+    engine::Bind(password->onSubmit, &o, &ZentrioUIManager::LoginButton_OnTap);
     // Keys start on the e-mail field (Tab goes on to the password, Return there signs in).
     if (auto* scope = panel->GetComponent<engine::FocusScope>())
         scope->initialFocus = [field = email->gameObject().ref()] { return field.get(); };
@@ -282,7 +276,7 @@ void BuildMainMenuPanel(const Parts& p) {
     SimplePanel* panel = Window(*p.root, "MainMenuPanel", "Overlay/Window", At({0.5f, 0.5f}, {}, {900, 560}));
     Transform& t = panel->transform();
     Title(t, "Account", 560.0f);
-    On(CloseButton(t), &o, &ZentrioUIManager::CloseOverlay);
+    engine::Bind(CloseButton(t)->onClick, &o, &ZentrioUIManager::CloseOverlay);
     Localized(t, "SignedInAs", "SignedInAs", At({0.5f, 1.0f}, {0.0f, -175.0f}, {760, 60}), 40,
               TextAnchor::MiddleCenter);
     engine::Text* name = Label(t, "PlayerName", "", At({0.5f, 1.0f}, {0.0f, -255.0f}, {780, 90}), 64,
@@ -294,7 +288,7 @@ void BuildMainMenuPanel(const Parts& p) {
     name->resizeTextMaxSize = 64;
     engine::Button* signOut = Pill(t, "SignOutButton", "Overlay/LeaveButton", "SignOut",
                                    At({0.5f, 0.0f}, {0.0f, 50.0f}, {500, 135}));
-    On(signOut, &o, &ZentrioUIManager::SignOutButton_OnTap);
+    engine::Bind(signOut->onClick, &o, &ZentrioUIManager::SignOutButton_OnTap);
     o.mainMenuPanel = panel->ref<SimplePanel>();
     o.playerNameLabel = name->ref<engine::Text>();
 }
@@ -320,7 +314,7 @@ SimplePanel* MessageWindow(const Parts& p, const std::string& name, const std::s
         const float x = choices.size() > 1 ? (i == 0 ? -215.0f : 215.0f) : 0.0f;
         engine::Button* button = Pill(t, choices[i].name, choices[i].sprite, choices[i].key,
                                       At({0.5f, 0.0f}, {x, 50.0f}, {width, 120}));
-        On(button, p.overlay, choices[i].operation);
+        engine::Bind(button->onClick, p.overlay, choices[i].operation);
         // The last choice is the one that dismisses (not now, OK, deny).
         if (i + 1 == choices.size()) CancelWith(t, button);
     }
@@ -375,7 +369,7 @@ void BuildBadgePopup(const Parts& p) {
         window.badgeTitleLabel = title->ref<engine::Text>();
         window.badgeDescLabel = desc->ref<engine::Text>();
     });
-    next->onClick.AddListener(popup->ref(), [popup] { popup->ContinueButton_OnTap(); });
+    engine::Bind(next->onClick, popup, &ZTBadgePopup::ContinueButton_OnTap);
     o.badgePopup = popup->ref<ZTBadgePopup>();
     o.bronzeBadgeTitle = "Great start!";
     o.bronzeBadgeDesc = "You finished your first level!";
@@ -400,7 +394,7 @@ SimplePanel* AdWindow(const Parts& p, const std::string& name, engine::RawImage*
     (*words)->supportRichText = false;
     *visit = Pill(t, name + "VisitButton", "Overlay/GoButton", "Visit",
                   At({0.5f, 0.0f}, {0.0f, 45.0f}, {460, 130}));
-    On(CloseButton(t), p.overlay, &ZentrioUIManager::CloseAdWindows);
+    engine::Bind(CloseButton(t)->onClick, p.overlay, &ZentrioUIManager::CloseAdWindows);
     return panel;
 }
 
@@ -417,7 +411,7 @@ void BuildAds(const Parts& p, DynamicAdManager& ads) {
         window.descLabel = words->ref<engine::Text>();
         window.openURL = zoomPanel->gameObject().AddComponent<OpenURL>()->ref<OpenURL>();
     });
-    visit->onClick.AddListener(zoom->ref(), [zoom] { zoom->VisitLink_OnClick(); });
+    engine::Bind(visit->onClick, zoom, &ZTAdPopup::VisitLink_OnClick);
 
     SimplePanel* fullPanel = AdWindow(p, "FullscreenAd", &picture, &words, &visit);
     auto* full = fullPanel->gameObject().AddComponent<DynamicPopupAd>([&](DynamicPopupAd& ad) {
@@ -426,7 +420,7 @@ void BuildAds(const Parts& p, DynamicAdManager& ads) {
         ad.image = picture->ref<engine::RawImage>();
         ad.openUrl = fullPanel->gameObject().AddComponent<OpenURL>()->ref<OpenURL>();
     });
-    visit->onClick.AddListener(full->ref(), [full] { full->Visit_OnClick(); });
+    engine::Bind(visit->onClick, full, &DynamicPopupAd::Visit_OnClick);
 
     ads.adWindow = zoom->ref<ZTAdPopup>();
     // Only the window is known; its slot is asked for when something first shows it.
@@ -448,10 +442,9 @@ void BuildErrorCover(const Parts& p) {
     auto* error = cover->gameObject().AddComponent<ErrorPanel>(
         [&](ErrorPanel& panel) { panel.errorLabel = message->ref<engine::Text>(); });
     // A tap anywhere on the cover, or on its cross, puts it away.
-    cover->gameObject().AddComponent<engine::Button>()->onClick.AddListener(error->ref(),
-                                                                            [error] { error->Hide(); });
+    engine::Bind(cover->gameObject().AddComponent<engine::Button>()->onClick, error, &ErrorPanel::Hide);
     engine::Button* close = CloseButton(t);
-    close->onClick.AddListener(error->ref(), [error] { error->Hide(); });
+    engine::Bind(close->onClick, error, &ErrorPanel::Hide);
     p.overlay->signInErrorPanel = error->ref<ErrorPanel>();
 }
 
@@ -464,7 +457,8 @@ void BuildCertificateWindows(const Parts& p) {
                                       {"EmailCertificateSendAllButton", "Overlay/MailButton", "SendAllShort",
                                        &ZentrioUIManager::SendEmailCertificateButtonAll_OnClick}},
                                      &ask);
-    On(CloseButton(box->transform()), &o, &ZentrioUIManager::HideEmailCertificateChickenbox);
+    engine::Bind(CloseButton(box->transform())->onClick, &o,
+                 &ZentrioUIManager::HideEmailCertificateChickenbox);
     o.emailCertificateChickenbox = box->ref<SimplePanel>();
     o.emailCertificateChickenboxMessage = ask->GetComponent<CZTLocalizedText>()->ref<CZTLocalizedText>();
 
@@ -578,7 +572,7 @@ void BuildMainButton(const Parts& p) {
         b.animator = animator->ref<engine::Animator>();
     });
     main->SetTouchable(false);
-    On(button, &o, &ZentrioUIManager::MainButton_OnTap);
+    engine::Bind(button->onClick, &o, &ZentrioUIManager::MainButton_OnTap);
     o.zentrioButton = main->ref<ZentrioButton>();
 
     engine::Image* loading = Picture(*p.root, "MainOverlayLoadingPanel", "Overlay/LoadingCover",
@@ -617,35 +611,38 @@ void BuildParentGate(const Parts& p) {
         g.wrongLabel = wrong->ref<engine::Text>();
         g.answerField = answer->ref<engine::InputField>();
     });
-    ok->onClick.AddListener(gate->ref(), [gate] { gate->Answer_OnClick(); });
-    cancel->onClick.AddListener(gate->ref(), [gate] { gate->Cancel_OnClick(); });
-    answer->onSubmit.AddListener(gate->ref(), [gate](const std::string&) { gate->Answer_OnClick(); });
+    engine::Bind(ok->onClick, gate, &ParentGate::Answer_OnClick);
+    engine::Bind(cancel->onClick, gate, &ParentGate::Cancel_OnClick);
+    engine::Bind(answer->onSubmit, gate, &ParentGate::Answer_OnClick);
 }
 
 bool AdsMayShow() {
-    return engine::SceneManager::GetActiveScene().name() != kPlayLevel;
+    return engine::SceneManager::GetActiveScene().name() != scene_names::kPlayLevel.name;
 }
 
 void OnSceneLoaded(engine::Scene& scene) {
     if (engine::EventSystem::current() == nullptr)
         GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
     engine::Resources::Instantiate(kOverlayTemplate);
-    if (ZentrioUIManager* overlay = ZentrioUIManager::instance.get()) {
-        if (scene.name() == kPlayLevel) overlay->CloseAdWindows();
+    if (ZentrioUIManager* overlay = engine::SingleInstance<ZentrioUIManager>()) {
+        if (scene.name() == scene_names::kPlayLevel.name) overlay->CloseAdWindows();
     }
-    if (ZentrioUIManager* overlay = ZentrioUIManager::instance.get()) {
-        const Vector2 place =
-            scene.buildIndex() == kCertificateIndex ? kMainButtonPlaceBesideCertificate : kMainButtonPlace;
+    if (ZentrioUIManager* overlay = engine::SingleInstance<ZentrioUIManager>()) {
+        const Vector2 place = scene.buildIndex() == scene_names::kCertificate.buildIndex
+                                  ? kMainButtonPlaceBesideCertificate
+                                  : kMainButtonPlace;
         for (engine::Component* part :
              {static_cast<engine::Component*>(overlay->zentrioButton.get()),
               static_cast<engine::Component*>(overlay->mainOverlayLoadingPanel.get())})
             if (part != nullptr) RectOf(part->gameObject()).SetAnchoredPosition(place);
     }
-    if (scene.buildIndex() == kMenuIndex && GameObject::Find("TrayAdCanvas") == nullptr) {
+    if (scene.buildIndex() == scene_names::kLevelChooser.buildIndex &&
+        GameObject::Find("TrayAdCanvas") == nullptr) {
         // Under the scene fader (order 100), so fades cover the trays too.
         BuildTrayAds(MakeCanvas("TrayAdCanvas", 50)->transform());
     }
-    if (scene.buildIndex() == kCertificateIndex && GameObject::Find("EmailCertificateCanvas") == nullptr)
+    if (scene.buildIndex() == scene_names::kCertificate.buildIndex &&
+        GameObject::Find("EmailCertificateCanvas") == nullptr)
         BuildEmailCertificateButton(MakeCanvas("EmailCertificateCanvas", 10)->transform());
 }
 
@@ -654,13 +651,15 @@ void OnSceneLoaded(engine::Scene& scene) {
 GameObject* BuildOverlay() {
     GameObject* root = MakeCanvas("ZentrioOverlay", kOverlayOrder);
     auto* overlay = root->AddComponent<ZentrioUIManager>();
-    if (ZentrioUIManager::instance.get() != overlay) return root;
+    if (engine::SingleInstance<ZentrioUIManager>() != overlay) return root;
 
-    overlay->inMainScene = engine::SceneManager::GetActiveScene().buildIndex() == kMenuIndex;
+    overlay->inMainScene =
+        engine::SceneManager::GetActiveScene().buildIndex() == scene_names::kLevelChooser.buildIndex;
     root->AddComponent<WebViewController>();
     const Parts p{overlay, &root->transform()};
     overlay->overlayFade = Darkener(root->transform(), "Darkener")->ref<OverlayFadeController>();
-    On(overlay->overlayFade->GetComponent<engine::Button>(), overlay, &ZentrioUIManager::Darkener_OnTap);
+    engine::Bind(overlay->overlayFade->GetComponent<engine::Button>()->onClick, overlay,
+                 &ZentrioUIManager::Darkener_OnTap);
     BuildSignInPanel(p);
     BuildMainMenuPanel(p);
     BuildPrompts(p);
@@ -672,7 +671,8 @@ GameObject* BuildOverlay() {
     BuildAds(p, *ads);
     BuildErrorCover(p);
     overlay->windowFade = Darkener(root->transform(), "WindowDarkener")->ref<OverlayFadeController>();
-    On(overlay->windowFade->GetComponent<engine::Button>(), overlay, &ZentrioUIManager::WindowDarkener_OnTap);
+    engine::Bind(overlay->windowFade->GetComponent<engine::Button>()->onClick, overlay,
+                 &ZentrioUIManager::WindowDarkener_OnTap);
     BuildCertificateWindows(p);
     BuildLocationWindows(p);
     BuildBanner(p);
@@ -728,10 +728,10 @@ std::vector<ZentrioLayerAd*> BuildTrayAds(Transform& canvas) {
         ad.notificationIcon = blink->ref<support::TweenAlpha_ZT>();
         ad.defaultSecondaryImage = Texture("Ads/DefaultSecondary");
     });
-    tab->onClick.AddListener(tray->ref(), [tray] { tray->TrayButton_OnTap(); });
-    pictureButton->onClick.AddListener(tray->ref(), [tray] { tray->OnInteract(); });
+    engine::Bind(tab->onClick, tray, &ZentrioLayerAd::TrayButton_OnTap);
+    engine::Bind(pictureButton->onClick, tray, &ZentrioLayerAd::OnInteract);
     std::vector<ZentrioLayerAd*> trays{tray};
-    if (DynamicAdManager* manager = DynamicAdManager::instance.get()) {
+    if (DynamicAdManager* manager = engine::SingleInstance<DynamicAdManager>()) {
         std::vector<engine::Ref<ZentrioLayerAd>> refs;
         for (ZentrioLayerAd* ad : trays) refs.push_back(ad->ref<ZentrioLayerAd>());
         manager->AddMainMenuAds(refs, kTrayDelay);
@@ -742,7 +742,7 @@ std::vector<ZentrioLayerAd*> BuildTrayAds(Transform& canvas) {
 GameObject* BuildEmailCertificateButton(Transform& canvas) {
     engine::Button* button = MakeButton(canvas, "EmailCertificateButton", "Overlay/EmailButton",
                                         At({1.0f, 0.0f}, {-40.0f, 36.0f}, {kCornerButton, kCornerButton}));
-    button->onClick.AddListener([] { ZentrioUIManager::EmailCertificate(); });
+    button->onClick.AddListener(button, [] { ZentrioUIManager::EmailCertificate(); });
     return &button->gameObject();
 }
 

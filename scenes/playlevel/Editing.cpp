@@ -18,13 +18,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScaleTween.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UiBuilding.h"
 #include "frame/pieces/AffirmationUI.h"
 #include "frame/pieces/FaderPanel.h"
 #include "frame/pieces/WinPanel.h"
 #include "level/gen/LevelLoader.h"
 #include "level/play/GameManager.h"
 #include "level/tiles/MapTileMono.h"
-#include "scenes/chooser/MenuUi.h"
 #include "scenes/playlevel/LevelFraming.h"
 #include "scenes/playlevel/PlayLevelParts.h"
 #include "support/art/PictureColours.h"
@@ -38,7 +38,7 @@ using engine::GameObject;
 using engine::Transform;
 using engine::Vector2;
 using engine::Vector3;
-namespace ui = scenes::menu_ui;
+namespace ui = engine::ui;
 
 constexpr float kMenuButton = 150.0f;
 constexpr Vector2 kTrashPlace{110.0f, 185.0f};
@@ -129,11 +129,10 @@ void BuildNodeMenu(Transform& layer, InputManager& input) {
         m.buttonGrid = &ui::RectOf(*grid);
     });
     menu->showTween = PopTween(*root);
-    const engine::Ref<InputManager> owner = &input;
-    drop->onClick.AddListener(&input, [owner] { owner->DropNodeButton_OnClick(); });
-    split->onClick.AddListener(&input, [owner] { owner->SplitterButton_OnClick(); });
-    remove->onClick.AddListener(&input, [owner] { owner->RemoveAdvancedNodeButton_OnClick(); });
-    cancel->onClick.AddListener(&input, [owner] { owner->CancelAdvancedButton_OnClick(); });
+    engine::Bind(drop->onClick, &input, &InputManager::DropNodeButton_OnClick);
+    engine::Bind(split->onClick, &input, &InputManager::SplitterButton_OnClick);
+    engine::Bind(remove->onClick, &input, &InputManager::RemoveAdvancedNodeButton_OnClick);
+    engine::Bind(cancel->onClick, &input, &InputManager::CancelAdvancedButton_OnClick);
     input.advancedProgrammingUI = menu;
     input.dropNodeButton = &drop->gameObject();
     input.splitNodeButton = &split->gameObject();
@@ -149,7 +148,6 @@ engine::Toggle* LikeToggle(Transform& parent, const char* name, const std::strin
 }
 
 void BuildLikesAndTrash(Transform& layer, InputManager& input) {
-    const engine::Ref<InputManager> owner = &input;
     GameObject* likesRoot = MenuRoot(layer, "LikesMenu");
     engine::Image* likesBlocker =
         ui::Picture(likesRoot->transform(), "Blocker", "Textures/Transparent",
@@ -168,10 +166,7 @@ void BuildLikesAndTrash(Transform& layer, InputManager& input) {
                        {(static_cast<float>(i) - 1.0f) * (kMenuButton + 10.0f), kLikesRaise});
         *fields[i] = toggle;
         *tweens[i] = PopTween(toggle->gameObject());
-        const engine::Ref<editing::WumpetLikeUI> menu = likes;
-        toggle->onValueChanged.AddListener(likes, [menu](bool) {
-            if (menu) menu->Toggle_Interact();
-        });
+        engine::Bind(toggle->onValueChanged, likes, &editing::WumpetLikeUI::Toggle_Interact);
     }
     likes->showTween = PopTween(*likesRoot);
     input.wumpetLikeUI = likes;
@@ -184,7 +179,7 @@ void BuildLikesAndTrash(Transform& layer, InputManager& input) {
                     ui::At({0.5f, 0.5f}, kTrashPlace, {kMenuButton + 40, kMenuButton + 40}));
     engine::Button* trash = ui::MakeButton(trashRoot->transform(), "TrashButton", "UI/Trash",
                                            ui::At({0.5f, 0.5f}, kTrashPlace, {kMenuButton, kMenuButton}));
-    trash->onClick.AddListener(&input, [owner] { owner->DeleteWumpetProgramming(); });
+    engine::Bind(trash->onClick, &input, &InputManager::DeleteWumpetProgramming);
     auto* trashMenu = trashRoot->AddComponent<editing::WumpetTrashUI>([&](editing::WumpetTrashUI& m) {
         m.blockerPanel = trashBlocker;
         m.rectTransform = &ui::RectOf(*trashRoot);
@@ -210,7 +205,6 @@ void BuildHoldRing(Transform& layer, InputManager& input) {
 // Undo and redo in a column at the left edge of the HUD, clear of the grid however wide the level, shown
 // while a happy Wumpet is selected; below them the control that ends the selection.
 void BuildHudControls(Transform& hud, InputManager& input) {
-    const engine::Ref<InputManager> owner = &input;
     auto hudButton = [&](const char* name, const char* art, Vector2 centre, float size) {
         engine::Button* button = ui::MakeButton(hud, name, art, ui::At({0.0f, 0.0f}, {}, {size, size}));
         engine::RectTransform& rect = ui::RectOf(button->gameObject());
@@ -222,11 +216,11 @@ void BuildHudControls(Transform& hud, InputManager& input) {
     engine::Button* redo = hudButton("RedoButton", "UI/Hud/Redo", {105, 420}, 140);
     for (engine::Button* button : {undo, redo}) button->colors.disabledColor = {1.0f, 1.0f, 1.0f, 0.35f};
     engine::Button* deselect = hudButton("DeselectButton", "UI/Hud/Deselect", {105, 270}, 115);
-    deselect->onClick.AddListener(&input, [owner] { owner->CancelMainButton_OnClick(); });
+    engine::Bind(deselect->onClick, &input, &InputManager::CancelMainButton_OnClick);
     input.deselectButton = &deselect->gameObject();
-    undo->onClick.AddListener(&input, [owner] { owner->UndoButton_OnClick(); });
+    engine::Bind(undo->onClick, &input, &InputManager::UndoButton_OnClick);
     undo->gameObject().AddComponent<engine::KeyShortcut>()->action = engine::NavAction::Undo;
-    redo->onClick.AddListener(&input, [owner] { owner->RedoButton_OnClick(); });
+    engine::Bind(redo->onClick, &input, &InputManager::RedoButton_OnClick);
     input.undoButton = &undo->gameObject();
     input.redoButton = &redo->gameObject();
 }
@@ -259,12 +253,10 @@ void AddGridKeys(PlayLevelParts& parts, GameObject& host, InputManager& input) {
 
 void BindNavigation(PlayLevelParts& parts, InputManager& input) {
     const engine::Ref<InputManager> owner = &input;
-    if (parts.nextButton)
-        parts.nextButton->onClick.AddListener(&input, [owner] { owner->NextButton_OnClick(); });
+    if (parts.nextButton) engine::Bind(parts.nextButton->onClick, &input, &InputManager::NextButton_OnClick);
     if (parts.replayButton)
-        parts.replayButton->onClick.AddListener(&input, [owner] { owner->ReplayButton_OnClick(); });
-    if (parts.menuButton)
-        parts.menuButton->onClick.AddListener(&input, [owner] { owner->MenuButton_OnClick(); });
+        engine::Bind(parts.replayButton->onClick, &input, &InputManager::ReplayButton_OnClick);
+    if (parts.menuButton) engine::Bind(parts.menuButton->onClick, &input, &InputManager::MenuButton_OnClick);
     if (parts.affirmationUI)
         if (auto* dialogue = parts.affirmationUI->GetComponent<menus::AffirmationUI>())
             dialogue->afterAffirmation = [owner] {

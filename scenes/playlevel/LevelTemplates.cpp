@@ -4,10 +4,10 @@
 #include <string>
 
 #include "engine/core/SceneBuilding.h"
+#include "engine/render/Billboard.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/render/gl/Billboard.h"
 #include "engine/resources/Resources.h"
 #include "frame/anim/TextureAnimator.h"
 #include "level/effects/SceneEffects.h"

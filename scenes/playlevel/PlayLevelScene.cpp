@@ -3,23 +3,24 @@
 #include "engine/core/SceneBuilding.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/RenderLayers.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/render/gl/Light.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Focus.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiBuilding.h"
 #include "frame/pieces/AffirmationUI.h"
 #include "frame/pieces/FaderPanel.h"
+#include "frame/pieces/SceneNames.h"
 #include "frame/pieces/WinPanel.h"
 #include "level/gen/LevelLoader.h"
 #include "level/play/GameManager.h"
 #include "level/play/Hints.h"
 #include "level/play/SeeThroughScenery.h"
 #include "level/tiles/MapTileMono.h"
-#include "scenes/chooser/MenuUi.h"
 #include "scenes/common/CoverView.h"
 #include "scenes/playlevel/HintStagesUi.h"
 #include "scenes/playlevel/LevelFraming.h"
@@ -99,25 +100,25 @@ level::LevelLoader* BuildLevelLoader() {
         });
 }
 
-template <class Action>
-void OnClick(const engine::Ref<engine::Button>& button, engine::Component* owner, Action action) {
-    if (button) button->onClick.AddListener(engine::Ref<engine::Object>(owner), action);
-}
-
 void BindHud(const Hud& hud, level::GameManager& manager, level::TutorialController& tutorial,
              const engine::Ref<engine::Button>& hintClose) {
-    level::GameManager* m = &manager;
-    level::TutorialController* t = &tutorial;
-    OnClick(hud.play, m, [m] { m->ToggleProgramButton_OnClick(); });
-    OnClick(hud.stop, m, [m] { m->ToggleProgramButton_OnClick(); });
-    OnClick(hud.step, m, [m] { m->StepForward_OnClick(); });
-    OnClick(hud.speed, m, [m] { m->FastForward_OnClick(); });
-    OnClick(hud.back, m, [m] { m->BackButton_OnClick(); });
-    OnClick(hud.hint, t, [t, m] {
-        m->HintOpened();
-        t->ShowTutorialObject();
-    });
-    OnClick(hintClose, t, [t] { t->HideCurrentTutorialObject(); });
+    using Handler = void (level::GameManager::*)();
+    const std::pair<const engine::Ref<engine::Button>*, Handler> toManager[] = {
+        {&hud.play, &level::GameManager::ToggleProgramButton_OnClick},
+        {&hud.stop, &level::GameManager::ToggleProgramButton_OnClick},
+        {&hud.step, &level::GameManager::StepForward_OnClick},
+        {&hud.speed, &level::GameManager::FastForward_OnClick},
+        {&hud.back, &level::GameManager::BackButton_OnClick},
+    };
+    for (const auto& [button, handler] : toManager)
+        if (*button) engine::Bind((*button)->onClick, &manager, handler);
+    if (hud.hint)
+        hud.hint->onClick.AddListener(&tutorial, [t = &tutorial, m = &manager] {
+            m->HintOpened();
+            t->ShowTutorialObject();
+        });
+    if (hintClose)
+        engine::Bind(hintClose->onClick, &tutorial, &level::TutorialController::HideCurrentTutorialObject);
     for (const engine::Ref<engine::Button>* control : {&hud.play, &hud.stop})
         if (*control)
             (*control)->gameObject().AddComponent<engine::KeyShortcut>()->action = engine::NavAction::Run;
@@ -186,6 +187,45 @@ void AddFocusScopes(const Hud& hud, level::TutorialPanel& hint, level::HowToPlay
         };
     });
 }
+
+// The parts of the scene the level controller drives.
+struct ManagedParts {
+    level::TutorialController& tutorial;
+    level::HowToPlayUI* const (&viewers)[4];
+    const templates::WinPanelParts& win;
+    menus::FaderPanel& fader;
+    menus::AffirmationUI& dialogue;
+    const Hud& hud;
+    const RunEffects& effects;
+    GameObject* missingCard;
+};
+
+// Hands the level controller its panels, the HUD's controls and the run's effects.
+void WireGameManager(level::GameManager& manager, const ManagedParts& p) {
+    manager.tutorialController = &p.tutorial;
+    manager.howToPlayUI_1 = p.viewers[0];
+    manager.howToPlayUI_2 = p.viewers[1];
+    manager.howToPlayUI_3 = p.viewers[2];
+    manager.howToPlayUI_Animated_Split = p.viewers[3];
+    manager.affirmationUI = &p.dialogue;
+    manager.faderPanel = &p.fader;
+    manager.winPanel = p.win.panel;
+    manager.playProgramButton = p.hud.play;
+    manager.stopProgramButton = p.hud.stop;
+    manager.fastForwardIcon = p.hud.speedIcon;
+    manager.retryInvite = p.hud.retryInvite;
+    manager.levelNameText = p.hud.title;
+    manager.hintReminderText = p.hud.hintReminder;
+    manager.startRunEffect = p.effects.startRun;
+    manager.filmGrainAlpha = p.effects.filmGrain;
+    manager.multiplyAlpha = p.effects.multiply;
+    manager.mainHUDCanvasGroup = p.hud.group;
+    manager.mainHUDAnimator = p.hud.animator;
+    manager.missingLevelCard = p.missingCard;
+    manager.puzzleControls = {p.hud.step.get() ? &p.hud.step->gameObject() : nullptr,
+                              p.hud.speed.get() ? &p.hud.speed->gameObject() : nullptr,
+                              p.hud.hint.get() ? &p.hud.hint->gameObject() : nullptr, p.hud.titlePlate};
+}
 }  // namespace
 
 PlayLevelParts BuildPlayLevel() {
@@ -218,12 +258,12 @@ PlayLevelParts BuildPlayLevel() {
     managerObject->AddComponent<level::SeeThroughScenery>(
         [manager](level::SeeThroughScenery& s) { s.gameManager = manager; });
 
-    GameObject* canvas = menu_ui::MakeCanvas("LevelCanvas", 10);
+    GameObject* canvas = engine::ui::MakeCanvas("LevelCanvas", 10);
     engine::Transform& c = canvas->transform();
-    parts.worldMenus = &menu_ui::RectOf(*menu_ui::Element(c, "WorldMenus", menu_ui::Fill()));
+    parts.worldMenus = &engine::ui::RectOf(*engine::ui::Element(c, "WorldMenus", engine::ui::Fill()));
     const RunEffects effects = BuildRunEffects(c);
     const Hud hud = BuildHud(c);
-    parts.hud = &menu_ui::RectOf(*hud.root);
+    parts.hud = &engine::ui::RectOf(*hud.root);
     templates::BuildMusicButton(hud.root->transform());
     GameObject* missingCard = BuildMissingLevelCard(c);
 
@@ -251,29 +291,7 @@ PlayLevelParts BuildPlayLevel() {
     parts.affirmationUI = &dialogue->gameObject();
     templates::EnsureSoundPlayer();
 
-    manager->tutorialController = tutorial;
-    manager->howToPlayUI_1 = viewers[0];
-    manager->howToPlayUI_2 = viewers[1];
-    manager->howToPlayUI_3 = viewers[2];
-    manager->howToPlayUI_Animated_Split = viewers[3];
-    manager->affirmationUI = dialogue;
-    manager->faderPanel = fader;
-    manager->winPanel = win.panel;
-    manager->playProgramButton = hud.play;
-    manager->stopProgramButton = hud.stop;
-    manager->fastForwardIcon = hud.speedIcon;
-    manager->retryInvite = hud.retryInvite;
-    manager->levelNameText = hud.title;
-    manager->hintReminderText = hud.hintReminder;
-    manager->startRunEffect = effects.startRun;
-    manager->filmGrainAlpha = effects.filmGrain;
-    manager->multiplyAlpha = effects.multiply;
-    manager->mainHUDCanvasGroup = hud.group;
-    manager->mainHUDAnimator = hud.animator;
-    manager->missingLevelCard = missingCard;
-    manager->puzzleControls = {hud.step.get() ? &hud.step->gameObject() : nullptr,
-                               hud.speed.get() ? &hud.speed->gameObject() : nullptr,
-                               hud.hint.get() ? &hud.hint->gameObject() : nullptr, hud.titlePlate};
+    WireGameManager(*manager, {*tutorial, viewers, win, *fader, *dialogue, hud, effects, missingCard});
     BindHud(hud, *manager, *tutorial, hintClose);
     AddFocusScopes(hud, *hintPanel, viewers, win, *dialogue);
     const RewindControls rewind = BuildRewindControls(hud.root->transform(), *manager);
@@ -286,16 +304,15 @@ PlayLevelParts BuildPlayLevel() {
         framing.mainCamera = cameras.main;
         framing.groundCamera = cameras.ground;
     });
-#if defined(WUMPETS_HAVE_EDITING)
     manager->inputManager = AddEditing(parts);
-#endif
     BuildEditingLock(hud.root->transform(), *manager);
     return parts;
 }
 
 void RegisterPlayLevelScene() {
     RegisterLevelTemplates();
-    engine::SceneManager::RegisterScene("PlayLevel", 1, [] { BuildPlayLevel(); });
+    engine::SceneManager::RegisterScene(std::string(scene_names::kPlayLevel.name),
+                                        scene_names::kPlayLevel.buildIndex, [] { BuildPlayLevel(); });
 }
 
 }  // namespace scenes::playlevel

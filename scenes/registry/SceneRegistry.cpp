@@ -1,5 +1,6 @@
 #include "scenes/registry/SceneRegistry.h"
 
+#include "level/script/TileVerbs.h"
 #include "scenes/certificate/CertificateScene.h"
 #include "scenes/chooser/ChooserScene.h"
 #include "scenes/overlay/OverlayScene.h"
@@ -20,6 +21,7 @@ void RegisterAll() {
     winscreen::RegisterWinScreenScene();
     test::RegisterTestScene();
     overlay::RegisterOverlay();
+    level::RegisterTileVerbs();
 }
 
 }  // namespace scenes

@@ -20,6 +20,7 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScaleTween.h"
+#include "engine/ui/UiBuilding.h"
 #include "frame/pieces/AffirmationUI.h"
 #include "frame/pieces/AudioManager.h"
 #include "frame/pieces/FaderPanel.h"
@@ -29,7 +30,6 @@
 #include "frame/pieces/ReadAloud.h"
 #include "frame/pieces/WinPanel.h"
 #include "platform/widgets/Widgets.h"
-#include "scenes/chooser/MenuUi.h"
 #include "scenes/overlay/OverlayScene.h"
 
 namespace scenes::templates {
@@ -38,9 +38,9 @@ namespace {
 using engine::GameObject;
 using engine::Vector2;
 using engine::Vector3;
-using menu_ui::At;
-using menu_ui::Fill;
-using menu_ui::Place;
+using engine::ui::At;
+using engine::ui::Fill;
+using engine::ui::Place;
 
 const engine::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
@@ -79,8 +79,8 @@ engine::AlphaTween* AddFade(GameObject& object, float from, float to, float dura
 }
 
 engine::Text* Caption(engine::Transform& parent, const std::string& name, const Place& place, int size,
-                      engine::Color color = menu_ui::kInk) {
-    engine::Text* text = menu_ui::Label(parent, name, "", place, size, engine::TextAnchor::MiddleCenter);
+                      engine::Color color = engine::ui::kInk) {
+    engine::Text* text = engine::ui::Label(parent, name, "", place, size, engine::TextAnchor::MiddleCenter);
     text->color = color;
     text->fontStyle = engine::FontStyle::Bold;
     text->resizeTextForBestFit = true;
@@ -90,7 +90,7 @@ engine::Text* Caption(engine::Transform& parent, const std::string& name, const 
 }
 
 engine::Image* Shade(engine::Transform& parent, const std::string& name, engine::Color color) {
-    engine::GameObject* object = menu_ui::Element(parent, name, Fill());
+    engine::GameObject* object = engine::ui::Element(parent, name, Fill());
     return object->AddComponent<engine::Image>([&](engine::Image& image) {
         image.sprite = engine::Resources::Load<engine::Sprite>("Textures/White");
         image.color = color;
@@ -131,8 +131,8 @@ menus::AudioManager* EnsureSoundPlayer() {
 }
 
 menus::FaderPanel* BuildFaderPanel(bool titleCard) {
-    GameObject* canvas = menu_ui::MakeCanvas("FaderCanvas", 100);
-    GameObject* object = menu_ui::Element(canvas->transform(), "FaderPanel", Fill());
+    GameObject* canvas = engine::ui::MakeCanvas("FaderCanvas", 100);
+    GameObject* object = engine::ui::Element(canvas->transform(), "FaderPanel", Fill());
     auto* image = object->AddComponent<engine::RawImage>([](engine::RawImage& black) {
         black.color = {0.0f, 0.0f, 0.0f, 1.0f};
         black.raycastTarget = true;
@@ -148,9 +148,9 @@ menus::FaderPanel* BuildFaderPanel(bool titleCard) {
         fader.levelNumberText =
             Caption(card, "LevelNumber", At({0.5f, 0.5f}, {0, 105}, {1400, 160}), 140, kWhite);
         engine::Image* line = Shade(card, "LevelLine", {1.0f, 0.83f, 0.3f, 1.0f});
-        menu_ui::RectOf(line->gameObject()).SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-        menu_ui::RectOf(line->gameObject()).SetSizeDelta({820, 12});
-        menu_ui::RectOf(line->gameObject()).SetAnchoredPosition({0, 0});
+        engine::ui::RectOf(line->gameObject()).SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+        engine::ui::RectOf(line->gameObject()).SetSizeDelta({820, 12});
+        engine::ui::RectOf(line->gameObject()).SetAnchoredPosition({0, 0});
         fader.levelNameText =
             Caption(card, "LevelName", At({0.5f, 0.5f}, {0, -100}, {1600, 130}), 100, kWhite);
         fader.levelNumberTween = AddFade(fader.levelNumberText->gameObject(), 0.0f, 1.0f, 0.4f);
@@ -171,14 +171,14 @@ WinPanelParts BuildWinPanel(engine::Transform& canvas) {
     engine::Transform& panel = object.transform();
     // Sign, three rows of skills and the controls stacked without overlap in the 1080-high canvas, so the
     // five skills of a level fit at 4:3 too.
-    GameObject* sign = menu_ui::Element(panel, "Sign", At({0.5f, 0.5f}, {0, 1000}, {840, 437}));
+    GameObject* sign = engine::ui::Element(panel, "Sign", At({0.5f, 0.5f}, {0, 1000}, {840, 437}));
     sign->AddComponent<engine::Image>()->sprite = engine::Resources::Load<engine::Sprite>("UI/Win/Sign");
-    menu_ui::Lettering(sign->transform(), "SignWords", engine::i18n::N_("Well done!"),
-                       menu_ui::Band({0.14f, 0.3f}, {0.86f, 0.58f}), 110, menu_ui::kLetteringYellow);
+    engine::ui::Lettering(sign->transform(), "SignWords", engine::i18n::N_("Well done!"),
+                          engine::ui::Band({0.14f, 0.3f}, {0.86f, 0.58f}), 110, engine::ui::kLetteringYellow);
     auto* signSlide = AddSlide(*sign, {0, 1000}, {0, 250}, 0.7f);
     signSlide->method = engine::TweenMethod::BounceOut;
 
-    GameObject* grid = menu_ui::Element(panel, "SkillGrid", At({0.5f, 0.5f}, {0, -160}, {920, 320}));
+    GameObject* grid = engine::ui::Element(panel, "SkillGrid", At({0.5f, 0.5f}, {0, -160}, {920, 320}));
     auto* layout = grid->AddComponent<engine::GridLayoutGroup>([](engine::GridLayoutGroup& cells) {
         cells.cellSize = {440, 96};
         cells.spacing = {24, 12};
@@ -187,21 +187,22 @@ WinPanelParts BuildWinPanel(engine::Transform& canvas) {
         cells.childAlignment = engine::TextAnchor::UpperCenter;
     });
     auto skill = [&](const char* name, const char* picture, std::string_view words) {
-        engine::Image* shown = menu_ui::Picture(panel, name, picture, At({0.5f, 0.5f}, {0, 0}, {440, 96}));
+        engine::Image* shown = engine::ui::Picture(panel, name, picture, At({0.5f, 0.5f}, {0, 0}, {440, 96}));
         // Right of the round icon, as the pill's art leaves room for.
-        menu_ui::Lettering(shown->transform(), "Words", words, menu_ui::Band({0.25f, 0.16f}, {0.95f, 0.84f}),
-                           34, menu_ui::kLetteringWhite);
+        engine::ui::Lettering(shown->transform(), "Words", words,
+                              engine::ui::Band({0.25f, 0.16f}, {0.95f, 0.84f}), 34,
+                              engine::ui::kLetteringWhite);
         AddPop(shown->gameObject(), 0.35f);
         shown->gameObject().SetActive(false);
         return &shown->gameObject();
     };
 
-    GameObject* controls = menu_ui::Element(panel, "Controls", At({0.5f, 0.0f}, {0, 36}, {760, 150}));
+    GameObject* controls = engine::ui::Element(panel, "Controls", At({0.5f, 0.0f}, {0, 36}, {760, 150}));
     auto* controlsPop = AddPop(*controls, 0.4f);
     controlsPop->delay = 0.5f;
     auto button = [&](const char* name, const char* picture, float x) {
-        return menu_ui::MakeButton(controls->transform(), name, picture,
-                                   At({0.5f, 0.5f}, {x, 0}, {150, 150}));
+        return engine::ui::MakeButton(controls->transform(), name, picture,
+                                      At({0.5f, 0.5f}, {x, 0}, {150, 150}));
     };
     parts.menuButton = button("MenuButton", "UI/Hud/Menu", -250);
     parts.replayButton = button("ReplayButton", "UI/Hud/Replay", 0);
@@ -239,10 +240,10 @@ WinPanelParts BuildWinPanel(engine::Transform& canvas) {
 }
 
 menus::SpeakerButton* BuildSpeakerButton(engine::Transform& parent, const std::string& name,
-                                         const menu_ui::Place& place, std::function<std::string()> text) {
-    GameObject* holder = menu_ui::Element(parent, name, place);
+                                         const engine::ui::Place& place, std::function<std::string()> text) {
+    GameObject* holder = engine::ui::Element(parent, name, place);
     engine::Button* button =
-        menu_ui::MakeButton(holder->transform(), name + "Button", "UI/Speak/Button", Fill());
+        engine::ui::MakeButton(holder->transform(), name + "Button", "UI/Speak/Button", Fill());
     // Hidden until the voices are known to be there.
     button->gameObject().SetActive(false);
     return holder->AddComponent<menus::SpeakerButton>([&](menus::SpeakerButton& speaker) {
@@ -252,8 +253,8 @@ menus::SpeakerButton* BuildSpeakerButton(engine::Transform& parent, const std::s
 }
 
 menus::AffirmationUI* BuildAffirmationUI(engine::Transform& canvas, const std::string& linkAddress) {
-    GameObject* root = menu_ui::Element(canvas, "AffirmationUI", Fill());
-    GameObject* visuals = menu_ui::Element(root->transform(), "WholeShebang", Fill());
+    GameObject* root = engine::ui::Element(canvas, "AffirmationUI", Fill());
+    GameObject* visuals = engine::ui::Element(root->transform(), "WholeShebang", Fill());
     engine::Transform& stage = visuals->transform();
     Shade(stage, "Backdrop", {1.0f, 0.95f, 0.85f, 0.8f});
 
@@ -261,7 +262,7 @@ menus::AffirmationUI* BuildAffirmationUI(engine::Transform& canvas, const std::s
     auto wumpet = [&](const char* name, const char* picture, float side) {
         const Vector2 edge{side < 0.0f ? 0.0f : 1.0f, 0.5f};
         engine::Image* shown =
-            menu_ui::Picture(stage, name, picture, At(edge, {side * -270, -100}, {420, 420}));
+            engine::ui::Picture(stage, name, picture, At(edge, {side * -270, -100}, {420, 420}));
         return AddSlide(shown->gameObject(), {side * 400, -100}, {side * -270, -100}, 0.6f);
     };
     auto bubble = [&](const char* name, const char* picture, float side, engine::Ref<engine::Text>& line) {
@@ -270,8 +271,8 @@ menus::AffirmationUI* BuildAffirmationUI(engine::Transform& canvas, const std::s
         // points the same way on every shape and a 4:3 screen has room for either bubble.
         const Vector2 edge{side < 0.0f ? 0.0f : 1.0f, 0.5f};
         const float inwards = side < 0.0f ? 780.0f : -660.0f;
-        engine::Image* shown = menu_ui::Picture(stage, name, picture,
-                                                Place{edge, edge, {0.5f, 0.5f}, {inwards, 210}, {760, 360}});
+        engine::Image* shown = engine::ui::Picture(
+            stage, name, picture, Place{edge, edge, {0.5f, 0.5f}, {inwards, 210}, {760, 360}});
         line = Caption(shown->gameObject().transform(), "Line", At({0.5f, 0.5f}, {0, 24}, {640, 230}), 46);
         // The speaker stands just outside the bubble, on the side away from its Wumpet: clear of the words
         // and of the banners that drop in at the top.
@@ -282,8 +283,8 @@ menus::AffirmationUI* BuildAffirmationUI(engine::Transform& canvas, const std::s
         return AddPop(shown->gameObject(), 0.35f);
     };
     auto response = [&](const char* name, float x, engine::Ref<engine::Text>& caption) {
-        engine::Button* button = menu_ui::MakeButton(stage, name, "UI/Dialogue/ResponseButton",
-                                                     At({0.5f, 0.5f}, {x, -420}, {560, 150}));
+        engine::Button* button = engine::ui::MakeButton(stage, name, "UI/Dialogue/ResponseButton",
+                                                        At({0.5f, 0.5f}, {x, -420}, {560, 150}));
         caption = Caption(button->transform(), "Caption", At({0.5f, 0.5f}, {0, 4}, {500, 110}), 44);
         AddPop(button->gameObject(), 0.3f);
         return button;
@@ -306,16 +307,16 @@ menus::AffirmationUI* BuildAffirmationUI(engine::Transform& canvas, const std::s
     dialogue->blockerImage = blocker;
     dialogue->blockerTween = AddFade(blocker->gameObject(), 0.0f, 0.6f, 0.3f);
     engine::Image* box =
-        menu_ui::Picture(stage, "ConfirmBox", "UI/ConfirmBox", At({0.5f, 0.5f}, {0, -1300}, {800, 480}));
+        engine::ui::Picture(stage, "ConfirmBox", "UI/ConfirmBox", At({0.5f, 0.5f}, {0, -1300}, {800, 480}));
     dialogue->chickenboxTween = AddSlide(box->gameObject(), {0, -1300}, {0, 0}, 0.45f);
-    menu_ui::Lettering(box->transform(), "Title", engine::i18n::N_("Are you sure?"),
-                       menu_ui::Band({0.2f, 0.74f}, {0.8f, 0.9f}), 60, menu_ui::kLetteringWhite);
+    engine::ui::Lettering(box->transform(), "Title", engine::i18n::N_("Are you sure?"),
+                          engine::ui::Band({0.2f, 0.74f}, {0.8f, 0.9f}), 60, engine::ui::kLetteringWhite);
     engine::i18n::Localize(*Caption(box->transform(), "Question", At({0.5f, 0.5f}, {0, 40}, {680, 160}), 44),
                            std::string(engine::i18n::N_("Open the web page? You will leave the game.")));
-    engine::Button* yes = menu_ui::MakeButton(box->transform(), "ConfirmYesButton", "UI/ConfirmBox/Yes",
-                                              At({0.5f, 0.0f}, {-130, 90}, {140, 140}));
-    engine::Button* no = menu_ui::MakeButton(box->transform(), "ConfirmNoButton", "UI/ConfirmBox/No",
-                                             At({0.5f, 0.0f}, {130, 90}, {140, 140}));
+    engine::Button* yes = engine::ui::MakeButton(box->transform(), "ConfirmYesButton", "UI/ConfirmBox/Yes",
+                                                 At({0.5f, 0.0f}, {-130, 90}, {140, 140}));
+    engine::Button* no = engine::ui::MakeButton(box->transform(), "ConfirmNoButton", "UI/ConfirmBox/No",
+                                                At({0.5f, 0.0f}, {130, 90}, {140, 140}));
 
     auto* voice = root->AddComponent<engine::AudioSource>();
     voice->clip = engine::Resources::Load<engine::AudioClip>("Audio/Sfx/Voice");
@@ -334,9 +335,8 @@ menus::AffirmationUI* BuildAffirmationUI(engine::Transform& canvas, const std::s
     answers->answers[1] = {second,
                            [text = dialogue->button2Text] { return text ? text->text : std::string(); },
                            [self] { self->NormalButtonPress_Response2(); }};
-    const engine::Ref<menus::AnswerReader> reader = answers;
-    first->onClick.AddListener(dialogue, [reader] { reader->Tap(0); });
-    second->onClick.AddListener(dialogue, [reader] { reader->Tap(1); });
+    first->onClick.AddListener(answers, [answers] { answers->Tap(0); });
+    second->onClick.AddListener(answers, [answers] { answers->Tap(1); });
     // Either answer of the box puts it away again.
     auto closeBox = [self] {
         self->chickenboxTween->PlayReverse();
@@ -369,8 +369,8 @@ menus::AffirmationUI* BuildAffirmationUI(engine::Transform& canvas, const std::s
 menus::ReadAloudToggle* BuildReadAloudToggle(engine::Transform& canvas) {
     // Under the music button, at the same size: the two sound switches together in the corner, clear of
     // the account banner on a narrow screen too.
-    engine::Button* button = menu_ui::MakeButton(canvas, "ReadAloudButton", "UI/Speak/On",
-                                                 At({1.0f, 1.0f}, {-90, -250}, {140, 140}));
+    engine::Button* button = engine::ui::MakeButton(canvas, "ReadAloudButton", "UI/Speak/On",
+                                                    At({1.0f, 1.0f}, {-90, -250}, {140, 140}));
     return button->gameObject().AddComponent<menus::ReadAloudToggle>([](menus::ReadAloudToggle& toggle) {
         toggle.onLook = engine::Resources::Load<engine::Sprite>("UI/Speak/On");
         toggle.offLook = engine::Resources::Load<engine::Sprite>("UI/Speak/Off");
@@ -378,20 +378,20 @@ menus::ReadAloudToggle* BuildReadAloudToggle(engine::Transform& canvas) {
 }
 
 menus::MusicButton* BuildMusicButton(engine::Transform& canvas) {
-    engine::Button* button =
-        menu_ui::MakeButton(canvas, "MusicButton", "UI/Music/On", At({1.0f, 1.0f}, {-90, -90}, {140, 140}));
+    engine::Button* button = engine::ui::MakeButton(canvas, "MusicButton", "UI/Music/On",
+                                                    At({1.0f, 1.0f}, {-90, -90}, {140, 140}));
     // What plays shows for a few seconds in the bottom-left corner, where no control is, and goes again;
     // on a paper strip, so it reads over grass, flowers and the dimmed level alike.
-    engine::Image* strip = menu_ui::Picture(canvas, "NowPlaying", "UI/Certificate/NameField",
-                                            At({0.0f, 0.0f}, {28, 18}, {460, 72}));
+    engine::Image* strip = engine::ui::Picture(canvas, "NowPlaying", "UI/Certificate/NameField",
+                                               At({0.0f, 0.0f}, {28, 18}, {460, 72}));
     strip->preserveAspect = false;
-    menu_ui::RectOf(strip->gameObject()).SetPivot({0.0f, 0.0f});
+    engine::ui::RectOf(strip->gameObject()).SetPivot({0.0f, 0.0f});
     strip->gameObject().AddComponent<engine::CanvasGroup>([](engine::CanvasGroup& group) {
         group.interactable = false;
         group.blocksRaycasts = false;
     });
-    engine::Text* label = menu_ui::Label(strip->transform(), "MusicText", "", Fill(11.0f), 32,
-                                         engine::TextAnchor::MiddleCenter);
+    engine::Text* label = engine::ui::Label(strip->transform(), "MusicText", "", Fill(11.0f), 32,
+                                            engine::TextAnchor::MiddleCenter);
     label->resizeTextForBestFit = true;
     label->resizeTextMinSize = 20;
     label->resizeTextMaxSize = 32;

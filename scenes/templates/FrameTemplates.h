@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "scenes/chooser/MenuUi.h"
+#include "engine/ui/UiBuilding.h"
 
 namespace engine {
 class Button;
@@ -22,7 +22,7 @@ class WinPanel;
 }  // namespace menus
 
 // Builders of the pieces that frame a level and every scene change, for the scene builders: each makes
-// its objects on a canvas of the 1920 x 1080 reference size (see scenes/chooser/MenuUi.h) and answers
+// its objects on a canvas of the 1920 x 1080 reference size (see engine/ui/UiBuilding.h) and answers
 // the component. And the templates of the two shared players.
 namespace scenes::templates {
 
@@ -56,7 +56,7 @@ menus::AffirmationUI* BuildAffirmationUI(engine::Transform& canvas, const std::s
 menus::MusicButton* BuildMusicButton(engine::Transform& canvas);
 // A speaker button at `place` that reads text() aloud when pressed; shown only while there are voices.
 menus::SpeakerButton* BuildSpeakerButton(engine::Transform& parent, const std::string& name,
-                                         const menu_ui::Place& place, std::function<std::string()> text);
+                                         const engine::ui::Place& place, std::function<std::string()> text);
 // The title screen's read-aloud switch, under the music button.
 menus::ReadAloudToggle* BuildReadAloudToggle(engine::Transform& canvas);
 

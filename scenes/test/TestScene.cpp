@@ -24,15 +24,16 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UiBuilding.h"
 #include "frame/anim/TextureAnimator.h"
-#include "scenes/chooser/MenuUi.h"
+#include "frame/pieces/SceneNames.h"
 
 namespace scenes::test {
 
 namespace {
 using engine::Vector2;
 using engine::Vector3;
-using namespace menu_ui;
+using namespace engine::ui;
 
 constexpr int kSide = 6;
 constexpr float kBlockHeight = 0.5f;
@@ -61,7 +62,8 @@ public:
 };
 
 void BackToMenu() {
-    if (!engine::SceneManager::IsLoadPending()) engine::SceneManager::LoadScene(0);
+    if (!engine::SceneManager::IsLoadPending())
+        engine::SceneManager::LoadScene(scene_names::kLevelChooser.buildIndex);
 }
 
 // A block one tile wide whose top corners stand at their own heights (north-east, north-west, south-west,
@@ -230,10 +232,8 @@ void BuildStrip() {
     });
     engine::Button* back = MakeButton(canvas->transform(), "BackButton", "UI/Hud/Back",
                                       At({0.0f, 1.0f}, {90.0f, -90.0f}, {140.0f, 140.0f}));
-    back->onClick.AddListener(BackToMenu);
-    button->onClick.AddListener([self = behaviour->ref<TestStrip>()] {
-        if (TestStrip* s = self.get()) s->Tapped();
-    });
+    back->onClick.AddListener(back, BackToMenu);
+    engine::Bind(button->onClick, behaviour, &TestStrip::Tapped);
 }
 
 void BuildTest() {
@@ -243,7 +243,8 @@ void BuildTest() {
 }  // namespace
 
 void RegisterTestScene() {
-    engine::SceneManager::RegisterScene("Test", 4, BuildTest);
+    engine::SceneManager::RegisterScene(std::string(scene_names::kTest.name), scene_names::kTest.buildIndex,
+                                        BuildTest);
 }
 
 }  // namespace scenes::test

@@ -16,10 +16,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScaleTween.h"
+#include "engine/ui/UiBuilding.h"
+#include "frame/pieces/SceneNames.h"
 #include "menus/screens/LevelChooserController.h"
 #include "menus/screens/TweenSize.h"
 #include "menus/screens/WinSceneController.h"
-#include "scenes/chooser/MenuUi.h"
 #include "scenes/chooser/TitleLook.h"
 #include "scenes/overlay/OverlayScene.h"
 
@@ -27,7 +28,7 @@ namespace scenes::winscreen {
 
 namespace {
 using engine::Vector2;
-using namespace menu_ui;
+using namespace engine::ui;
 
 // The circle's size when it covers the whole screen, in canvas units: its see-through hole (0.78 of the
 // picture) then reaches past the corners of the widest screen.
@@ -72,6 +73,24 @@ engine::Transform& Paper(engine::Transform& parent, const std::string& name, Vec
         Picture(parent, name, "UI/Certificate/NameField", At({0.5f, 0.5f}, position, size));
     strip->preserveAspect = false;
     return strip->transform();
+}
+
+// The buttons and keys of the end scene: back to the menu, or on to the certificate.
+void BindControls(engine::GameObject& manager, menus::WinSceneController& controller, engine::Button& menu,
+                  engine::Button& certificate) {
+    engine::Bind(menu.onClick, &controller, &menus::WinSceneController::ReturnToMenu);
+    engine::Bind(certificate.onClick, &controller, &menus::WinSceneController::GoToCertificate);
+    // Keys start on the way back to the menu, which Escape / B also takes.
+    manager.AddComponent<engine::FocusScope>(
+        [menuRef = menu.ref<engine::Button>()](engine::FocusScope& scope) {
+            scope.modal = false;
+            scope.initialFocus = [menuRef]() -> engine::GameObject* {
+                return menuRef ? &menuRef->gameObject() : nullptr;
+            };
+            scope.onCancel = [menuRef] {
+                if (menuRef) menuRef->Press();
+            };
+        });
 }
 
 void BuildWinScreen() {
@@ -137,29 +156,13 @@ void BuildWinScreen() {
         c.learnMoreTextTween = FadesIn(certificateText.gameObject(), 0.5f)->ref<engine::AlphaTween>();
         c.menuTween = FadesIn(menu->gameObject(), 0.5f)->ref<engine::AlphaTween>();
     });
-    const auto control = controller->ref<menus::WinSceneController>();
-    menu->onClick.AddListener([control] {
-        if (auto* c = control.get()) c->ReturnToMenu();
-    });
-    certificate->onClick.AddListener([control] {
-        if (auto* c = control.get()) c->GoToCertificate();
-    });
-    // Keys start on the way back to the menu, which Escape / B also takes.
-    manager->AddComponent<engine::FocusScope>(
-        [menuRef = menu->ref<engine::Button>()](engine::FocusScope& scope) {
-            scope.modal = false;
-            scope.initialFocus = [menuRef]() -> engine::GameObject* {
-                return menuRef ? &menuRef->gameObject() : nullptr;
-            };
-            scope.onCancel = [menuRef] {
-                if (menuRef) menuRef->Press();
-            };
-        });
+    BindControls(*manager, *controller, *menu, *certificate);
 }
 }  // namespace
 
 void RegisterWinScreenScene() {
-    engine::SceneManager::RegisterScene("WinScreen", 3, BuildWinScreen);
+    engine::SceneManager::RegisterScene(std::string(scene_names::kWinScreen.name),
+                                        scene_names::kWinScreen.buildIndex, BuildWinScreen);
 }
 
 }  // namespace scenes::winscreen

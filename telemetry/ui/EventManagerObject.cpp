@@ -25,9 +25,9 @@ constexpr engine::Vector2 kRowSize{1264.0f, 18.0f};
 constexpr engine::Color kShade{0.1f, 0.13f, 0.22f, 0.92f};
 constexpr engine::Color kInspectorShade{0.22f, 0.27f, 0.42f, 1.0f};
 
-engine::Text* AddText(engine::GameObject* parent, const char* name, const engine::UiLayout& layout,
+engine::Text* AddText(engine::GameObject* parent, const char* name, const engine::ui::Place& place,
                       int size) {
-    engine::GameObject* element = engine::CreateUiElement(parent, name, layout);
+    engine::GameObject* element = engine::ui::Element(parent->transform(), name, place);
     auto* text = element->AddComponent<engine::Text>();
     text->fontSize = size;
     text->color = engine::Color::white;
@@ -38,15 +38,14 @@ engine::Text* AddText(engine::GameObject* parent, const char* name, const engine
 engine::GameObject* MakeRow() {
     // Made at the size the list gives it: the list moves a row but does not lay out the row's own children.
     engine::GameObject* row =
-        engine::CreateUiElement(static_cast<engine::Transform*>(nullptr), "LogMsg",
-                                {{0.0f, 1.0f}, {0.0f, 1.0f}, {0.5f, 0.5f}, kRowSize, {}});
+        engine::ui::RootElement("LogMsg", {{0.0f, 1.0f}, {0.0f, 1.0f}, {0.5f, 0.5f}, {}, kRowSize});
     auto* msg = row->AddComponent<EventRecorderLogMsg>();
     msg->timestampUI =
-        AddText(row, "Timestamp", {{0.0f, 0.0f}, {0.0f, 1.0f}, {0.0f, 0.5f}, {190.0f, 0.0f}, {}}, 12);
+        AddText(row, "Timestamp", {{0.0f, 0.0f}, {0.0f, 1.0f}, {0.0f, 0.5f}, {}, {190.0f, 0.0f}}, 12);
     msg->msgTypeUI =
-        AddText(row, "Type", {{0.0f, 0.0f}, {0.0f, 1.0f}, {0.0f, 0.5f}, {80.0f, 0.0f}, {195.0f, 0.0f}}, 12);
+        AddText(row, "Type", {{0.0f, 0.0f}, {0.0f, 1.0f}, {0.0f, 0.5f}, {195.0f, 0.0f}, {80.0f, 0.0f}}, 12);
     msg->msgPreviewUI = AddText(
-        row, "Preview", {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.5f}, {-280.0f, 0.0f}, {280.0f, 0.0f}}, 12);
+        row, "Preview", {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.5f}, {280.0f, 0.0f}, {-280.0f, 0.0f}}, 12);
     return row;
 }
 
@@ -55,22 +54,23 @@ engine::GameObject* MakePanel() {
     engine::GameObject* root = engine::GameObject::CreateWith<engine::RectTransform>("EventRecorderLog");
     root->AddComponent<engine::Canvas>()->sortingOrder = 1000;
     root->AddComponent<engine::CanvasScaler>();
-    engine::GameObject* log = engine::CreateUiElement(root, "RuntimeLog", engine::UiLayout::Stretch());
+    engine::GameObject* log = engine::ui::Element(root->transform(), "RuntimeLog", engine::ui::Fill());
     log->AddComponent<engine::Image>()->color = kShade;
-    engine::GameObject* list = engine::CreateUiElement(log, "Messages", engine::UiLayout::Stretch(8.0f));
+    engine::GameObject* list = engine::ui::Element(log->transform(), "Messages", engine::ui::Fill(8.0f));
     auto* grid = list->AddComponent<engine::GridLayoutGroup>();
     grid->cellSize = kRowSize;
     grid->constraint = engine::GridLayoutGroup::Constraint::FixedColumnCount;
     grid->constraintCount = 1;
     engine::GameObject* inspector =
-        engine::CreateUiElement(log, "EventInspector", engine::UiLayout::Stretch(40.0f));
+        engine::ui::Element(log->transform(), "EventInspector", engine::ui::Fill(40.0f));
     inspector->AddComponent<engine::Image>()->color = kInspectorShade;
     engine::GameObject* previewRow = MakeRow();
     previewRow->transform().SetParent(&inspector->transform(), false);
-    engine::RectOf(*previewRow).SetAnchoredPosition({kRowSize.x / 2.0f + 12.0f, -kRowSize.y / 2.0f - 10.0f});
+    engine::ui::RectOf(*previewRow)
+        .SetAnchoredPosition({kRowSize.x / 2.0f + 12.0f, -kRowSize.y / 2.0f - 10.0f});
     engine::Text* fullText =
         AddText(inspector, "FullText",
-                {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {-24.0f, -56.0f}, {0.0f, -22.0f}}, 14);
+                {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, -22.0f}, {-24.0f, -56.0f}}, 14);
     fullText->alignment = engine::TextAnchor::UpperLeft;
     inspector->SetActive(false);
     log->SetActive(false);

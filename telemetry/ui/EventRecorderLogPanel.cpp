@@ -1,15 +1,12 @@
 #include "telemetry/ui/EventRecorderLogPanel.h"
 
+#include "engine/core/SingleInstance.h"
 #include "engine/os/Launcher.h"
 #include "engine/storage/PersistentData.h"
 #include "engine/ui/Utf8.h"
 #include "telemetry/runtime/EventRecorderSettings.h"
 
 namespace telemetry {
-
-namespace {
-EventRecorderLogPanel* gInstance = nullptr;
-}
 
 std::string EventRecorderLogMsg::TypeText(LogType type) {
     const char* color = type == LogType::Error     ? EventRecorderConstants::ErrorColor
@@ -51,15 +48,14 @@ void EventRecorderLogMsg::OnPointerClick(engine::PointerEventData&) {
 }
 
 EventRecorderLogPanel* EventRecorderLogPanel::Instance() {
-    return gInstance;
+    return engine::SingleInstance<EventRecorderLogPanel>();
 }
 
 void EventRecorderLogPanel::Awake() {
-    if (gInstance != nullptr && gInstance != this) {
+    if (!engine::ClaimSingleInstance(*this)) {
         engine::Destroy(&gameObject());
         return;
     }
-    gInstance = this;
     for (int i = 0; i < EventRecorderConstants::RuntimeLogMaxMessages && eventRecorderLogMsgTemplate; ++i) {
         engine::GameObject* row = engine::Instantiate(*eventRecorderLogMsgTemplate, msgParent.get());
         if (row == nullptr) break;
@@ -74,7 +70,6 @@ void EventRecorderLogPanel::Awake() {
 void EventRecorderLogPanel::OnDestroy() {
     if (!attached_) return;
     EventRecorderLog::DetachView(this);
-    if (gInstance == this) gInstance = nullptr;
 }
 
 void EventRecorderLogPanel::ShowMessage(const std::string& timestamp, LogType type,

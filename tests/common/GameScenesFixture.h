@@ -10,7 +10,6 @@
 #include "engine/resources/ResourceFiles.h"
 #include "engine/storage/PersistentData.h"
 #include "engine/storage/PlayerPrefs.h"
-#include "engine/ui/Focus.h"
 #include "scenes/registry/SceneRegistry.h"
 
 namespace tests {
@@ -28,7 +27,6 @@ protected:
         engine::SetPersistentDataPath(dataDir_.string());
         app::game::InstallGameResources(WUMPETS_RESOURCES_DIR);
         scenes::RegisterAll();
-        engine::focus::Reset();
     }
     void TearDown() override {
         HeadlessFixture::TearDown();
@@ -36,7 +34,6 @@ protected:
         engine::PlayerPrefs::Close();
         engine::SetPersistentDataPath("");
         std::filesystem::remove_all(dataDir_);
-        engine::focus::Reset();
     }
 
     std::filesystem::path dataDir_;

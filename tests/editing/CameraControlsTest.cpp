@@ -4,8 +4,8 @@
 
 #include "engine/backend/headless/HeadlessFixture.h"
 #include "engine/input/Input.h"
-#include "engine/input/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 
 namespace {
 
@@ -20,7 +20,6 @@ using T = InputEvent::Type;
 class CameraControlsTest : public engine::testing::HeadlessFixture {
 protected:
     CameraControlsTest() {
-        Input::Reset();
         Screen::SetSize(1000, 600);
         engine::GameObject* main = engine::GameObject::Create("Main Camera");
         main->tag = "MainCamera";
@@ -28,10 +27,6 @@ protected:
         ground = Add<Camera>(engine::GameObject::Create("Ground Camera"));
         main->transform().SetPosition({2.0f, 10.0f, 2.0f});
         main->transform().SetEulerAngles({60.0f, 0.0f, 0.0f});
-    }
-    ~CameraControlsTest() override {
-        Input::Reset();
-        Screen::Reset();
     }
     // Two fingers down one frame, then both moved by their own offsets the next.
     void TwoFingers(Vector2 p0, Vector2 p1, Vector2 d0, Vector2 d1) {

@@ -42,7 +42,7 @@
 #include "level/play/Hints.h"
 #include "level/tiles/MapTileMono.h"
 #include "puzzle/data/GlobalData.h"
-#include "puzzle/data/LevelFile.h"
+#include "puzzle/data/TextMap.h"
 #include "puzzle/program/ProgramInfo.h"
 #include "scenes/registry/SceneRegistry.h"
 #include "tests/common/FocusNames.h"
@@ -55,6 +55,7 @@ namespace {
 namespace fs = std::filesystem;
 using Assets::Scripts::GameWorld::Wumpet;
 using Assets::Scripts::WumpetCommon::Position;
+using Assets::Scripts::WumpetCommon::ThingTypes::MakeStep;
 using Assets::Scripts::WumpetCommon::ThingTypes::ProgramDirection;
 using Assets::Scripts::WumpetCommon::ThingTypes::ProgramStepList;
 using Assets::Scripts::WumpetCommon::ThingTypes::ProgramStepType;
@@ -75,52 +76,33 @@ struct Features {
 
 // A 5 x 5 meadow: happy Wumpets A on (0, 0) and B on (0, 4), a sad Wumpet on (4, 4) walking south twice,
 // a tree on (1, 1), a fence on the west side of (3, 0), a lost soul on (4, 0) and a portal on (2, 4).
-std::string FixtureJson(const Features& f) {
-    std::string tiles;
-    for (int x = 0; x < 5; ++x)
-        for (int y = 0; y < 5; ++y) {
-            int object = 1;
-            int type = 1;
-            std::string extra;
-            if (x == 0 && (y == 0 || y == 4)) object = 2;
-            if (x == 4 && y == 4) {
-                object = 3;
-                extra = R"(,"Program":[{"SX":4,"SY":4,"stepType":0,"moveDir":2,"splitDir":0},)"
-                        R"({"SX":3,"SY":4,"stepType":0,"moveDir":2,"splitDir":0}])";
-            }
-            if (x == 1 && y == 1) object = 6;
-            if (x == 4 && y == 0) object = 5;
-            if (x == 2 && y == 4) type = 3;
-            if (x == 3 && y == 0) extra = R"(,"fences":[false,false,false,true])";
-            if (!tiles.empty()) tiles += ",";
-            tiles += R"({"tileTexture":0,"tileType":)" + std::to_string(type) + R"(,"tileObject":)" +
-                     std::to_string(object) + extra + "}";
-        }
-    auto flag = [](bool value) { return value ? "true" : "false"; };
-    return std::string(R"({"mapName":")") + kFixtureName + R"(","mapNumber":7,"allowDropNodes":)" +
-           flag(f.drop) + R"(,"allowSplitNodes":)" + flag(f.split) + R"(,"allowToggleRocks":)" +
-           flag(f.rocks) + R"(,"allowToggleLost":)" + flag(f.lost) + R"(,"allowToggleFire":)" + flag(f.fire) +
-           R"(,"Width":5,"Height":5,"_savedMap":[)" + tiles + "]}";
+std::shared_ptr<level::LevelData> FixtureLevel(const Features& f) {
+    auto level = std::make_shared<level::LevelData>();
+    std::string error;
+    EXPECT_TRUE(
+        level::ReadTextMap({"S . . . L", ". . . . .", "P . . . .", ". . . T .", "W . . . W"}, *level, error))
+        << error;
+    level->mapName = kFixtureName;
+    level->mapNumber = 7;
+    level->allowDropNodes = f.drop;
+    level->allowSplitNodes = f.split;
+    level->allowToggleRocks = f.rocks;
+    level->allowToggleLost = f.lost;
+    level->allowToggleFire = f.fire;
+    const level::MapGrid& grid = level->map();
+    grid.At(4, 4)->Program = {MakeStep(ProgramStepType::Direction, 4, 4, ProgramDirection::MoveSouth),
+                              MakeStep(ProgramStepType::Direction, 3, 4, ProgramDirection::MoveSouth)};
+    grid.At(3, 0)->fences[static_cast<size_t>(level::MapDirection::West)] = true;
+    return level;
 }
 
 class EditingSceneTest : public tests::GameScenesFixture {
 protected:
     EditingSceneTest() : GameScenesFixture("wumpets-editing-") {}
 
-    void SetUp() override {
-        Input::Reset();
-        GameScenesFixture::SetUp();
-    }
-    void TearDown() override {
-        GameScenesFixture::TearDown();
-        Input::Reset();
-    }
-
     // Loads the fixture level and waits until its Wumpets stand on the grid.
     void Load(const Features& features = {}) {
-        auto level = std::make_shared<level::LevelData>();
-        std::string error;
-        ASSERT_TRUE(level::ParseLevelJson(FixtureJson(features), "fixture", *level, error)) << error;
+        const auto level = FixtureLevel(features);
         engine::Resources::Register<level::LevelData>("MapFiles/EditingFixture", level);
         level::GlobalData::mapSelectedInMenu = kFixtureName;
         ASSERT_TRUE(Runtime().LoadSceneNow("PlayLevel"));
@@ -623,7 +605,7 @@ TEST_F(EditingSceneTest, ATouchFromTheUiOrWithTwoFingersStartsNoGesture) {
     {
         // The button's centre on the screen, the way a script presses it.
         const auto corners =
-            engine::ScreenCorners(engine::RectOf(*undo), *engine::RootCanvasOf(undo->transform()));
+            engine::ScreenCorners(engine::ui::RectOf(*undo), *engine::RootCanvasOf(undo->transform()));
         over = (corners[0] + corners[2]) * 0.5f;
     }
     Finger(InputEvent::Type::FingerDown, 1, over);
@@ -1059,8 +1041,8 @@ TEST_F(EditingSceneTest, RandomTouchesLeaveEveryProgramAValidPath) {
         } else if (kind <= 8) {  // whatever button shows
             engine::GameObject* button = engine::GameObject::Find(buttons[pick(0, 10)]);
             if (button == nullptr) continue;
-            const auto corners =
-                engine::ScreenCorners(engine::RectOf(*button), *engine::RootCanvasOf(button->transform()));
+            const auto corners = engine::ScreenCorners(engine::ui::RectOf(*button),
+                                                       *engine::RootCanvasOf(button->transform()));
             // A hidden menu's button lies wherever the menu last was: the tap lands on what is there.
             const Vector2 at = safe((corners[0] + corners[2]) * 0.5f);
             Finger(InputEvent::Type::FingerDown, 1, at);

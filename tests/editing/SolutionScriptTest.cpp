@@ -6,29 +6,19 @@
 #include <string>
 #include <vector>
 
-#include "puzzle/data/LevelFile.h"
+#include "puzzle/data/TextMap.h"
 
 namespace {
 
 // A 4 x 4 meadow: happy Wumpets on (0, 0) and (0, 3), a sad one on (3, 3), a tree on (2, 1); drop and split
 // points allowed.
 level::LevelData Meadow() {
-    std::string tiles;
-    for (int x = 0; x < 4; ++x)
-        for (int y = 0; y < 4; ++y) {
-            int object = 1;
-            if ((x == 0 && y == 0) || (x == 0 && y == 3)) object = 2;
-            if (x == 3 && y == 3) object = 3;
-            if (x == 2 && y == 1) object = 6;
-            if (!tiles.empty()) tiles += ",";
-            tiles += R"({"tileTexture":0,"tileType":1,"tileObject":)" + std::to_string(object) + "}";
-        }
-    const std::string text =
-        R"({"mapName":"Meadow","allowDropNodes":true,"allowSplitNodes":true,"Width":4,"Height":4,"_savedMap":[)" +
-        tiles + "]}";
     level::LevelData level;
     std::string error;
-    EXPECT_TRUE(level::ParseLevelJson(text, "meadow", level, error)) << error;
+    EXPECT_TRUE(level::ReadTextMap({"S . . .", ". . T .", ". . . .", "W . . W"}, level, error)) << error;
+    level.mapName = "Meadow";
+    level.allowDropNodes = true;
+    level.allowSplitNodes = true;
     return level;
 }
 

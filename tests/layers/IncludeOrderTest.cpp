@@ -15,7 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // The top folders from the bottom up: a file may include from its own top folder and from lower ones.
-// Pure folders may take nothing from the engine but its log, asserts and bounded file reader.
+// Pure folders may take nothing from the engine but its log, asserts, reset hooks and bounded file reader.
 struct Unit {
     std::string_view prefix;
     int rank;
@@ -39,7 +39,7 @@ constexpr Unit kOrder[] = {
 // What pure code may take from the engine: the small libraries with no scene behind them (engine_log,
 // engine_file_read).
 constexpr std::string_view kPureEngine[] = {"engine/core/Log.h", "engine/core/Assert.h",
-                                            "engine/resources/FileRead.h"};
+                                            "engine/core/ResetHooks.h", "engine/resources/FileRead.h"};
 // Folders that are not part of the product (tests, benchmarks, build helpers) and may include anything.
 constexpr std::string_view kOutside[] = {"tests", "bench", "cmake"};
 
@@ -66,7 +66,7 @@ std::string Problem(std::string_view file, std::string_view included) {
     if (from->pure && to->prefix == "engine" &&
         std::find(std::begin(kPureEngine), std::end(kPureEngine), included) == std::end(kPureEngine))
         return std::string(from->prefix) +
-               "/ is pure: from the engine it may include only its log and asserts";
+               "/ is pure: from the engine it may include only its log, asserts and reset hooks";
     if (from->pure && !to->pure && to->prefix != "engine")
         return std::string(from->prefix) + "/ is pure and may not include from " + std::string(to->prefix) +
                "/";
@@ -123,6 +123,7 @@ TEST(IncludeOrderTest, TheTableReadsTheOrderOfTheLayers) {
         {"support/tween/Tweener.h", "engine/core/Component.h", true},
         {"engine/core/Runtime.h", "support/core/Pair.h", false},
         {"puzzle/sim/Controller.cpp", "engine/core/Log.h", true},
+        {"puzzle/data/GlobalData.cpp", "engine/core/ResetHooks.h", true},
         {"puzzle/sim/Controller.cpp", "engine/core/Time.h", false},
         {"puzzle/data/LevelFile.cpp", "engine/resources/FileRead.h", true},
         {"puzzle/data/LevelFile.cpp", "engine/resources/Resources.h", false},
@@ -143,7 +144,7 @@ TEST(IncludeOrderTest, TheTableReadsTheOrderOfTheLayers) {
         {"menus/screens/Chooser.cpp", "editing/input/InputManager.h", true},
         {"editing/menus/NodeMenu.cpp", "menus/screens/Chooser.h", false},
         {"scenes/playlevel/PlayLevel.cpp", "menus/screens/Chooser.h", true},
-        {"menus/screens/Chooser.cpp", "scenes/common/Spawn.h", false},
+        {"menus/screens/Chooser.cpp", "scenes/common/CoverView.h", false},
         {"app/game/GameMain.cpp", "scenes/registry/SceneRegistry.h", true},
         {"scenes/registry/SceneRegistry.cpp", "app/game/CommandLine.h", false},
         {"engine/core/Runtime.cpp", "tests/engine/core/Fixture.h", false},

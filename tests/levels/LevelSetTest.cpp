@@ -106,6 +106,28 @@ TEST(LevelSet, EveryFilePassesTheLoadersCheck) {
     EXPECT_EQ(result.lines.size(), args.size() - 1);
 }
 
+// The files are what the level maker writes from its table, reading the maps with the game's own reader.
+TEST(LevelSet, TheLevelMakerWritesTheShippedFiles) {
+#ifndef WUMPETS_PYTHON
+    GTEST_SKIP() << "no Python interpreter was found when configuring";
+#else
+    const fs::path out = fs::temp_directory_path() / ("wumpets-levels-" + std::to_string(::getpid()));
+    fs::create_directories(out);
+    const ToolResult made =
+        testtools::RunTool(WUMPETS_PYTHON, {(fs::path(WUMPETS_LEVELS_DIR) / "make_levels.py").string(),
+                                            "--out", out.string(), "--sim", WUMPETS_SIM_BINARY});
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+    size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(out)) {
+        ++files;
+        EXPECT_EQ(ReadAll(entry.path()), ReadAll(fs::path(WUMPETS_LEVELS_DIR) / entry.path().filename()))
+            << entry.path().filename() << " differs from what the level maker writes";
+    }
+    EXPECT_EQ(files, ShippedLevels().size() + 1) << "every level file and LevelOrder.txt";
+    fs::remove_all(out);
+#endif
+}
+
 void PrintTo(const LevelFile& level, std::ostream* os) {
     *os << level.stem;
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/render/Texture2D.h"
 #include "engine/resources/Resources.h"
 #include "platform/badges/BadgeController.h"
@@ -31,9 +32,8 @@ protected:
     }
     std::vector<std::string> QueuedTitles() {
         std::vector<std::string> titles;
-        if (BadgeController::instance) {
-            for (const auto& badge : BadgeController::instance->currentBadgesQueue)
-                titles.push_back(badge->title);
+        if (const BadgeController* controller = engine::SingleInstance<BadgeController>()) {
+            for (const auto& badge : controller->currentBadgesQueue) titles.push_back(badge->title);
         }
         return titles;
     }
@@ -118,7 +118,8 @@ TEST_F(BadgesTest, APictureThatCannotBeFetchedIsLoggedAndTheBadgeStillQueued) {
     ASSERT_TRUE(RunUntil([&] { return QueuedTitles().size() == 3; }));
     EXPECT_EQ(QueuedTitles(), (std::vector<std::string>{"Odd", "Tiny", "Down"}))
         << "refused addresses are queued at once, the download when it fails";
-    for (const auto& badge : BadgeController::instance->currentBadgesQueue) EXPECT_EQ(badge->image, nullptr);
+    for (const auto& badge : engine::SingleInstance<BadgeController>()->currentBadgesQueue)
+        EXPECT_EQ(badge->image, nullptr);
     std::size_t problems = 0;
     for (const auto& line : log.Lines())
         problems += line.text.rfind("Problem downloading badge image: ", 0) == 0;

@@ -22,16 +22,10 @@ class CurrentZentrianTest : public ::testing::Test {
 protected:
     CurrentZentrianTest() {
         engine::SetPersistentDataPath(dir.path().string());
-        CurrentZentrian::ClearZentrian();
-        CurrentZentrian::zipCodeLocServ.clear();
-        CurrentZentrian::wumpetMapNames.clear();
-        CurrentZentrian::claimStepHook = nullptr;
-        GenerateUUID::uuid.clear();
+        CurrentZentrian::Reset();
     }
     ~CurrentZentrianTest() override {
-        CurrentZentrian::ClearZentrian();
-        CurrentZentrian::claimStepHook = nullptr;
-        CurrentZentrian::wumpetMapNames.clear();
+        CurrentZentrian::Reset();
         PlayerPrefs::Close();
         engine::SetPersistentDataPath("");
     }

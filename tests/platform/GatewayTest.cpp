@@ -11,6 +11,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/SingleInstance.h"
 #include "platform/gateway/APIErrorMessages.h"
 #include "platform/gateway/RequestCache.h"
 #include "tests/engine/net/LocalHttpServer.h"
@@ -54,45 +55,15 @@ TEST(APIErrorMessagesTest, EveryCodeHasItsMessageAndOthersAreUnknown) {
     EXPECT_EQ(APIErrorMessages::GetErrorMessage(10500), "Unknown Error Code") << "before Init";
     APIErrorMessages::Init();
     APIErrorMessages::Init();
-    const struct {
-        int code;
-        const char* message;
-    } table[] = {
-        {10500, "Log in Successful"},
-        {10501, "Missing required arguments"},
-        {10502, "Database error"},
-        {10503, "Invalid email address"},
-        {10504, "Invalid password"},
-        {10600, "Get profile successful"},
-        {10601, "Missing required arguments"},
-        {10602, "Database error"},
-        {10603, "Invalid access token"},
-        {10604, "Profile not found"},
-        {10700, "Register game successful"},
-        {10701, "Missing required arguments"},
-        {10702, "Database error"},
-        {10703, "Invalid access token"},
-        {10704, "Game not found"},
-        {10705, "Game already registered"},
-        {10800, "Event send successful"},
-        {10801, "Missing required arguments"},
-        {10802, "Invalid arguments"},
-        {10803, "Database error"},
-        {10804, "Invalid access token"},
-        {10805, "Game not registered"},
-        {10806, "No game event schemas"},
-        {10807, "Invalid game events"},
-        {10900, "Token refresh successful"},
-        {10901, "Missing required arguments"},
-        {10902, "Database error"},
-        {10903, "Ivalid access token"},
-        {10904, "Invalid refresh token"},
-        {12200, "Unknown Error Code"},
-        {12300, "Unknown Error Code"},
-        {12345, "Unknown Error Code"},
-        {0, "Unknown Error Code"},
-    };
-    for (const auto& entry : table) EXPECT_EQ(APIErrorMessages::GetErrorMessage(entry.code), entry.message);
+    // Each code answers its own message: a code written twice in the table would answer another one.
+    for (const APIErrorMessages::Entry& entry : APIErrorMessages::Known())
+        EXPECT_EQ(APIErrorMessages::GetErrorMessage(entry.code), entry.message) << entry.code;
+    // A few as the platform words them (misspelling included), so an emptied table cannot pass.
+    EXPECT_EQ(APIErrorMessages::GetErrorMessage(10500), "Log in Successful");
+    EXPECT_EQ(APIErrorMessages::GetErrorMessage(10804), "Invalid access token");
+    EXPECT_EQ(APIErrorMessages::GetErrorMessage(10903), "Ivalid access token");
+    for (int code : {10505, 10706, 10808, 10905, 12200, 12300, 12345, 0})
+        EXPECT_EQ(APIErrorMessages::GetErrorMessage(code), "Unknown Error Code") << code;
     APIErrorMessages::UnInit();
     EXPECT_EQ(APIErrorMessages::GetErrorMessage(10900), "Unknown Error Code");
 }
@@ -370,7 +341,7 @@ TEST_F(GatewayTest, ASceneChangeDropsTheCallInFlightAndTheNextCallMakesANewGatew
     AWSWrapper::ApiCall(Call("/queued"));
     engine::SceneManager::LoadScene("Empty");
     RunFrames(2);
-    EXPECT_FALSE(AWSWrapper::instance);
+    EXPECT_FALSE(engine::SingleInstance<AWSWrapper>());
     std::this_thread::sleep_for(std::chrono::milliseconds(250));
     RunFrames(3);
     EXPECT_TRUE(results.empty());

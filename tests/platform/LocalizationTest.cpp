@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/i18n/Catalog.h"
 #include "engine/i18n/Translation.h"
 #include "engine/os/DeviceLanguage.h"
@@ -192,7 +193,7 @@ TEST_F(LocalizationTest, ASecondManagerRemovesItself) {
     CZTLocalizationManager* first = Manager();
     CZTLocalizationManager* second = Manager();
     RunFrames(1);
-    EXPECT_EQ(CZTLocalizationManager::instance.get(), first);
+    EXPECT_EQ(engine::SingleInstance<CZTLocalizationManager>(), first);
     EXPECT_NE(second, first);
     EXPECT_EQ(GameObject::Find("Localization"), &first->gameObject());
 }

@@ -6,6 +6,7 @@
 #include "app/game/GameResources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/resources/ResourceFiles.h"
 #include "engine/ui/Text.h"
 #include "platform/ads/DynamicAdManager.h"
@@ -31,12 +32,12 @@ protected:
     void Open() {
         ASSERT_TRUE(Runtime().LoadSceneNow("Start"));
         RunFrames(2);
-        ASSERT_TRUE(ZentrioUIManager::instance);
+        ASSERT_TRUE(engine::SingleInstance<ZentrioUIManager>());
     }
 
     // The overlay and its ad manager; a test that reaches them before they exist stops there.
-    static ZentrioUIManager* ui() { return Alive(ZentrioUIManager::instance.get()); }
-    static DynamicAdManager* ads() { return Alive(DynamicAdManager::instance.get()); }
+    static ZentrioUIManager* ui() { return Alive(engine::SingleInstance<ZentrioUIManager>()); }
+    static DynamicAdManager* ads() { return Alive(engine::SingleInstance<DynamicAdManager>()); }
     template <class T>
     static T* Alive(T* object) {
         if (object == nullptr) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/storage/CredentialStore.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/InputField.h"
@@ -144,9 +145,9 @@ TEST_F(OverlayTest, WithoutAPlatformTheSignInPanelSaysAccountsAreNotAvailableInB
     EXPECT_FALSE(ui()->signInForm->activeSelf());
     ASSERT_TRUE(ui()->accountsOfflineNote->activeSelf());
     EXPECT_EQ(TextOf("AccountsOfflineNote"), "Accounts are not available on this device.");
-    CZTLocalizationManager::instance->SetGameLanguage(1);
+    engine::SingleInstance<CZTLocalizationManager>()->SetGameLanguage(1);
     EXPECT_EQ(TextOf("AccountsOfflineNote"), "Las cuentas no están disponibles en este dispositivo.");
-    CZTLocalizationManager::instance->SetGameLanguage(0);
+    engine::SingleInstance<CZTLocalizationManager>()->SetGameLanguage(0);
     // Not even the enter key of a hidden form starts a sign-in that could only time out.
     ui()->LoginButton_OnTap();
     EXPECT_FALSE(ErrorShowing());
@@ -312,7 +313,7 @@ TEST_F(OverlaySignInTest, PasswordSignInKeepsTheTokensAndTheNextStartUsesThemAft
     std::this_thread::sleep_for(std::chrono::milliseconds(1200));
     ASSERT_TRUE(Runtime().LoadSceneNow("Start"));
     RunFrames(1);
-    ASSERT_TRUE(ZentrioUIManager::instance);
+    ASSERT_TRUE(engine::SingleInstance<ZentrioUIManager>());
     EXPECT_TRUE(ui()->autoLoginActive);
     ASSERT_TRUE(RunUntil([] { return WebComms::LoggedIn() && TextOf("InitialsText") == "AL"; }));
     EXPECT_TRUE(ui()->zentrioButton->visible);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/os/Launcher.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
@@ -30,7 +31,7 @@ protected:
     }
     ~ParentGateTest() override { engine::os::SetLauncher(previous_); }
 
-    static ParentGate* gate() { return Alive(ParentGate::instance.get()); }
+    static ParentGate* gate() { return Alive(engine::SingleInstance<ParentGate>()); }
     static void Type(int answer) {
         gate()->answerField->SetText(std::to_string(answer));
         gate()->Answer_OnClick();

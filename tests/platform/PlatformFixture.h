@@ -21,39 +21,26 @@
 
 namespace Corvane::Zentrio::testing {
 
-// A headless runtime whose HTTP transfers are pumped every frame, stored settings in a fresh folder,
-// credentials in memory, and every static of the platform client back at its start values.
+// A headless runtime whose HTTP transfers are pumped every frame, stored settings in a fresh folder and
+// credentials in memory. The runtime starts every static of the platform client at its start values.
 class PlatformFixture : public engine::testing::HeadlessFixture {
 protected:
     PlatformFixture() : pump_(Runtime()) {
         engine::SetPersistentDataPath(dataDir_.path().string());
         engine::CredentialStore::UseMemoryOnly();
-        ResetStatics();
     }
     ~PlatformFixture() override {
-        ResetStatics();
         engine::PlayerPrefs::Close();
         engine::SetPersistentDataPath("");
         engine::CredentialStore::Reset();
     }
 
+    // The platform client as a new run of the game finds it, while this runtime goes on.
     static void ResetStatics() {
-        WebComms::ResetForTests();
-        AWSWrapper::rootUrl.clear();
-        AWSWrapper::apiKey.clear();
-        AWSWrapper::isUseApiKey = true;
-        AWSWrapper::timeOut = 30.0f;
-        AWSWrapper::backgroundTimeOut = 10.0f;
-        AWSWrapper::isCache = false;
-        AWSWrapper::isLog = false;
-        CurrentZentrian::ClearZentrian();
-        CurrentZentrian::zipCodeLocServ.clear();
-        CurrentZentrian::wumpetMapNames.clear();
-        CurrentZentrian::claimStepHook = nullptr;
-        EventManagerBase::eventVars.clear();
-        EventManagerBase::UIManagerShouldShowBadges = false;
-        EventManagerBase::waitingForBadgeData = true;
-        EventManagerBase::beenInitilized = false;
+        WebComms::Reset();
+        AWSWrapper::ResetSettings();
+        CurrentZentrian::Reset();
+        EventManagerBase::Reset();
         BadgeController::loadingBadges = false;
     }
 

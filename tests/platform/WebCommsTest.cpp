@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "platform/badges/BadgeController.h"
 #include "platform/client/EventManagerBase.h"
 #include "platform/client/StoredTokens.h"
 #include "platform/gateway/AWSWrapper.h"
@@ -44,6 +47,48 @@ TEST(WebCommsBodyTest, AnythingAPlayerTypesStaysValidJson) {
     auto parsed = nlohmann::json::parse(WebComms::Body({{"email", "bad\xff\xfe"}}), nullptr, false);
     ASSERT_FALSE(parsed.is_discarded());
     EXPECT_EQ(parsed["email"], "bad\xEF\xBF\xBD\xEF\xBF\xBD");
+}
+
+// The client's globals live outside the runtime; each runtime finds them, and leaves them, as a fresh
+// start of the game does.
+TEST(WebCommsRuntimeTest, EachRuntimeStartsAndEndsWithTheClientSignedOutAndUnconfigured) {
+    const auto dirty = [] {
+        WebComms::Configure({"http://127.0.0.1:9", "key", "", ""});
+        WebComms::Init();
+        WebComms::accessToken = "tok";
+        WebComms::authHash = "hash";
+        AWSWrapper::rootUrl = "http://elsewhere";
+        AWSWrapper::timeOut = 1.0f;
+        CurrentZentrian::zid = "z1";
+        CurrentZentrian::claimStepHook = [](int) {};
+        EventManagerBase::beenInitilized = true;
+        EventManagerBase::waitingForBadgeData = false;
+        BadgeController::loadingBadges = true;
+    };
+    const auto expectClean = [] {
+        EXPECT_FALSE(WebComms::initialized);
+        EXPECT_FALSE(WebComms::IsOnline());
+        EXPECT_TRUE(WebComms::accessToken.empty());
+        EXPECT_TRUE(WebComms::authHash.empty());
+        EXPECT_TRUE(AWSWrapper::rootUrl.empty());
+        EXPECT_FLOAT_EQ(AWSWrapper::timeOut, 30.0f);
+        EXPECT_TRUE(CurrentZentrian::zid.empty());
+        EXPECT_FALSE(CurrentZentrian::claimStepHook);
+        EXPECT_FALSE(EventManagerBase::beenInitilized);
+        EXPECT_TRUE(EventManagerBase::waitingForBadgeData);
+        EXPECT_FALSE(BadgeController::loadingBadges);
+    };
+    engine::ScopedLogCapture quiet;
+    dirty();
+    auto runtime = std::make_unique<engine::Runtime>(std::make_unique<engine::FixedStepClock>());
+    {
+        SCOPED_TRACE("when it starts");
+        expectClean();
+    }
+    dirty();
+    runtime.reset();
+    SCOPED_TRACE("when it ends");
+    expectClean();
 }
 
 TEST(WebCommsResultCodeTest, OnlyAnIntegerCodeOfThirtyTwoBitsCounts) {
@@ -319,7 +364,7 @@ TEST_F(WebCommsTest, PasswordsAndTokensNeverReachTheLog) {
 TEST_F(WebCommsTest, WithoutAUsableAddressTheClientStaysOfflineAndSaysSoOnce) {
     for (const char* url : {"", "http://platform.example"}) {
         engine::ScopedLogCapture log;
-        WebComms::ResetForTests();
+        WebComms::Reset();
         WebComms::Configure({url, "key", "", ""});
         WebComms::Init();
         WebComms::UnInit();
@@ -348,7 +393,7 @@ TEST_F(WebCommsTest, TheDeploymentSettingsNameTheAddressTheKeyAndThePlatformGame
     ASSERT_TRUE(WebComms::_headers.Find("x-api-key"));
     EXPECT_EQ(*WebComms::_headers.Find("x-api-key"), "deployment-key");
 
-    WebComms::ResetForTests();
+    WebComms::Reset();
     setenv("WUMPETS_PLATFORM_GAME_ID", "corvanegames.wumpets-demo", 1);
     WebComms::Init();
     EXPECT_EQ(WebComms::GameId(), "corvanegames.wumpets-demo");

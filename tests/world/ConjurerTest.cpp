@@ -51,7 +51,7 @@ protected:
 };
 
 TEST_F(ConjurerTest, EveryThingGetsAViewStandingOnItsCellAndEveryCellItsOwnTile) {
-    const level::LevelData data = MakeLevel({".W .L", ".S .R"});
+    const level::LevelData data = MakeLevel({"R S", "L W"});
     const auto sim = Simulate(data);
     ASSERT_EQ(conjurer->wumpetList.size(), 2u);
     EXPECT_EQ(conjurer->wumpetList[0]->gameObject().name, "Wumpet");
@@ -72,7 +72,7 @@ TEST_F(ConjurerTest, EveryThingGetsAViewStandingOnItsCellAndEveryCellItsOwnTile)
 }
 
 TEST_F(ConjurerTest, ResetShowsAtOnceAndAStepAnimatesOnlyWhatChanges) {
-    const level::LevelData data = MakeLevel({".W F. .."}, {}, {Program{0, 0, "W W W"}});
+    const level::LevelData data = MakeLevel({". F W"}, {}, {Program{0, 0, "W W W"}});
     const auto sim = Simulate(data);
     Wumpet* wumpet = conjurer->wumpetList[0].get();
     EXPECT_EQ(wumpet->transform().position(), grid->GetAboveTilePositionFromCoord(0, 0));
@@ -93,7 +93,7 @@ TEST_F(ConjurerTest, ResetShowsAtOnceAndAStepAnimatesOnlyWhatChanges) {
 }
 
 TEST_F(ConjurerTest, AGroundChangedInAStepAnimatesItsTile) {
-    const level::LevelData data = MakeLevel({".W .R ~. .."}, {}, {Program{0, 0, "W W dW"}});
+    const level::LevelData data = MakeLevel({". ~ R W"}, {}, {Program{0, 0, "W W dW"}});
     const auto sim = Simulate(data);
     for (int step = 0; step < 3; ++step) sim->DoStep();
     ASSERT_EQ(Tile(0, 2).transitions.size(), 1u);
@@ -126,7 +126,7 @@ TEST_F(ConjurerTest, TheTemplateIsChosenByMoodAtConjuringAndKeptAfterwards) {
 
 // A view destroyed before the simulation is done is skipped: the simulation's handle reads it as gone.
 TEST_F(ConjurerTest, AViewDestroyedEarlyIsSkipped) {
-    const level::LevelData data = MakeLevel({".W .. .L"}, {}, {Program{0, 0, "W W"}});
+    const level::LevelData data = MakeLevel({"L . W"}, {}, {Program{0, 0, "W W"}});
     const auto sim = Simulate(data);
     engine::Destroy(&conjurer->wumpetList[0]->gameObject());
     RunFrames(1);
@@ -138,7 +138,7 @@ TEST_F(ConjurerTest, AViewDestroyedEarlyIsSkipped) {
 
 TEST_F(ConjurerTest, AMissingTemplateIsLoggedAndTheSimulationRunsWithoutThatView) {
     conjurer->rockTemplate.reset();
-    const level::LevelData data = MakeLevel({".W .R"}, {}, {Program{0, 0, "W"}});
+    const level::LevelData data = MakeLevel({"R W"}, {}, {Program{0, 0, "W"}});
     engine::ScopedLogCapture log;
     const auto sim = Simulate(data);
     EXPECT_TRUE(log.Contains("rock"));

@@ -26,13 +26,13 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/resources/ResourceFiles.h"
 #include "engine/resources/Resources.h"
+#include "engine/ui/UiBuilding.h"
 #include "engine/ui/gl/CanvasRenderer.h"
 #include "frame/pieces/AffirmationUI.h"
 #include "frame/pieces/FaderPanel.h"
 #include "frame/pieces/WinPanel.h"
 #include "puzzle/data/LevelData.h"
 #include "puzzle/sim/WumpetControllerForLevel.h"
-#include "scenes/chooser/MenuUi.h"
 #include "scenes/registry/SceneRegistry.h"
 #include "scenes/templates/FrameTemplates.h"
 #include "scenes/templates/WorldTemplates.h"
@@ -190,7 +190,7 @@ void BuildPreview() {
     stepper->sim->Reset();
     static_cast<void>(grid);
 
-    engine::GameObject* canvas = scenes::menu_ui::MakeCanvas("Canvas", 0);
+    engine::GameObject* canvas = engine::ui::MakeCanvas("Canvas", 0);
     menus::FaderPanel* fader = scenes::templates::BuildFaderPanel(g_overlay == "title");
     if (g_overlay == "title") {
         fader->SetToBlack();

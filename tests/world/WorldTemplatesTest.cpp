@@ -11,10 +11,10 @@
 #include "engine/resources/TextureLoader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiBuilding.h"
 #include "frame/pieces/AffirmationUI.h"
 #include "frame/pieces/FaderPanel.h"
 #include "frame/pieces/MusicCoordinator.h"
-#include "scenes/chooser/MenuUi.h"
 #include "scenes/templates/FrameTemplates.h"
 #include "scenes/templates/WorldTemplates.h"
 #include "world/view/DumbObject.h"
@@ -125,7 +125,7 @@ TEST_F(WorldTemplatesTest, TheMusicBoxStartsTheMenuPlaylistFromTheShippedList) {
 
 TEST_F(WorldTemplatesTest, TheFramePiecesCarryTheControlsScriptsPress) {
     engine::ScopedLogCapture log;
-    engine::GameObject* canvas = scenes::menu_ui::MakeCanvas("Canvas", 0);
+    engine::GameObject* canvas = engine::ui::MakeCanvas("Canvas", 0);
     menus::FaderPanel* fader = scenes::templates::BuildFaderPanel(true);
     EXPECT_TRUE(fader->levelNumberText && fader->levelLineTween && fader->tweenAlpha);
     EXPECT_TRUE(fader->BlocksTouches());

@@ -34,8 +34,8 @@ public:
     std::shared_ptr<engine::ObjectTemplate> wumpetTemplate;     // a happy Wumpet: carries a Wumpet
     std::shared_ptr<engine::ObjectTemplate> sadWumpetTemplate;  // a sad Wumpet: carries a Wumpet
     std::shared_ptr<engine::ObjectTemplate> theLostTemplate;    // carries a TheLost
-    std::shared_ptr<engine::ObjectTemplate> fireTemplate;       // kept for authors; unused
-    std::shared_ptr<engine::ObjectTemplate> portalTemplate;     // kept for authors; unused
+    std::shared_ptr<engine::ObjectTemplate> fireTemplate;       // a setting nothing reads
+    std::shared_ptr<engine::ObjectTemplate> portalTemplate;     // a setting nothing reads
     // The level controller, whose tile table holds the ground counterparts. Any component implementing
     // world::ILevelGrid; when empty, the component of that kind on "GameManager" is used.
     engine::Ref<engine::Component> gameManager;

@@ -2,24 +2,13 @@
 
 #include <cmath>
 
-#include "engine/input/Input.h"
-#include "engine/render/Screen.h"
 #include "engine/resources/Resources.h"
 
 namespace engine::testing {
 
-namespace {
-// What one test leaves in the engine's static state must not reach the next.
-void ForgetStaticState() {
-    Resources::UnloadAll();
-    Resources::ClearLoaders();
-    Input::Reset();
-    Screen::Reset();
-}
-}  // namespace
-
+// The runtime starts and ends with the engine's and the game's static state at its start values, so what
+// one test leaves there never reaches the next.
 HeadlessFixture::HeadlessFixture() {
-    ForgetStaticState();
     runtime_ = std::make_unique<engine::Runtime>(std::make_unique<FixedStepClock>());
     backend_ = std::make_unique<HeadlessBackend>(*runtime_);
 }
@@ -27,7 +16,6 @@ HeadlessFixture::HeadlessFixture() {
 HeadlessFixture::~HeadlessFixture() {
     backend_.reset();
     runtime_.reset();
-    ForgetStaticState();
 }
 
 void HeadlessFixture::TearDown() {

@@ -6,6 +6,7 @@
 
 #include "engine/backend/headless/HeadlessFixture.h"
 #include "engine/core/Log.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/storage/PersistentData.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Text.h"
@@ -29,7 +30,7 @@ protected:
         engine::SetPersistentDataPath("");
     }
     static bool Shown() {
-        SaveProblemBanner* banner = SaveProblemBanner::instance.get();
+        SaveProblemBanner* banner = engine::SingleInstance<SaveProblemBanner>();
         return banner != nullptr && banner->strip->activeInHierarchy();
     }
     static void Refused(const char* key) {
@@ -49,7 +50,8 @@ TEST_F(SaveProblemBannerTest, SaysOnceThatTheDiskIsFullAndTheNextSceneStartStore
     Refused("map2-Status");
     RunFrames(1);
     ASSERT_TRUE(Shown());
-    EXPECT_EQ(SaveProblemBanner::instance->label->text, std::string(SaveProblemBanner::kFullDiskText));
+    EXPECT_EQ(engine::SingleInstance<SaveProblemBanner>()->label->text,
+              std::string(SaveProblemBanner::kFullDiskText));
     RunSeconds(SaveProblemBanner::kShownSeconds + 0.5);
     EXPECT_FALSE(Shown());
 
@@ -72,7 +74,8 @@ TEST_F(SaveProblemBannerTest, SaysSoWhenTheSettingsFileCannotBeUsedAtAll) {
     SaveProblemBanner::AtSceneStart();
     RunFrames(1);
     ASSERT_TRUE(Shown());
-    EXPECT_EQ(SaveProblemBanner::instance->label->text, std::string(SaveProblemBanner::kInMemoryText));
+    EXPECT_EQ(engine::SingleInstance<SaveProblemBanner>()->label->text,
+              std::string(SaveProblemBanner::kInMemoryText));
 }
 
 }  // namespace

@@ -26,6 +26,8 @@ TEST(CommandTest, ArgumentsThatAreRefused) {
         {"run", "a.json", "--wumpet", "0,0"},
         {"run", "a.json", "extra"},
         {"check"},
+        {"map"},
+        {"map", "a.txt", "b.txt"},
         {"edit", "a.json"},
         {"edit", "a.json", "move:north"},
         {"edit", "a.json", "--wumpet"},
@@ -69,6 +71,10 @@ TEST(CommandTest, RunAndCheck) {
     ASSERT_TRUE(simcli::ParseCommand({"check", "a.json", "b.json"}, command, error)) << error;
     EXPECT_EQ(command.kind, Command::Kind::Check);
     EXPECT_EQ(command.files, (std::vector<std::string>{"a.json", "b.json"}));
+
+    ASSERT_TRUE(simcli::ParseCommand({"map", "-"}, command, error)) << error;
+    EXPECT_EQ(command.kind, Command::Kind::Map);
+    EXPECT_EQ(command.files, std::vector<std::string>{"-"});
 }
 
 TEST(CommandTest, EditGroupsKeepTheirOperationsInOrder) {

@@ -83,6 +83,8 @@ TEST(SimToolTest, BadArgumentsAndRefusedLevelsExitTwoWithOneLine) {
         {"edit", Fixture("not-json.json"), "--wumpet", "0,0"},
         {"edit", Fixture("walk.json"), "--wumpet", "1,0"},
         {"edit", Fixture("walk.json"), "--wumpet", "0,0", "move:up"},
+        {"map", Fixture("missing.txt")},
+        {"map", Fixture("bad-letter.txt")},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(args.empty() ? "no arguments" : args[0] + (args.size() > 1 ? " " + args[1] : ""));
@@ -92,6 +94,19 @@ TEST(SimToolTest, BadArgumentsAndRefusedLevelsExitTwoWithOneLine) {
         ASSERT_FALSE(result.err.empty());
         EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << result.err;
     }
+}
+
+TEST(SimToolTest, MapPrintsTheTilesOfATextMapInStoredOrder) {
+    const auto result = RunTool({"map", Fixture("portal.txt")});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    ASSERT_EQ(result.lines.size(), 1u);
+    // x-major from the bottom right: (0, 0) is the last cell of the last line.
+    EXPECT_EQ(result.lines[0], R"({"Width":2,"Height":2,"_savedMap":[)"
+                               R"({"tileType":1,"tileObject":2,"kind":"Normal","object":"Wumpet"},)"
+                               R"({"tileType":5,"tileObject":4,"kind":"Water","object":"Rock"},)"
+                               R"({"tileType":1,"tileObject":1,"kind":"Normal","object":"None"},)"
+                               R"({"tileType":3,"tileObject":2,"kind":"EndPortal","object":"Wumpet"}]})");
+    EXPECT_EQ(result.err, "");
 }
 
 TEST(SimToolTest, RunPrintsOneLinePerStepInStepOrder) {

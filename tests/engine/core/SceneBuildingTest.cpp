@@ -30,80 +30,10 @@ public:
 };
 std::vector<std::string> PlaceProbe::log;
 
-// A template: a root at (1, 0) with a probed child at local (0, 2).
-GameObject* MakeTree() {
-    GameObject* root = GameObject::Create("Tree");
-    root->transform().SetLocalPosition({1.0f, 0.0f, 0.0f});
-    root->AddComponent<PlaceProbe>();
-    GameObject* leaf = GameObject::Create("Leaf");
-    leaf->transform().SetParent(&root->transform(), false);
-    leaf->transform().SetLocalPosition({0.0f, 2.0f, 0.0f});
-    leaf->AddComponent<PlaceProbe>();
-    return root;
-}
-
 class SceneBuildingTest : public testing::HeadlessFixture {
 protected:
     SceneBuildingTest() { PlaceProbe::log.clear(); }
 };
-
-TEST_F(SceneBuildingTest, ASpawnedTemplateWakesAtItsFinalPlace) {
-    GameObject* board = CreateChild(nullptr, "Board", {10.0f, 20.0f, 0.0f});
-    GameObject* tree = Spawn(MakeTree, {.parent = &board->transform(), .localPosition = {3.0f, 4.0f, 0.0f}});
-
-    ASSERT_NE(tree, nullptr);
-    EXPECT_EQ(tree->transform().parent(), &board->transform());
-    EXPECT_EQ(PlaceProbe::log, (std::vector<std::string>{"Awake Tree at 13,24 under Board", "OnEnable Tree",
-                                                         "Awake Leaf at 13,26 under Tree", "OnEnable Leaf"}));
-    // Nothing of the staging is left behind.
-    EXPECT_EQ(SceneManager::GetActiveScene().rootCount(), 1u);
-}
-
-TEST_F(SceneBuildingTest, AnInactiveInstanceSleepsUntilActivated) {
-    InactiveInstance tree(MakeTree);
-    GameObject* made = tree.object();
-    ASSERT_NE(made, nullptr);
-    EXPECT_TRUE(PlaceProbe::log.empty());
-    EXPECT_FALSE(made->activeInHierarchy());
-    EXPECT_EQ(GameObject::Find("Tree"), nullptr);
-
-    tree.Place({.localPosition = {5.0f, 6.0f, 0.0f}, .localScale = Vector3{2.0f, 2.0f, 2.0f}});
-    GameObject* active = tree.Activate();
-    EXPECT_EQ(active, GameObject::Find("Tree"));
-    EXPECT_EQ(active->transform().parent(), nullptr);
-    EXPECT_EQ(active->transform().localScale().x, 2.0f);
-    ASSERT_FALSE(PlaceProbe::log.empty());
-    EXPECT_EQ(PlaceProbe::log.front(), "Awake Tree at 5,6 under (root)");
-    EXPECT_EQ(tree.Activate(), active);
-}
-
-TEST_F(SceneBuildingTest, WithoutAPlaceTheMakersOwnPositionStays) {
-    { InactiveInstance tree(MakeTree); }
-    ASSERT_NE(GameObject::Find("Tree"), nullptr);
-    EXPECT_EQ(PlaceProbe::log.front(), "Awake Tree at 1,0 under (root)");
-}
-
-TEST_F(SceneBuildingTest, AnInstanceMadeInsideAnotherStaysAsleepWithIt) {
-    const auto forest = [] {
-        GameObject* root = GameObject::Create("Forest");
-        Spawn(MakeTree, {.parent = &root->transform(), .localPosition = {2.0f, 0.0f, 0.0f}});
-        // A second root the maker leaves loose: it stays asleep too and becomes a root at Activate.
-        Spawn(MakeTree);
-        return root;
-    };
-    InactiveInstance outer(forest);
-    EXPECT_TRUE(PlaceProbe::log.empty());
-    outer.Place({.localPosition = {100.0f, 0.0f, 0.0f}});
-    outer.Activate();
-    EXPECT_EQ(PlaceProbe::log.front(), "Awake Tree at 102,0 under Forest");
-    EXPECT_EQ(SceneManager::GetActiveScene().rootCount(), 2u);
-}
-
-TEST_F(SceneBuildingTest, AMakerThatMakesNothingGivesNull) {
-    EXPECT_EQ(Spawn([]() -> GameObject* { return nullptr; }), nullptr);
-    EXPECT_EQ(Spawn({}), nullptr);
-    EXPECT_EQ(SceneManager::GetActiveScene().rootCount(), 0u);
-}
 
 class Owner : public Component {};
 
@@ -132,6 +62,31 @@ TEST_F(SceneBuildingTest, AListenerIsDroppedOnceItsOwnerIsGone) {
 
     // An owner that is already gone adds nothing.
     EXPECT_EQ(changed.AddListener(Ref<Object>(), [&](int) { heard.push_back("never"); }), 0u);
+}
+
+// Writes down what it is told, into a log that outlives it.
+class Listener : public Component {
+public:
+    std::vector<std::string>* log = nullptr;
+    void Heard(int v) { log->push_back("heard " + std::to_string(v)); }
+    void Pressed() { log->push_back("pressed"); }
+};
+
+TEST_F(SceneBuildingTest, ABoundMethodIsCalledOnlyWhileItsTargetLives) {
+    Event<int> changed;
+    std::vector<std::string> log;
+    auto* target = Add<Listener>(GameObject::Create("Target"));
+    target->log = &log;
+    // A method may take the event's arguments or none.
+    EXPECT_NE(Bind(changed, target, &Listener::Heard), 0u);
+    EXPECT_NE(Bind(changed, target, &Listener::Pressed), 0u);
+    EXPECT_EQ(Bind(changed, static_cast<Listener*>(nullptr), &Listener::Pressed), 0u);
+
+    changed.Invoke(4);
+    DestroyImmediate(&target->gameObject());
+    changed.Invoke(5);
+    EXPECT_EQ(log, (std::vector<std::string>{"heard 4", "pressed"}));
+    EXPECT_EQ(changed.listenerCount(), 0u);
 }
 
 // Kept across scene loads; a later copy destroys itself. Counts the scenes it has heard of.
@@ -176,6 +131,35 @@ TEST_F(SceneBuildingTest, OneSharedInstanceSurvivesAndLaterCopiesGo) {
     EXPECT_EQ(SingleInstance<Jukebox>(), nullptr);
     auto* next = Add<Jukebox>(CreateChild(nullptr, "MusicBox"));
     EXPECT_EQ(SingleInstance<Jukebox>(), next);
+}
+
+// Lives with its scene; a copy made while it lives stays, unclaimed.
+class Gate : public Component {
+public:
+    bool claimed = false;
+    void Awake() override { claimed = ClaimSingleInstance(*this); }
+};
+
+TEST_F(SceneBuildingTest, AClaimedInstanceGoesWithItsSceneAndTheNextSceneClaimsAfresh) {
+    SceneManager::RegisterScene("Menu", 0, [] { Add<Gate>(CreateChild(nullptr, "Gate")); });
+    ASSERT_TRUE(Runtime().LoadSceneNow("Menu"));
+    Gate* first = SingleInstance<Gate>();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->claimed);
+    const Gate* copy = Add<Gate>(CreateChild(nullptr, "Copy"));
+    EXPECT_FALSE(copy->claimed);
+    RunFrames(1);
+    EXPECT_EQ(SingleInstance<Gate>(), first);
+    EXPECT_NE(GameObject::Find("Copy"), nullptr) << "a copy is left alone";
+
+    ASSERT_TRUE(Runtime().LoadSceneNow("Menu"));
+    Gate* next = SingleInstance<Gate>();
+    ASSERT_NE(next, nullptr);
+    EXPECT_TRUE(next->claimed);
+    EXPECT_EQ(GameObject::Find("Copy"), nullptr);
+    EXPECT_EQ(next->gameObject().scene().name(), "Menu") << "not kept across loads";
+    Destroy(&next->gameObject());
+    EXPECT_EQ(SingleInstance<Gate>(), nullptr) << "gone as soon as it is queued to be destroyed";
 }
 
 TEST_F(SceneBuildingTest, TheSceneLoadedCallComesAfterAwakeAndBeforeStart) {

@@ -1,5 +1,5 @@
-// Arbitrary bytes as a scripted run: parsed without fault; a refused script names a line that exists, and
-// an accepted one keeps its commands in line order.
+// Arbitrary bytes as a scripted run, with the engine's verbs and the game's tile verbs: parsed without
+// fault; a refused script names a line that exists, and an accepted one keeps its commands in line order.
 
 #include <algorithm>
 #include <cstddef>
@@ -8,8 +8,11 @@
 #include <string_view>
 
 #include "engine/script/Script.h"
+#include "level/script/TileVerbs.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const bool registered = (level::RegisterTileVerbs(), true);
+    (void)registered;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const engine::script::ParsedScript parsed = engine::script::ParseScript(text);
     const int lines = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
@@ -30,6 +33,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     int y = 0;
     engine::script::ParseInteger(text, integer);
     engine::script::ParseNumber(text, number);
-    engine::script::ParseTile(text, x, y);
+    level::ParseTile(text, x, y);
     return 0;
 }

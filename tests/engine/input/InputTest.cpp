@@ -14,9 +14,6 @@ using T = InputEvent::Type;
 
 class InputTest : public engine::testing::HeadlessFixture {
 protected:
-    InputTest() { Input::Reset(); }
-    ~InputTest() override { Input::Reset(); }
-
     // Queues the events, runs one frame and reads the state the frame saw.
     void Frame(std::vector<InputEvent> events = {}) {
         for (InputEvent& e : events) Input::QueueEvent(std::move(e));

@@ -15,9 +15,6 @@ using namespace engine;
 
 class SdlPadsTest : public engine::testing::HeadlessFixture {
 protected:
-    SdlPadsTest() { Input::Reset(); }
-    ~SdlPadsTest() override { Input::Reset(); }
-
     // SDL's events to the service, then one frame of the engine.
     void Pump() {
         SDL_Event event;

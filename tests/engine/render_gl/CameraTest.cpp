@@ -14,7 +14,6 @@ using namespace engine;
 class CameraTest : public engine::testing::HeadlessFixture {
 protected:
     CameraTest() { Screen::SetSize(1000, 1000); }
-    ~CameraTest() override { Screen::Reset(); }
 
     // Straight down from 10 units up, north (+x) at the top of the screen, as the level camera looks.
     static Camera* TopDown(float fov = 90.0f) {

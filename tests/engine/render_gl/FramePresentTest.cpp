@@ -81,8 +81,6 @@ protected:
         backend_.reset();
         runtime_.reset();
         render::BackgroundDecoding::Stop();
-        Screen::Reset();
-        Input::Reset();
     }
 
     // A sprite of the picture filling the middle of the view.

@@ -104,8 +104,6 @@ protected:
     void TearDown() override {
         backend_.reset();
         runtime_.reset();
-        Screen::Reset();
-        Input::Reset();
     }
 
     void BuildScene() {

@@ -1,171 +1,24 @@
-#include "engine/script/ScriptRunner.h"
-
-#include <cmath>
-#include <filesystem>
-#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "engine/backend/headless/HeadlessFixture.h"
-#include "engine/core/Log.h"
-#include "engine/core/SceneBuilding.h"
-#include "engine/input/Input.h"
-#include "engine/render/Camera.h"
-#include "engine/render/Screen.h"
-#include "engine/storage/PersistentData.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/script/ScriptRunner.h"
+#include "engine/script/Verbs.h"
 #include "engine/storage/PlayerPrefs.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/EventSystem.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/UiBuilding.h"
-#include "tests/engine/storage/TempDirectory.h"
+#include "tests/engine/script/ScriptBoard.h"
 
 namespace engine::script {
 namespace {
 
-// What the board saw: touches by the tile under them, keys, and when each happened (real seconds).
-struct Seen {
-    std::string what;
-    double at = 0.0;
-};
-std::vector<Seen> g_seen;
+using testing::g_seen;
+using testing::Happened;
 
-std::string Happened(std::size_t i) {
-    return i < g_seen.size() ? g_seen[i].what : "(nothing)";
-}
-
-class Recorder : public Component {
-public:
-    void Update() override {
-        for (const Touch& touch : Input::touches()) {
-            const char* phase = touch.phase == TouchPhase::Began   ? "Began "
-                                : touch.phase == TouchPhase::Ended ? "Ended "
-                                : touch.phase == TouchPhase::Moved ? "Moved "
-                                                                   : nullptr;
-            if (phase != nullptr) Note(phase + TileUnder(touch.position));
-        }
-        for (KeyCode key : {KeyCode::W, KeyCode::Space}) {
-            if (Input::GetKeyDown(key)) Note("KeyDown " + KeyCodeName(key));
-            if (Input::GetKeyUp(key)) Note("KeyUp " + KeyCodeName(key));
-        }
-    }
-
-private:
-    static void Note(std::string what) {
-        // A drag reports every move; one line per tile is enough to follow it.
-        if (!g_seen.empty() && g_seen.back().what == what) return;
-        g_seen.push_back({std::move(what), Time::unscaledTimeAsDouble()});
-    }
-    static std::string TileUnder(Vector2 point) {
-        for (GameObject* tile : GameObject::FindGameObjectsWithTag("Tile")) {
-            const Vector3 at = Camera::main()->WorldToScreenPoint(tile->transform().position());
-            if (std::abs(at.x - point.x) < 30.0f && std::abs(at.y - point.y) < 30.0f) return tile->name;
-        }
-        return "between tiles";
-    }
-};
-
-// Shows its object once a second of real time has passed.
-class ShowLater : public Component {
-public:
-    Ref<GameObject> hidden;
-    void Start() override { start_ = Time::unscaledTimeAsDouble(); }
-    void Update() override {
-        if (Time::unscaledTimeAsDouble() - start_ >= 1.0 && hidden) hidden->SetActive(true);
-    }
-
-private:
-    double start_ = 0.0;
-};
-
-GameObject* AddButton(Transform* canvas, const std::string& name, Vector2 position) {
-    GameObject* object = CreateUiElement(canvas, name, {.sizeDelta = {160, 60}, .position = position});
-    object->AddComponent<Image>();
-    object->AddComponent<Button>();
-    return object;
-}
-
-// A 3 x 3 board of tiles "x,y" two units apart around the origin, seen by an orthographic camera; a
-// canvas with a "Play" button that loads "Second", a "Locked" button that is not interactable, a "Covered"
-// button under a "Shade", a "Late" button that appears after a second, a "Name" field and a greeting; an
-// inactive "Hidden" object.
-void BuildBoard() {
-    GameObject* camera = CreateChild(nullptr, "Main Camera", {0.0f, 0.0f, -10.0f});
-    camera->tag = "MainCamera";
-    camera->AddComponent<Camera>([](Camera& c) {
-        c.orthographic = true;
-        c.orthographicSize = 5.0f;
-    });
-    GameObject* board = CreateChild(nullptr, "Board");
-    for (int x = 0; x < 3; ++x) {
-        for (int y = 0; y < 3; ++y) {
-            GameObject* tile =
-                CreateChild(&board->transform(), std::to_string(x) + "," + std::to_string(y),
-                            {2.0f * static_cast<float>(x - 1), 2.0f * static_cast<float>(y - 1), 0.0f});
-            tile->tag = "Tile";
-        }
-    }
-    CreateChild(nullptr, "Recorder")->AddComponent<Recorder>();
-    CreateChild(nullptr, "Hidden")->SetActive(false);
-
-    GameObject* canvas = CreateUiElement(static_cast<Transform*>(nullptr), "Canvas");
-    canvas->AddComponent<Canvas>();
-    CreateChild(nullptr, "EventSystem")->AddComponent<EventSystem>();
-    Transform* ui = &canvas->transform();
-    AddButton(ui, "Play", {0, -250})->GetComponent<Button>()->onClick.AddListener([] {
-        SceneManager::LoadScene("Second");
-    });
-    AddButton(ui, "Locked", {300, -250})->GetComponent<Button>()->SetInteractable(false);
-    // A button under a shade, as a control under a panel's darkener.
-    AddButton(ui, "Covered", {-300, 0});
-    CreateUiElement(ui, "Shade", {.sizeDelta = {400, 200}, .position = {-300, 0}})->AddComponent<Image>();
-    GameObject* late = AddButton(ui, "Late", {-300, -250});
-    late->SetActive(false);
-    CreateChild(nullptr, "Timer")->AddComponent<ShowLater>([&](ShowLater& s) { s.hidden = late; });
-
-    GameObject* field = CreateUiElement(ui, "Name", {.sizeDelta = {300, 60}, .position = {0, 250}});
-    field->AddComponent<Image>();
-    GameObject* label = CreateUiElement(field, "Label", UiLayout::Stretch());
-    auto* labelText = label->AddComponent<Text>();
-    field->AddComponent<InputField>([&](InputField& f) { f.textComponent = labelText; });
-    CreateUiElement(ui, "Greeting", {.sizeDelta = {400, 60}, .position = {0, 150}})
-        ->AddComponent<Text>([](Text& t) { t.text = "Hello <b>world</b>"; });
-}
-
-class ScriptRunnerTest : public testing::HeadlessFixture {
-protected:
-    ScriptRunnerTest() {
-        g_seen.clear();
-        Input::Reset();
-        Screen::Reset();
-        SetPersistentDataPath(data.path().string());
-        SceneManager::RegisterScene("Board", 0, BuildBoard);
-        SceneManager::RegisterScene("Second", 1, [] { CreateChild(nullptr, "SecondRoot"); });
-        Runtime().LoadSceneNow("Board");
-    }
-    ~ScriptRunnerTest() override {
-        PlayerPrefs::Close();
-        SetPersistentDataPath("");
-        Input::Reset();
-    }
-
-    testing::TempDirectory data;
-};
-
-struct VerbCase {
-    const char* name;
-    const char* script;
-    // Empty: the script passes.
-    const char* failure;
-    std::function<void(double seconds, std::int64_t frames)> check;
-};
-
-const auto kNothingMore = [](double, std::int64_t) {};
+class ScriptRunnerTest : public testing::ScriptBoard {};
 
 TEST_F(ScriptRunnerTest, EachVerbDoesWhatItSays) {
     const std::vector<VerbCase> cases{
@@ -177,25 +30,6 @@ TEST_F(ScriptRunnerTest, EachVerbDoesWhatItSays) {
         {"frames", "frames 7", "",
          // Seven frames, then the frame in which the script ends.
          [](double, std::int64_t frames) { EXPECT_EQ(frames, 8); }},
-        {"tap-tile", "tap-tile 1 2", "",
-         [](double, std::int64_t) {
-             EXPECT_EQ(Happened(0), "Began 1,2");
-             EXPECT_EQ(Happened(1), "Ended 1,2");
-         }},
-        {"drag-tiles", "drag-tiles 0,0 1,0 2,0", "",
-         [](double, std::int64_t) {
-             EXPECT_EQ(Happened(0), "Began 0,0");
-             EXPECT_TRUE(std::any_of(g_seen.begin(), g_seen.end(),
-                                     [](const Seen& s) { return s.what == "Moved 1,0"; }));
-             EXPECT_EQ(g_seen.back().what, "Ended 2,0");
-         }},
-        {"hold-tile", "hold-tile 2 2 0.5", "",
-         [](double, std::int64_t) {
-             ASSERT_EQ(g_seen.size(), 2u);
-             EXPECT_EQ(Happened(0), "Began 2,2");
-             EXPECT_EQ(Happened(1), "Ended 2,2");
-             EXPECT_GE(g_seen[1].at - g_seen[0].at, 0.5 - 1e-9);
-         }},
         // Pixels count from the bottom-left corner: y 504 is tile row 2, two units above the centre.
         {"tap", "tap 640 504", "",
          [](double, std::int64_t) {
@@ -266,45 +100,8 @@ TEST_F(ScriptRunnerTest, EachVerbDoesWhatItSays) {
          "fixture.script:1: type Play hello: no active input field named \"Play\" in scene \"Board\" (waited "
          "2 s)",
          kNothingMore},
-        {"tap-tile fails without the tile", "tap-tile 7 7",
-         "fixture.script:1: tap-tile 7 7: no active tile named \"7,7\" tagged \"Tile\" in scene \"Board\"",
-         kNothingMore},
-        {"drag-tiles fails on any missing tile", "drag-tiles 0,0 0,9",
-         "fixture.script:1: drag-tiles 0,0 0,9: no active tile named \"0,9\" tagged \"Tile\" in scene "
-         "\"Board\"",
-         [](double, std::int64_t) { EXPECT_TRUE(g_seen.empty()); }},
     };
-    for (const VerbCase& verb : cases) {
-        SCOPED_TRACE(verb.name);
-        g_seen.clear();
-        PlayerPrefs::DeleteAll();
-        Runtime().LoadSceneNow("Board");
-        const double start = Time::unscaledTimeAsDouble();
-        const std::int64_t startFrame = Time::frameCount();
-        const ScriptResult result = RunScript(Runtime(), verb.script, "fixture.script");
-        if (verb.failure[0] == '\0') {
-            EXPECT_TRUE(result.passed()) << result.message;
-        } else {
-            EXPECT_TRUE(result.failed());
-            EXPECT_EQ(result.message, verb.failure);
-        }
-        verb.check(Time::unscaledTimeAsDouble() - start, Time::frameCount() - startFrame);
-    }
-}
-
-TEST_F(ScriptRunnerTest, TheFirstFailingLineEndsTheRunAndLaterLinesNeverRun) {
-    const char* script =
-        "# a comment line, then a blank one\n"
-        "\n"
-        "tap-tile 1 1   # on the centre tile\n"
-        "expect-scene Second\n"
-        "key W\n";
-    const ScriptResult result = RunScript(Runtime(), script, "board.script");
-    EXPECT_TRUE(result.failed());
-    EXPECT_EQ(result.line, 4);
-    EXPECT_EQ(result.message, "board.script:4: expect-scene Second: the active scene is \"Board\"");
-    EXPECT_EQ(Happened(0), "Began 1,1");
-    EXPECT_EQ(g_seen.size(), 2u);  // no key press
+    ExpectEach(cases);
 }
 
 TEST_F(ScriptRunnerTest, AScriptThatRunsOutOfFramesFailsAtTheLineInProgress) {
@@ -327,18 +124,15 @@ TEST(ScriptParseTest, LinesAreSplitAndCheckedBeforeAnythingRuns) {
         const char* error;  // empty: parses
     };
     const std::vector<Case> cases{
-        {"wait 0.25\nframes 3\ntap-tile 2 3\ndrag-tiles 2,3 2,4 2,5\nhold-tile 2 3 1.2\ntap 10.5 20", ""},
+        {"wait 0.25\nframes 3\ntap 10.5 20", ""},
         {"press \"Play now\"\ntype Name \"say \\\"hi\\\"\"\nkey W\nhold-key Space 2\nset-pref a 1", ""},
         {"screenshot win.png\nexpect-scene PlayLevel\nexpect-pref map1-Status beaten\nexpect-text Hi", ""},
         {"expect-active Canvas/Play   # a path", ""},
         {"jump", "line 1: unknown command \"jump\""},
         {"wait", "line 1: wait takes 1 argument (wait SECONDS), not 0"},
-        {"\n\ntap-tile 1", "line 3: tap-tile takes 2 arguments (tap-tile X Y), not 1"},
         {"wait -1", "line 1: wait: \"-1\" is a negative time (wait SECONDS)"},
         {"wait soon", "line 1: wait: \"soon\" is not a number of seconds (wait SECONDS)"},
         {"frames 2.5", "line 1: frames: \"2.5\" is not a whole number (frames N)"},
-        {"drag-tiles 1,1", "line 1: drag-tiles takes 2 or more arguments (drag-tiles X,Y X,Y ...), not 1"},
-        {"drag-tiles 1,1 2;2", "line 1: drag-tiles: \"2;2\" is not a tile X,Y (drag-tiles X,Y X,Y ...)"},
         {"key Hyper", "line 1: key: \"Hyper\" is not a key name (key KEY)"},
         {"pad a\npad dpup\nhold-pad rightshoulder 0.5\npad back", ""},
         // SDL's own names, lower case, and nothing else.
@@ -364,6 +158,41 @@ TEST(ScriptParseTest, QuotesGroupAndCommentsEnd) {
     EXPECT_EQ(command.line, 1);
     EXPECT_EQ(command.text, "type Name \"Ann # Lee\"");
     EXPECT_EQ(command.arguments, (std::vector<std::string>{"Name", "Ann # Lee"}));
+}
+
+// The game adds its verbs through the registry the engine's own are in: their arguments are checked the
+// same way, their lines run in turn with the engine's, a second registration replaces the first, and a
+// registry with the engine's verbs alone knows none of them.
+TEST_F(ScriptRunnerTest, AVerbAddedToTheRegistryIsCheckedAndRuns) {
+    auto said = std::make_shared<std::vector<std::string>>();
+    const auto note = [said](std::string prefix) {
+        return Verb{"note", {WordArgument}, "note WORD ...", true, [said, prefix](const Line& line) {
+                        std::string words = prefix;
+                        for (const std::string& word : line.arguments()) words += " " + word;
+                        return Instantly([said, words] {
+                            said->push_back(words);
+                            return Step::Done();
+                        });
+                    }};
+    };
+    ScriptVerbs().Add(note("first"));
+    EXPECT_EQ(ParseScript("note").error, "line 1: note takes 1 or more arguments (note WORD ...), not 0");
+    EXPECT_EQ(ParseScript("note \"\"").error, "line 1: note: an empty argument (note WORD ...)");
+    ScriptResult result = RunScript(Runtime(), "note a b\nframes 1\nnote c", "notes.script");
+    EXPECT_TRUE(result.passed()) << result.message;
+    EXPECT_EQ(*said, (std::vector<std::string>{"first a b", "first c"}));
+
+    ScriptVerbs().Add(note("second"));
+    result = RunScript(Runtime(), "note d", "notes.script");
+    EXPECT_TRUE(result.passed()) << result.message;
+    EXPECT_EQ(said->back(), "second d");
+    EXPECT_EQ(said->size(), 3u);
+
+    VerbRegistry engineOnly;
+    AddEngineVerbs(engineOnly);
+    EXPECT_EQ(ParseScript("note a", engineOnly).error, "line 1: unknown command \"note\"");
+    EXPECT_EQ(ParseScript("tap-tile 1 1", engineOnly).error, "line 1: unknown command \"tap-tile\"");
+    EXPECT_EQ(ParseScript("press Play\nexpect-scene Board", engineOnly).error, "");
 }
 
 }  // namespace

@@ -125,22 +125,21 @@ TEST_F(RectTransformTest, WithoutAParentRectTheAnchoredPositionIsTheLocalOne) {
 }
 
 TEST_F(RectTransformTest, AnElementIsLaidOutInOneCall) {
-    GameObject* canvas =
-        CreateUiElement(static_cast<Transform*>(nullptr), "Canvas", {.sizeDelta = {200, 100}});
-    GameObject* button = CreateUiElement(canvas, "Play",
-                                         {.anchorMin = {0.5f, 0},
-                                          .anchorMax = {0.5f, 0},
-                                          .pivot = {0.5f, 0},
-                                          .sizeDelta = {80, 20},
-                                          .position = {0, 10}});
-    GameObject* panel = CreateUiElement(canvas, "Panel", UiLayout::Stretch(5));
+    GameObject* canvas = ui::RootElement("Canvas", {.size = {200, 100}});
+    GameObject* button = ui::Element(canvas->transform(), "Play",
+                                     {.anchorMin = {0.5f, 0},
+                                      .anchorMax = {0.5f, 0},
+                                      .pivot = {0.5f, 0},
+                                      .position = {0, 10},
+                                      .size = {80, 20}});
+    GameObject* panel = ui::Element(canvas->transform(), "Panel", ui::Fill(5));
 
-    RectTransform& play = RectOf(*button);
+    RectTransform& play = ui::RectOf(*button);
     EXPECT_EQ(play.parent(), &canvas->transform());
     EXPECT_EQ(play.anchoredPosition(), Vector2(0, 10));
     EXPECT_EQ(play.localPosition(), Vector3(0, -40, 0));
     EXPECT_EQ(play.rect(), Rect(-40, 0, 80, 20));
-    EXPECT_EQ(RectOf(*panel).size(), Vector2(190, 90));
+    EXPECT_EQ(ui::RectOf(*panel).size(), Vector2(190, 90));
 }
 
 }  // namespace

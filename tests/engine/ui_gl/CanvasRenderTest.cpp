@@ -86,7 +86,6 @@ protected:
         canvasHook_.reset();
         backend_.reset();
         runtime_.reset();
-        Screen::Reset();
     }
 
     // A child of `parent` (the canvas when null) with its bottom-left corner at (x, y) in screen pixels.

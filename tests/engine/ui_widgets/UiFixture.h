@@ -19,15 +19,12 @@ namespace engine::testing {
 class UiFixture : public HeadlessFixture {
 protected:
     UiFixture() {
-        Input::Reset();
-        Screen::Reset();
         GameObject* root = GameObject::CreateWith<RectTransform>("Canvas");
         canvas = root->AddComponent<Canvas>();
         GameObject* systemObject = GameObject::Create("EventSystem");
         system = systemObject->AddComponent<EventSystem>();
         LayoutCanvases(Screen::width(), Screen::height());
     }
-    ~UiFixture() override { Input::Reset(); }
 
     // A child rectangle centred at `centre` (screen pixels) with an image on it.
     GameObject* Box(const std::string& name, Vector2 centre, Vector2 size, GameObject* parent = nullptr) {

@@ -24,8 +24,7 @@ protected:
     void SetUp() override {
         HeadlessFixture::SetUp();
         SetFrameStep(0.01);
-        engine::GameObject* object = engine::CreateUiElement(static_cast<engine::Transform*>(nullptr),
-                                                             "WinPanel", engine::UiLayout::Stretch());
+        engine::GameObject* object = engine::ui::RootElement("WinPanel", engine::ui::Fill());
         background = Add<engine::Image>(object);
         background->raycastTarget = false;
         fanfare = Add<engine::AudioSource>(object);
@@ -33,8 +32,8 @@ protected:
         auto* animator = Add<engine::Animator>(object);
         animator->AddCallbackState("Hidden", [](engine::Animator&) {});
         animator->AddCallbackState("Show", [this](engine::Animator&) { signShownAt = Now(); });
-        engine::GameObject* grid = engine::CreateUiElement(object, "Grid");
-        engine::GameObject* next = engine::CreateUiElement(object, "NextButton");
+        engine::GameObject* grid = engine::ui::Element(object->transform(), "Grid");
+        engine::GameObject* next = engine::ui::Element(object->transform(), "NextButton");
         panel = Add<WinPanel>(object);
         panel->animator = animator;
         panel->woodShowDelay = 0.25f;
@@ -45,7 +44,7 @@ protected:
                                                     &panel->solutionButton};
         const char* names[] = {"Problem", "Attention", "Logic", "Algorithms", "Solution"};
         for (int i = 0; i < 5; ++i) {
-            engine::GameObject* skill = engine::CreateUiElement(object, names[i]);
+            engine::GameObject* skill = engine::ui::Element(object->transform(), names[i]);
             auto* pop = Add<engine::ScaleTween>(skill);
             pop->from = {0.0f, 0.0f, 1.0f};
             pop->to = {1.0f, 1.0f, 1.0f};
@@ -120,7 +119,7 @@ struct RowCase {
 
 TEST_F(WinPanelTest, AnUnfilledLastRowOfSkillsStandsCentredBelowTheFullOnes) {
     engine::GridLayoutGroup& grid = *panel->buttonGrid;
-    engine::RectTransform& area = engine::RectOf(grid.gameObject());
+    engine::RectTransform& area = engine::ui::RectOf(grid.gameObject());
     area.SetSizeDelta({920, 320});
     area.SetAnchoredPosition({30, -160});
     grid.cellSize = {440, 96};
@@ -143,7 +142,7 @@ TEST_F(WinPanelTest, AnUnfilledLastRowOfSkillsStandsCentredBelowTheFullOnes) {
                 continue;
             }
             ASSERT_NE(button->transform().parent(), &grid.transform());
-            engine::RectTransform& place = engine::RectOf(*button);
+            engine::RectTransform& place = engine::ui::RectOf(*button);
             // The grid's top is at -160 + 160 = 0; each row is 96 high with 12 between.
             EXPECT_NEAR(place.anchoredPosition().x, 30.0f, 0.01f);
             EXPECT_NEAR(place.anchoredPosition().y, -48.0f - 108.0f * static_cast<float>(c.row), 0.01f);

@@ -9,8 +9,8 @@
 
 namespace level::testing {
 
-// A named level drawn as text, in the simulation tests' notation (one row per x, a two-letter token per
-// y: ground then object, ".W" a Wumpet on dirt, "~R" water filled by a rock, "Q." an end portal).
+// A named level drawn as a text map (see level::ReadTextMap: "W" a Wumpet on dirt, "~R" water filled by a
+// rock, "P" a portal).
 std::shared_ptr<LevelData> MakeLevel(const std::string& name, const std::vector<std::string>& rows,
                                      const std::vector<simfixture::Program>& programs = {});
 

@@ -60,7 +60,7 @@ protected:
 };
 
 TEST_F(LevelGenTest, RowsAndTilesAreNamedAndPlacedByCell) {
-    ASSERT_NE(Load(MakeLevel("grid", {".. ..", ".. ..", ".. ..", ".. .."})), nullptr);
+    ASSERT_NE(Load(MakeLevel("grid", {". .", ". .", ". .", ". ."})), nullptr);
     engine::GameObject* base = engine::GameObject::Find("LevelBase");
     ASSERT_NE(base, nullptr);
     ASSERT_EQ(base->transform().childCount(), 4);
@@ -93,7 +93,7 @@ TEST(MapEdgesTest, EdgesFollowTheGridBorder) {
 }
 
 TEST_F(LevelGenTest, WaterGroundTakesTheBasinWhileItsPathLayerFollowsItsOwnShape) {
-    auto level = MakeLevel("water", {".. ~."});
+    auto level = MakeLevel("water", {"~ ."});
     std::vector<Vector3f> hill;
     for (const Vector3f& v : UndeformedBlockVerts())
         hill.push_back(v.y > 0.0f ? Vector3f{v.x, 0.8f, v.z} : v);
@@ -109,7 +109,7 @@ TEST_F(LevelGenTest, WaterGroundTakesTheBasinWhileItsPathLayerFollowsItsOwnShape
 }
 
 TEST_F(LevelGenTest, TreesStandOnTheirTilesWhateverTheTileType) {
-    auto level = MakeLevel("trees", {".T .. ..", ".. ~. FT"});
+    auto level = MakeLevel("trees", {"FT ~ .", ". . T"});
     ASSERT_NE(Load(level), nullptr);
     loader->GenerateScenery();
     std::vector<Vector3> trees;
@@ -127,16 +127,16 @@ TEST_F(LevelGenTest, CameraMovesOnlyForAGivenPosition) {
     cameraObject->tag = "MainCamera";
     cameraObject->AddComponent<engine::Camera>();
     cameraObject->transform().SetPosition({1.0f, 2.0f, 3.0f});
-    ASSERT_NE(Load(MakeLevel("still", {".. .."})), nullptr);
+    ASSERT_NE(Load(MakeLevel("still", {". ."})), nullptr);
     EXPECT_EQ(cameraObject->transform().position(), Vector3(1.0f, 2.0f, 3.0f));
-    auto moved = MakeLevel("moved", {".. .."});
+    auto moved = MakeLevel("moved", {". ."});
     moved->camPos = {4.0f, 9.0f, -2.0f};
     ASSERT_NE(Load(moved), nullptr);
     EXPECT_EQ(cameraObject->transform().position(), Vector3(4.0f, 9.0f, -2.0f));
 }
 
 TEST_F(LevelGenTest, AMissingLevelIsLoggedOnceAndGeneratesNothing) {
-    testing::RegisterLevel(MakeLevel("present", {".. .."}));
+    testing::RegisterLevel(MakeLevel("present", {". ."}));
     engine::ScopedLogCapture log;
     EXPECT_EQ(loader->LoadLevelData("Present"), nullptr);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
@@ -146,7 +146,7 @@ TEST_F(LevelGenTest, AMissingLevelIsLoggedOnceAndGeneratesNothing) {
 
 TEST_F(LevelGenTest, MissingContentIsLoggedOncePerProblem) {
     engine::Resources::Unregister<engine::Texture2D>("GroundTextures/DarkGround/00");
-    auto level = MakeLevel("dark", {".. .. ..", ".. .. .."});
+    auto level = MakeLevel("dark", {". . .", ". . ."});
     for (int x = 0; x < 2; ++x)
         for (int y = 0; y < 3; ++y) level->map().At(x, y)->tileTexture = TileTexture::DarkGround;
     {
@@ -159,7 +159,7 @@ TEST_F(LevelGenTest, MissingContentIsLoggedOncePerProblem) {
     engine::ScopedLogCapture log;
     loader->tileTemplate.reset();
     loader->treeTemplate.reset();
-    ASSERT_NE(Load(MakeLevel("bare", {".T ..", ".. .."})), nullptr);
+    ASSERT_NE(Load(MakeLevel("bare", {". .", ". T"})), nullptr);
     loader->GenerateScenery();
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 2u);
 }

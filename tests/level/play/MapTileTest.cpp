@@ -60,7 +60,7 @@ TEST_F(MapTileTest, AWaterfallShowsOnlyOnTheEdgeTheWaterRunsTo) {
                           {3, {false, false, false, false}},
                           {7, {false, false, false, false}}};
     for (const Case& c : cases) {
-        auto level = testing::MakeLevel("falls" + std::to_string(c.rotation), {".. ..", "~. .."});
+        auto level = testing::MakeLevel("falls" + std::to_string(c.rotation), {". ~", ". ."});
         level->map().At(1, 0)->waterRotation = c.rotation;
         MapTileMono* tile = Generate(level, 1, 0);
         ASSERT_NE(tile, nullptr);
@@ -73,7 +73,7 @@ TEST_F(MapTileTest, AWaterfallShowsOnlyOnTheEdgeTheWaterRunsTo) {
 }
 
 TEST_F(MapTileTest, ExactlyTheModelOfTheGroundKindIsShown) {
-    MapTileMono* tile = Generate(testing::MakeLevel("kinds", {"F."}), 0, 0);
+    MapTileMono* tile = Generate(testing::MakeLevel("kinds", {"F"}), 0, 0);
     ASSERT_NE(tile, nullptr);
     struct Case {
         GroundTypes type;
@@ -97,7 +97,7 @@ TEST_F(MapTileTest, ExactlyTheModelOfTheGroundKindIsShown) {
 }
 
 TEST_F(MapTileTest, HighlightPulsesOnlyForAVisibleColour) {
-    MapTileMono* tile = Generate(testing::MakeLevel("glow", {".. .."}), 0, 0);
+    MapTileMono* tile = Generate(testing::MakeLevel("glow", {". ."}), 0, 0);
     ASSERT_NE(tile, nullptr);
     EXPECT_TRUE(tile->tileHighlightRenderer->enabled()) << "generation sets a clear colour";
     EXPECT_FALSE(tile->tileHighlightTween->enabled());
@@ -111,7 +111,7 @@ TEST_F(MapTileTest, HighlightPulsesOnlyForAVisibleColour) {
 }
 
 TEST_F(MapTileTest, GatesTurnToTheirSidesAndClearingHidesThePath) {
-    MapTileMono* tile = Generate(testing::MakeLevel("path", {".. .."}), 0, 0);
+    MapTileMono* tile = Generate(testing::MakeLevel("path", {". ."}), 0, 0);
     ASSERT_NE(tile, nullptr);
     auto piece = std::make_shared<engine::Texture2D>(2, 2, "piece");
     tile->SetProgrammingOverlay({piece, piece, piece, piece, piece},
@@ -130,7 +130,7 @@ TEST_F(MapTileTest, GatesTurnToTheirSidesAndClearingHidesThePath) {
 }
 
 TEST_F(MapTileTest, ThingsStandOnTheShapedGroundAndAnEmptyProbeAnswersZero) {
-    auto level = testing::MakeLevel("hill", {".. .."});
+    auto level = testing::MakeLevel("hill", {". ."});
     std::vector<Vector3f> hill;
     for (const Vector3f& v : UndeformedBlockVerts())
         hill.push_back(v.y > 0.0f ? Vector3f{v.x, 0.9f, v.z} : v);
@@ -152,7 +152,7 @@ TEST_F(MapTileTest, ThingsStandOnTheShapedGroundAndAnEmptyProbeAnswersZero) {
 }
 
 TEST_F(MapTileTest, FencesShowOnTheirSidesAndStandOnTheGround) {
-    auto level = testing::MakeLevel("fence", {".. .."});
+    auto level = testing::MakeLevel("fence", {". ."});
     level->map().At(0, 0)->fences = {true, false, false, true};
     MapTileMono* tile = Generate(level, 0, 0);
     ASSERT_NE(tile, nullptr);
@@ -165,7 +165,7 @@ TEST_F(MapTileTest, FencesShowOnTheirSidesAndStandOnTheGround) {
 }
 
 TEST_F(MapTileTest, ADropMarkerIsSizedByItsPictureAndStandsOnTheGround) {
-    MapTileMono* tile = Generate(testing::MakeLevel("drop", {".. .."}), 0, 0);
+    MapTileMono* tile = Generate(testing::MakeLevel("drop", {". ."}), 0, 0);
     ASSERT_NE(tile, nullptr);
     tile->SetAdditionalProgrammingNodeTexture(std::make_shared<engine::Texture2D>(256, 256, "marker"),
                                               Color::white);

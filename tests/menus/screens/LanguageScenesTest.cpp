@@ -11,7 +11,7 @@
 #include "app/game/LevelChoice.h"
 #include "engine/core/GameObject.h"
 #include "engine/i18n/Translation.h"
-#include "engine/input/Screen.h"
+#include "engine/render/Screen.h"
 #include "engine/script/ScriptRunner.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasSpace.h"
@@ -47,7 +47,6 @@ protected:
     void TearDown() override {
         engine::i18n::SetLanguage("en");
         engine::SetUIFontMetrics(nullptr);
-        engine::Screen::Reset();
         GameScenesFixture::TearDown();
     }
 

@@ -45,8 +45,6 @@ protected:
                     std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dataDir_);
         engine::SetPersistentDataPath(dataDir_.string());
-        level::GlobalData::levelNames.clear();
-        level::GlobalData::skipSplash = false;
         engine::SceneManager::RegisterScene("PlayLevel", 1,
                                             [] { engine::GameObject::Create("PlayLevelBuilt"); });
     }
@@ -251,8 +249,6 @@ TEST_F(LevelChooserTest, ShiftKeysUnlockForgetAndOpenTheTestBoardOnlyWithDevelop
     shifted(engine::KeyCode::T);
     RunFrames(2);
     EXPECT_NE(engine::GameObject::Find("TestBuilt"), nullptr);
-    level::GlobalData::devKeys = false;
-    engine::Input::Reset();
 }
 
 }  // namespace

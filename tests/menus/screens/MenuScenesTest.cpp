@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
-#include "engine/input/Screen.h"
+#include "engine/render/Screen.h"
 #include "engine/resources/ResourceFiles.h"
 #include "engine/script/ScriptRunner.h"
 #include "engine/storage/PersistentData.h"
@@ -23,6 +24,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Utf8.h"
+#include "frame/pieces/SceneNames.h"
 #include "menus/screens/LevelChooserController.h"
 #include "platform/client/WebComms.h"
 #include "puzzle/data/GlobalData.h"
@@ -49,6 +51,17 @@ protected:
         return fader == nullptr ? -1.0f : fader->GetComponent<engine::RawImage>()->color.a;
     }
 };
+
+// The names that the game loads scenes by are the ones the builders register, at the same build indices,
+// and no scene is registered without a name there.
+TEST_F(MenuScenesTest, EveryNamedSceneIsRegisteredAtItsBuildIndex) {
+    for (const scene_names::Scene& scene : scene_names::kAll) {
+        SCOPED_TRACE(std::string(scene.name));
+        EXPECT_EQ(engine::SceneManager::SceneNameForIndex(scene.buildIndex), scene.name);
+    }
+    EXPECT_EQ(engine::SceneManager::sceneCountInBuildSettings(),
+              static_cast<int>(std::size(scene_names::kAll)));
+}
 
 TEST_F(MenuScenesTest, TheMenuFadesInOnTheTitleThenShowsTheGrid) {
     ASSERT_TRUE(Runtime().LoadSceneNow("LevelChooser"));
@@ -102,8 +115,6 @@ TEST_F(MenuScenesTest, TheLevelGridFitsTheScreenOrScrolls) {
         }
         EXPECT_GT(buttons[0].width, 0.06f * size.height) << "big enough for a child's finger";
     }
-    level::GlobalData::skipSplash = false;
-    engine::Screen::Reset();
 }
 
 TEST_F(MenuScenesTest, AVeryLongNameWithEmojiIsKeptToTheFieldsLimit) {
@@ -252,12 +263,11 @@ TEST_F(MenuScenesTest, TheSignInWindowIsUsedWithKeys) {
     // A platform to sign in to (never reached: nobody presses sign-in), so the window shows its form.
     setenv("WUMPETS_PLATFORM_URL", "http://127.0.0.1:9", 1);
     setenv("WUMPETS_PLATFORM_KEY", "key", 1);
-    Corvane::Zentrio::WebComms::ResetForTests();
+    Corvane::Zentrio::WebComms::Reset();
     struct Unset {
         ~Unset() {
             unsetenv("WUMPETS_PLATFORM_URL");
             unsetenv("WUMPETS_PLATFORM_KEY");
-            Corvane::Zentrio::WebComms::ResetForTests();
         }
     } unset;
     ASSERT_TRUE(Runtime().LoadSceneNow("LevelChooser"));

@@ -1,7 +1,10 @@
 #include "puzzle/data/LevelData.h"
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
+#include "engine/core/Runtime.h"
 #include "puzzle/data/GlobalData.h"
 
 namespace {
@@ -72,12 +75,7 @@ protected:
         GlobalData::levelNames = {"A", "B", "C"};
         GlobalData::nextMap = "SecondMap";
     }
-    void TearDown() override {
-        GlobalData::levelNames.clear();
-        GlobalData::mapSelectedInMenu = "map1";
-        GlobalData::nextMap = "SecondMap";
-        GlobalData::currentMapNumber = 1;
-    }
+    void TearDown() override { GlobalData::Reset(); }
 };
 
 TEST_F(GlobalDataTest, NextLevelFollowsTheSelectedOne) {
@@ -101,6 +99,22 @@ TEST_F(GlobalDataTest, TheLastOccurrenceOfARepeatedNameDecides) {
     GlobalData::mapSelectedInMenu = "A";
     EXPECT_EQ(GlobalData::SetNextLevel(), 3);  // the match at 2 set C and 3, the last match set only "None"
     EXPECT_EQ(GlobalData::nextMap, "None");
+}
+
+TEST_F(GlobalDataTest, EachRuntimeStartsWithTheStartValues) {
+    GlobalData::mapSelectedInMenu = "B";
+    GlobalData::SetNextLevel();
+    GlobalData::skipSplash = true;
+    GlobalData::currentLevelNumber = 7;
+    GlobalData::devKeys = true;
+    engine::Runtime runtime(std::make_unique<engine::FixedStepClock>());
+    EXPECT_TRUE(GlobalData::levelNames.empty());
+    EXPECT_EQ(GlobalData::mapSelectedInMenu, "map1");
+    EXPECT_EQ(GlobalData::nextMap, "SecondMap");
+    EXPECT_EQ(GlobalData::currentMapNumber, 1);
+    EXPECT_FALSE(GlobalData::skipSplash);
+    EXPECT_EQ(GlobalData::currentLevelNumber, 0);
+    EXPECT_FALSE(GlobalData::devKeys);
 }
 
 }  // namespace

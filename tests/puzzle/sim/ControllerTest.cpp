@@ -34,7 +34,7 @@ const GroundState& GroundAt(const WumpetControllerForLevel& sim, int32_t x, int3
 }
 
 TEST(Controller, VisitsKindsInOrderAndLaterPartsFirst) {
-    const level::LevelData data = MakeLevel({".W ..", ".L .R", ".. .W"});
+    const level::LevelData data = MakeLevel({"W .", "R L", ". W"});
     NoCounterpartConjuror conjuror;
     WumpetControllerForLevel sim(&data, &conjuror);
     EXPECT_THAT(OrderOf(sim),
@@ -42,8 +42,7 @@ TEST(Controller, VisitsKindsInOrderAndLaterPartsFirst) {
 }
 
 TEST(Controller, BlockedSidesComeFromFencesNeighboursAndBorders) {
-    const level::LevelData data =
-        MakeLevel({".. .. ..", ".. .. ..", ".. .. ..", ".. .. .."}, {{3, 2, 1}, {1, 1, 3}});
+    const level::LevelData data = MakeLevel({". . .", ". . .", ". . .", ". . ."}, {{3, 2, 1}, {1, 1, 3}});
     NoCounterpartConjuror conjuror;
     WumpetControllerForLevel sim(&data, &conjuror);
     struct Sides {
@@ -69,7 +68,7 @@ TEST(Controller, BlockedSidesComeFromFencesNeighboursAndBorders) {
 
 TEST(Controller, StartingGroundsAndThings) {
     engine::ScopedLogCapture log;
-    const level::LevelData data = MakeLevel({"~R ~. .T F.", "P. Q. *. .h", "?. .i ?W .."});
+    const level::LevelData data = MakeLevel({". ?W i ?", "h * P O", "F T ~ ~R"});
     NoCounterpartConjuror conjuror;
     WumpetControllerForLevel sim(&data, &conjuror);
     sim.Reset();
@@ -97,7 +96,7 @@ TEST(Controller, StartingGroundsAndThings) {
 }
 
 TEST(Controller, WumpetWithoutProgramGetsATerminalStepAndStays) {
-    const level::LevelData data = MakeLevel({".. .W .."});
+    const level::LevelData data = MakeLevel({". W ."});
     NoCounterpartConjuror conjuror;
     WumpetControllerForLevel sim(&data, &conjuror);
     sim.Reset();
@@ -115,7 +114,7 @@ TEST(Controller, WumpetWithoutProgramGetsATerminalStepAndStays) {
 }
 
 TEST(Controller, StoredProgramStepsAreSharedWithTheLevel) {
-    const level::LevelData data = MakeLevel({".W .. .."}, {}, {{0, 0, "W W"}});
+    const level::LevelData data = MakeLevel({". . W"}, {}, {{0, 0, "W W"}});
     NoCounterpartConjuror conjuror;
     WumpetControllerForLevel sim(&data, &conjuror);
     const auto& program = *sim.Wumpets().at(0)->Status().Program;
@@ -126,7 +125,7 @@ TEST(Controller, StoredProgramStepsAreSharedWithTheLevel) {
 }
 
 TEST(Controller, LikesChangedBeforeARunAreTheStartingState) {
-    const level::LevelData data = MakeLevel({".W F. .."}, {}, {{0, 0, "W W"}});
+    const level::LevelData data = MakeLevel({". F W"}, {}, {{0, 0, "W W"}});
     NoCounterpartConjuror conjuror;
     WumpetControllerForLevel sim(&data, &conjuror);
     sim.Reset();
@@ -143,7 +142,7 @@ TEST(Controller, LikesChangedBeforeARunAreTheStartingState) {
 }
 
 TEST(Controller, SetStateDuringARunSetsOnlyTheNextState) {
-    const level::LevelData data = MakeLevel({".W .. .."}, {}, {{0, 0, "W W"}});
+    const level::LevelData data = MakeLevel({". . W"}, {}, {{0, 0, "W W"}});
     NoCounterpartConjuror conjuror;
     WumpetControllerForLevel sim(&data, &conjuror);
     sim.Reset();
@@ -158,7 +157,7 @@ TEST(Controller, SetStateDuringARunSetsOnlyTheNextState) {
 }
 
 TEST(Controller, ResetRestoresEverythingAndShowsItAtOnce) {
-    const level::LevelData data = MakeLevel({".W .R ~. .L"}, {}, {{0, 0, "W dW W"}});
+    const level::LevelData data = MakeLevel({"L ~ R W"}, {}, {{0, 0, "W dW W"}});
     RecordingConjuror conjuror;
     WumpetControllerForLevel sim(&data, &conjuror);
     sim.Reset();
@@ -178,7 +177,7 @@ TEST(Controller, ResetRestoresEverythingAndShowsItAtOnce) {
 }
 
 TEST(Controller, CounterpartsAreToldOnlyOfChangesAndSeeTheOldState) {
-    const level::LevelData data = MakeLevel({".W F. .. ..", ".. .. .. .L"}, {}, {{0, 0, "W W"}});
+    const level::LevelData data = MakeLevel({"L . . .", ". . F W"}, {}, {{0, 0, "W W"}});
     RecordingConjuror conjuror;
     WumpetControllerForLevel sim(&data, &conjuror);
     sim.Reset();
@@ -196,7 +195,7 @@ TEST(Controller, CounterpartsAreToldOnlyOfChangesAndSeeTheOldState) {
 }
 
 TEST(Controller, CollisionTellsAStandingWumpetToo) {
-    const level::LevelData data = MakeLevel({".W .W"}, {}, {{0, 0, "W"}});
+    const level::LevelData data = MakeLevel({"W W"}, {}, {{0, 0, "W"}});
     RecordingConjuror conjuror;
     WumpetControllerForLevel sim(&data, &conjuror);
     sim.Reset();
@@ -208,7 +207,7 @@ TEST(Controller, CollisionTellsAStandingWumpetToo) {
 }
 
 TEST(Controller, ProgramEditsBetweenRunsAreUsed) {
-    const level::LevelData data = MakeLevel({".W .. ..", ".. .. .."});
+    const level::LevelData data = MakeLevel({". . .", ". . W"});
     NoCounterpartConjuror conjuror;
     WumpetControllerForLevel sim(&data, &conjuror);
     sim.Reset();
@@ -224,7 +223,7 @@ TEST(Controller, ProgramEditsBetweenRunsAreUsed) {
 
 TEST(Controller, DuplicateStepsRunTheFirstAndAreReportedOnceWithTheirCountAndCell) {
     const level::LevelData data =
-        MakeLevel({".W .. ..", ".. .. .."}, {}, {{0, 0, "W", {"0,0:N", "0,0:S", "1,0:E", "1,0:W"}}});
+        MakeLevel({". . .", ". . W"}, {}, {{0, 0, "W", {"0,0:N", "0,0:S", "1,0:E", "1,0:W"}}});
     NoCounterpartConjuror conjuror;
     WumpetControllerForLevel sim(&data, &conjuror);
     engine::ScopedLogCapture log;
@@ -242,7 +241,7 @@ TEST(Controller, DuplicateStepsRunTheFirstAndAreReportedOnceWithTheirCountAndCel
 }
 
 TEST(Controller, ProgramLeadingOffTheGridKeepsTheWumpetOnIt) {
-    const level::LevelData data = MakeLevel({".W .."}, {}, {{0, 0, "S"}});
+    const level::LevelData data = MakeLevel({". W"}, {}, {{0, 0, "S"}});
     NoCounterpartConjuror conjuror;
     WumpetControllerForLevel sim(&data, &conjuror);
     engine::ScopedLogCapture log;
@@ -254,7 +253,7 @@ TEST(Controller, ProgramLeadingOffTheGridKeepsTheWumpetOnIt) {
 }
 
 TEST(Controller, GroundChangedByAWumpetKeepsItsBlockedSides) {
-    const level::LevelData data = MakeLevel({".W *. ..", ".. .. .."}, {{0, 1, 0}}, {{0, 0, "W dW"}});
+    const level::LevelData data = MakeLevel({". . .", ". * W"}, {{0, 1, 0}}, {{0, 0, "W dW"}});
     // Start the Wumpet carrying fire so it has something to drop.
     NoCounterpartConjuror conjuror;
     WumpetControllerForLevel sim(&data, &conjuror);
@@ -273,7 +272,7 @@ TEST(Controller, GroundChangedByAWumpetKeepsItsBlockedSides) {
 }
 
 TEST(Controller, AbsentLevelOrConjurorGivesAnEmptySimulation) {
-    const level::LevelData data = MakeLevel({".W .L"});
+    const level::LevelData data = MakeLevel({"L W"});
     NoCounterpartConjuror conjuror;
     WumpetControllerForLevel noLevel(nullptr, &conjuror);
     WumpetControllerForLevel noConjuror(&data, nullptr);
@@ -288,13 +287,13 @@ TEST(Controller, AbsentLevelOrConjurorGivesAnEmptySimulation) {
 
 TEST(Controller, WinNeedsEverySoulFound) {
     NoCounterpartConjuror conjuror;
-    const level::LevelData none = MakeLevel({".. .."});
+    const level::LevelData none = MakeLevel({". ."});
     WumpetControllerForLevel empty(&none, &conjuror);
     empty.Reset();
     empty.DoStep();
     EXPECT_TRUE(empty.AllTheLostFound());
 
-    const level::LevelData two = MakeLevel({".L P. .. .L"});
+    const level::LevelData two = MakeLevel({"L . O L"});
     WumpetControllerForLevel sim(&two, &conjuror);
     sim.Reset();
     EXPECT_FALSE(sim.AllTheLostFound());
@@ -309,7 +308,7 @@ TEST(Controller, WinNeedsEverySoulFound) {
 }
 
 TEST(Controller, SoulKeepsItsLastLookDirectionAcrossReset) {
-    const level::LevelData data = MakeLevel({".L P."}, {{0, 0, 3}});
+    const level::LevelData data = MakeLevel({"O L"}, {{0, 0, 3}});
     NoCounterpartConjuror conjuror;
     WumpetControllerForLevel sim(&data, &conjuror);
     sim.Reset();

@@ -19,7 +19,7 @@ using Assets::Scripts::WumpetLogic::WorldSnapshot;
 
 // One part of each kind, on a level where nothing moves by itself.
 level::LevelData OneOfEach() {
-    return MakeLevel({".W .R .L .."});
+    return MakeLevel({". L R W"});
 }
 
 StepThing FindKind(const WumpetControllerForLevel& sim, LogicalTypes kind) {
@@ -139,7 +139,7 @@ TEST(Rewind, ASnapshotRestoresEveryFieldOfEveryStateRecord) {
 
 // Souls remember where they last saw a light across a reset; a restored world looks there first too.
 TEST(Rewind, ASoulsLookDirectionIsRestored) {
-    const level::LevelData data = MakeLevel({".L .. P."});
+    const level::LevelData data = MakeLevel({"O . L"});
     NoCounterpartConjuror conjuror;
     WumpetControllerForLevel walked(&data, &conjuror);
     walked.Reset();
@@ -229,13 +229,13 @@ TEST(Rewind, MarksAreSetAtTheStepsWhereSoulsAreFoundOrDieAndWumpetsAreStopped) {
         std::vector<uint8_t> marks;  // steps 1, 2, ...
     };
     const std::vector<Case> cases = {
-        {"a soul walks two cells to a portal", MakeLevel({".L .. P."}), {0, StepMark::SoulFound, 0}},
-        {"a soul walks into fire", MakeLevel({".L .. .. F."}), {0, 0, StepMark::SoulDied, 0}},
+        {"a soul walks two cells to a portal", MakeLevel({"O . L"}), {0, StepMark::SoulFound, 0}},
+        {"a soul walks into fire", MakeLevel({"F . . L"}), {0, 0, StepMark::SoulDied, 0}},
         {"two Wumpets meet",
-         MakeLevel({".W .. .W"}, {}, {{0, 0, "W W"}, {0, 2, "E E"}}),
+         MakeLevel({"W . W"}, {}, {{0, 0, "W W"}, {0, 2, "E E"}}),
          {StepMark::WumpetStopped, 0}},
         {"a Wumpet leads a soul into water",
-         MakeLevel({".W .L ~. .."}, {}, {{0, 0, "W W W"}}),
+         MakeLevel({". ~ L W"}, {}, {{0, 0, "W W W"}}),
          {0, StepMark::SoulDied | StepMark::WumpetStopped, 0}},
     };
     NoCounterpartConjuror conjuror;

@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "puzzle/data/LevelData.h"
+#include "puzzle/data/TextMap.h"
 #include "puzzle/sim/WumpetControllerForLevel.h"
 
 namespace simfixture {
@@ -82,89 +84,19 @@ inline ProgramPathStepPtr StepFromToken(int32_t x, int32_t y, const std::string&
     return step;
 }
 
-// A busy map (in MakeLevel's notation) where Wumpets carry, drop, possess, lead and collide and souls walk
-// to lights; tests give it their own fences and programs.
+// A busy map where Wumpets carry, drop, possess, lead and collide and souls walk to lights; tests give it
+// their own fences and programs.
 inline const std::vector<std::string> kBusyRows = {
-    ".W .. F. .. .L .. P.", ".. .R .. ~. .. .. ..", ".S .. *. .. .L .W ..",
-    ".. ~R .. .. .. .. F.", ".W .. .. .L .. ~. P.",
+    "O ~ . L . . W", "F . . . . ~R .", ". W L . * . S", ". . . ~ . R .", "O . L . F . W",
 };
 
-// Rows are x = 0, 1, ...; each row holds one two-letter token per y = 0, 1, ..., separated by blanks.
-// Ground letter: '.' Normal, 'F' Fire, '~' Water, 'P' Portal (StartPortal), 'Q' EndPortal, '*' Shrub,
-// '?' Ignore. Object letter: '.' None, 'W' Wumpet, 'S' SadWumpet, 'R' Rock, 'L' TheLost, 'T' Tree,
-// 'h' Shrub object, 'i' Ignore object.
+// A level from a text map (see level::ReadTextMap), with fences and programs added. A map it cannot read
+// is a mistake in the test: it throws, and the test fails naming the cell.
 inline level::LevelData MakeLevel(const std::vector<std::string>& rows, const std::vector<Fence>& fences = {},
                                   const std::vector<Program>& programs = {}) {
-    using level::TileObject;
-    using level::TileType;
-    std::vector<std::vector<std::string>> cells;
-    for (const std::string& row : rows) {
-        std::istringstream in(row);
-        std::vector<std::string> tokens;
-        for (std::string token; in >> token;) tokens.push_back(token);
-        cells.push_back(tokens);
-    }
     level::LevelData data;
-    data.Width = static_cast<int32_t>(cells.size());
-    data.Height = cells.empty() ? 0 : static_cast<int32_t>(cells[0].size());
-    std::vector<std::shared_ptr<level::MapTile>> tiles;
-    for (int32_t x = 0; x < data.Width; ++x) {
-        for (int32_t y = 0; y < data.Height; ++y) {
-            const std::string& token = cells[static_cast<size_t>(x)].at(static_cast<size_t>(y));
-            auto tile = std::make_shared<level::MapTile>();
-            switch (token[0]) {
-                case 'F':
-                    tile->tileType = TileType::Fire;
-                    break;
-                case '~':
-                    tile->tileType = TileType::Water;
-                    break;
-                case 'P':
-                    tile->tileType = TileType::StartPortal;
-                    break;
-                case 'Q':
-                    tile->tileType = TileType::EndPortal;
-                    break;
-                case '*':
-                    tile->tileType = TileType::Shrub;
-                    break;
-                case '?':
-                    tile->tileType = TileType::Ignore;
-                    break;
-                default:
-                    tile->tileType = TileType::Normal;
-                    break;
-            }
-            switch (token[1]) {
-                case 'W':
-                    tile->tileObject = TileObject::Wumpet;
-                    break;
-                case 'S':
-                    tile->tileObject = TileObject::SadWumpet;
-                    break;
-                case 'R':
-                    tile->tileObject = TileObject::Rock;
-                    break;
-                case 'L':
-                    tile->tileObject = TileObject::TheLost;
-                    break;
-                case 'T':
-                    tile->tileObject = TileObject::Tree;
-                    break;
-                case 'h':
-                    tile->tileObject = TileObject::Shrub;
-                    break;
-                case 'i':
-                    tile->tileObject = TileObject::Ignore;
-                    break;
-                default:
-                    tile->tileObject = TileObject::None;
-                    break;
-            }
-            tiles.push_back(tile);
-        }
-    }
-    data.SetSavedMap(tiles);
+    std::string error;
+    if (!level::ReadTextMap(rows, data, error)) throw std::invalid_argument(error);
     const level::MapGrid& grid = data.map();
     for (const Fence& fence : fences)
         grid.At(fence.x, fence.y)->fences[static_cast<size_t>(fence.side)] = true;

@@ -34,7 +34,7 @@ std::optional<Hint> AwaitAnswer(HintService& service) {
 }
 
 TEST(HintService, AnswersOffTheCallersThreadAndAgainAtOnceFromItsCache) {
-    HintService service(solvertest::Level({"..P", "L..", "W.."}), {});
+    HintService service(solvertest::Level({". . P", "L . .", "W . ."}), {});
     service.Request(Untouched(), 0);
     EXPECT_TRUE(service.Waiting());
     const std::optional<Hint> first = AwaitAnswer(service);
@@ -50,7 +50,7 @@ TEST(HintService, AnswersOffTheCallersThreadAndAgainAtOnceFromItsCache) {
 }
 
 TEST(HintService, AnEditDropsTheQuestionAndItsAnswer) {
-    HintService service(solvertest::Level({"..P", "L..", "W.."}), {});
+    HintService service(solvertest::Level({". . P", "L . .", "W . ."}), {});
     service.Request(Untouched(), 0);
     service.Cancel();
     EXPECT_FALSE(service.Waiting());

@@ -153,16 +153,16 @@ INSTANTIATE_TEST_SUITE_P(
     Fixtures, WrongPrefix,
     ::testing::Values(
         // Up against a tree, which the editor draws no path into.
-        WrongCase{"IntoATree", {"T.P", "L..", "W.T"}, false, {"move:east"}},
-        WrongCase{"IntoFire", {"..P", "L..", "WF."}, false, {"move:east", "move:north", "move:west"}},
+        WrongCase{"IntoATree", {"T . P", "L . .", "W . T"}, false, {"move:east"}},
+        WrongCase{"IntoFire", {". . P", "L . .", "W F ."}, false, {"move:east", "move:north", "move:west"}},
         // Beside the portal and on into a dead end.
         WrongCase{"PastThePortal",
-                  {"TTTTT", "L.TPT", "W...."},
+                  {"T T T T T", "L . T P T", "W . . . ."},
                   false,
                   {"move:north", "move:east", "move:south", "move:east", "move:east", "move:east"}},
         // Home first and round the ring only with the soul: the two ways of the split swapped.
         WrongCase{"AWrongSplit",
-                  {"TTTTT", "T...T", "T.TLT", "W...T", "TPTTT"},
+                  {"T T T T T", "T . . . T", "T . T L T", "W . . . T", "T P T T T"},
                   true,
                   {"move:east", "move:south", "type:Split@1,3", "cursor@1,3", "move:north"}}),
     [](const ::testing::TestParamInfo<WrongCase>& param) { return std::string(param.param.name); });
@@ -170,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Several happy Wumpets: the one whose program is missing something is named, not the selected one.
 TEST(Hint, NamesTheWumpetWhoseProgramMustChange) {
     // Two halves that a row of trees keeps apart, a Wumpet, a soul and a portal in each.
-    const level::LevelData level = solvertest::Level({"P.T.P", "T.T.T", "..T..", "LWTWL"});
+    const level::LevelData level = solvertest::Level({"P . T . P", "T . T . T", ". . T . .", "L W T W L"});
     const solver::SolveResult solution = solver::Solve(level, {});
     ASSERT_TRUE(solution.solved) << solution.reason;
     ASSERT_EQ(solution.programs.size(), 2u);

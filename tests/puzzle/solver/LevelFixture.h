@@ -5,12 +5,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "puzzle/data/LevelData.h"
 #include "puzzle/data/LevelFile.h"
+#include "puzzle/data/TextMap.h"
 #include "puzzle/sim/WumpetControllerForLevel.h"
 #include "puzzle/solver/Hint.h"
 #include "puzzle/solver/Solver.h"
@@ -18,53 +20,12 @@
 
 namespace solvertest {
 
-using level::TileObject;
-using level::TileType;
-
-// A level drawn with north at the top and west at the left, one character per cell:
-// . dirt, W happy Wumpet, L lost soul, P portal, F fire, ~ water, R rock, T tree, * shrub.
+// A level from a text map (see level::ReadTextMap); a map it cannot read throws, failing the test.
 inline level::LevelData Level(const std::vector<std::string>& rows) {
     level::LevelData data;
     data.mapName = "fixture";
-    const auto width = static_cast<int32_t>(rows.size());
-    const auto height = static_cast<int32_t>(rows.front().size());
-    level::MapGrid grid(width, height);
-    for (int32_t r = 0; r < width; ++r) {
-        for (int32_t c = 0; c < height; ++c) {
-            auto tile = std::make_shared<level::MapTile>();
-            switch (rows[static_cast<size_t>(r)][static_cast<size_t>(c)]) {
-                case 'W':
-                    tile->tileObject = TileObject::Wumpet;
-                    break;
-                case 'L':
-                    tile->tileObject = TileObject::TheLost;
-                    break;
-                case 'P':
-                    tile->tileType = TileType::EndPortal;
-                    break;
-                case 'F':
-                    tile->tileType = TileType::Fire;
-                    break;
-                case '~':
-                    tile->tileType = TileType::Water;
-                    break;
-                case 'R':
-                    tile->tileObject = TileObject::Rock;
-                    break;
-                case 'T':
-                    tile->tileObject = TileObject::Tree;
-                    break;
-                case '*':
-                    tile->tileType = TileType::Shrub;
-                    break;
-                default:
-                    break;
-            }
-            grid.Set(width - 1 - r, height - 1 - c, tile);
-        }
-    }
-    data.SetMap(grid);
-    data.savedMap();
+    std::string error;
+    if (!level::ReadTextMap(rows, data, error)) throw std::invalid_argument(error);
     return data;
 }
 
@@ -135,14 +96,13 @@ inline std::vector<Prefix> SolutionPrefixes(const level::LevelData& level,
     return prefixes;
 }
 
-// The cell of the first 'W' in rows drawn as for Level.
+// The cell of the first happy Wumpet in rows drawn as for Level, reading from the top left.
 inline std::array<int32_t, 2> StartOf(const std::vector<std::string>& rows) {
-    const auto width = static_cast<int32_t>(rows.size());
-    const auto height = static_cast<int32_t>(rows.front().size());
-    for (int32_t r = 0; r < width; ++r)
-        for (int32_t c = 0; c < height; ++c)
-            if (rows[static_cast<size_t>(r)][static_cast<size_t>(c)] == 'W')
-                return {width - 1 - r, height - 1 - c};
+    const level::LevelData level = Level(rows);
+    const level::MapGrid& grid = level.map();
+    for (int32_t x = grid.Width() - 1; x >= 0; --x)
+        for (int32_t y = grid.Height() - 1; y >= 0; --y)
+            if (grid.At(x, y)->tileObject == level::TileObject::Wumpet) return {x, y};
     return {-1, -1};
 }
 

@@ -72,21 +72,28 @@ INSTANTIATE_TEST_SUITE_P(
     Fixtures, Solvable,
     ::testing::Values(
         // Walk to the soul, then on to the portal; the soul sees neither light.
-        SolvableCase{"Lead", {"..P", "L..", "W.."}, false, false, false, 4, 4, "move:"},
+        SolvableCase{"Lead", {". . P", "L . .", "W . ."}, false, false, false, 4, 4, "move:"},
         // Stepping aside (one cell) beats leading the soul round (many).
-        SolvableCase{"StepAside", {"TTTT", "L.WP", "TT.T"}, false, false, false, 1, 4, "move:south"},
+        SolvableCase{"StepAside", {"T T T T", "L . W P", "T T . T"}, false, false, false, 1, 4, "move:south"},
         // The only way passes over fire: a drop point there keeps the Wumpet's hands empty.
-        SolvableCase{"DropOnFire", {"TTTTP", "TTL..", "WF..T"}, true, false, false, 5, 7, "type:Drop"},
-        // The Wumpet passes the corridor cell twice: without a soul to the ring, with it home.
         SolvableCase{
-            "Split", {"TTTTT", "T...T", "T.TLT", "W...T", "TPTTT"}, false, true, false, 10, 10, "type:Split"},
+            "DropOnFire", {"T T T T P", "T T L . .", "W F . . T"}, true, false, false, 5, 7, "type:Drop"},
+        // The Wumpet passes the corridor cell twice: without a soul to the ring, with it home.
+        SolvableCase{"Split",
+                     {"T T T T T", "T . . . T", "T . T L T", "W . . . T", "T P T T T"},
+                     false,
+                     true,
+                     false,
+                     10,
+                     10,
+                     "type:Split"},
         // Switching fire off lets the Wumpet cross the fire and still take the soul.
-        SolvableCase{"LikesFire", {"TTTTP", "WF*L."}, false, false, true, 5, 5, "likes:fire=0"}),
+        SolvableCase{"LikesFire", {"T T T T P", "W F * L ."}, false, false, true, 5, 5, "likes:fire=0"}),
     [](const ::testing::TestParamInfo<SolvableCase>& param) { return std::string(param.param.name); });
 
 TEST(Solver, AnswersNoSolutionWhenNothingWinsWithinTheBounds) {
     // The soul's pocket is a dead end: a path cannot come back out of it, and nothing lights its way.
-    const level::LevelData pocket = Level({"TTTT", "TL.W", "TTTP"});
+    const level::LevelData pocket = Level({"T T T T", "T L . W", "T T T P"});
     solver::SolveResult result = solver::Solve(pocket, {});
     EXPECT_FALSE(result.solved);
     EXPECT_NE(result.reason.find("no program wins within"), std::string::npos) << result.reason;
@@ -94,12 +101,12 @@ TEST(Solver, AnswersNoSolutionWhenNothingWinsWithinTheBounds) {
     // Solvable in 4 steps, but not in 3.
     solver::SolveOptions tight;
     tight.maxSteps = 3;
-    result = solver::Solve(Level({"..P", "L..", "W.."}), tight);
+    result = solver::Solve(Level({". . P", "L . .", "W . ."}), tight);
     EXPECT_FALSE(result.solved);
 
     solver::SolveOptions rushed;
     rushed.timeLimitSeconds = 1e-9;
-    result = solver::Solve(Level({"..P", "L..", "W.."}), rushed);
+    result = solver::Solve(Level({". . P", "L . .", "W . ."}), rushed);
     EXPECT_FALSE(result.solved);
     EXPECT_NE(result.reason.find("time limit"), std::string::npos) << result.reason;
 }
@@ -108,7 +115,7 @@ TEST(Solver, StartsFromAClearedProgramAndLeavesTheStoredOneAsItWas) {
     using Assets::Scripts::WumpetCommon::ThingTypes::MakeStep;
     using Assets::Scripts::WumpetCommon::ThingTypes::ProgramDirection;
     using Assets::Scripts::WumpetCommon::ThingTypes::ProgramStepType;
-    level::LevelData data = Level({"..P", "L..", "W.."});
+    level::LevelData data = Level({". . P", "L . .", "W . ."});
     // A stored program that walks the Wumpet east, away from the soul.
     level::MapTile& start = *data.map().At(0, 2);
     start.Program = {MakeStep(ProgramStepType::Direction, 0, 2, ProgramDirection::MoveEast)};
@@ -124,7 +131,7 @@ TEST(Solver, StartsFromAClearedProgramAndLeavesTheStoredOneAsItWas) {
 }
 
 TEST(Solver, ReplayRefusesAnArrowTheEditorDoesNotOffer) {
-    const level::LevelData data = Level({"..P", "L..", "W.."});
+    const level::LevelData data = Level({". . P", "L . .", "W . ."});
     solver::WumpetProgram program{0, 2, {}};
     solver::EditOp north{solver::EditOp::Kind::Move};
     north.direction = Assets::Scripts::WumpetCommon::ThingTypes::ProgramDirection::MoveNorth;
@@ -166,7 +173,7 @@ TEST(SolveCommand, KeepsTheDrawnProgramsAndSaysHowMuchOfTheSelectedOne) {
     const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "keep-fixture.json";
     {
         std::ofstream out(file);
-        out << level::WriteLevelJson(Level({"T.P", "L..", "W.T"}));
+        out << level::WriteLevelJson(Level({"T . P", "L . .", "W . T"}));
     }
     struct Case {
         const char* keep;

@@ -9,6 +9,7 @@
 #include "app/game/LevelChoice.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/render/Screen.h"
 #include "engine/script/ScriptRunner.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -48,7 +49,7 @@ class OverlayPlacementTest : public tests::GameScenesFixture {
 protected:
     OverlayPlacementTest() : GameScenesFixture("wumpets-overlay-placement-") {}
 
-    static ZentrioUIManager* Overlay() { return ZentrioUIManager::instance.get(); }
+    static ZentrioUIManager* Overlay() { return engine::SingleInstance<ZentrioUIManager>(); }
 
     void Run(const std::string& script) {
         const auto result = engine::script::RunScript(Runtime(), script, "placement");

@@ -25,7 +25,7 @@ using level::testing::MakeLevel;
 // The soul sees no light past the tree and the Wumpet below it; the Wumpet must lead it round to the
 // portal.
 std::shared_ptr<level::LevelData> RoundTheTree(const std::string& name) {
-    return MakeLevel(name, {".W .. .. ..", ".L .T .. Q.", ".. .. .. .."});
+    return MakeLevel(name, {". . . .", "P . T L", ". . . W"});
 }
 
 // Shows the hint, closes it and plays and stops twice: then the help is offered.
@@ -171,7 +171,7 @@ TEST_F(HintStagesTest, AWinRemembersTheHighestStageUsed) {
 
 // Two halves that a row of trees keeps apart, a Wumpet, a soul and a portal in each.
 std::shared_ptr<level::LevelData> TwoHalves(const std::string& name) {
-    return MakeLevel(name, {".L .W .T .W .L", ".. .. .T .. ..", ".T .. .T .. .T", "Q. .. .T .. Q."});
+    return MakeLevel(name, {"P . T . P", "T . T . T", ". . T . .", "L W T W L"});
 }
 
 TEST_F(HintStagesTest, WithSeveralHappyWumpetsItNamesTheOneWhoseProgramMustChange) {
@@ -188,7 +188,7 @@ TEST_F(HintStagesTest, WithSeveralHappyWumpetsItNamesTheOneWhoseProgramMustChang
 }
 
 TEST_F(HintStagesTest, ADialogueLevelShowsNoneOfIt) {
-    auto level = MakeLevel("Scene 3 - Quiet Talk", {".. .. .."});
+    auto level = MakeLevel("Scene 3 - Quiet Talk", {". . ."});
     level->showAffirmationOnWin = true;
     level->firstMessage = "Hello!";
     Start(level);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
@@ -12,6 +13,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/script/ScriptRunner.h"
+#include "engine/speech/SpeechService.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/CanvasGroup.h"
 #include "frame/pieces/FaderPanel.h"
@@ -38,20 +40,20 @@ using level::testing::MakeLevel;
 
 // A soul beside a portal walks in on the first step.
 std::shared_ptr<level::LevelData> OneStepWin(const std::string& name) {
-    return MakeLevel(name, {".L Q."});
+    return MakeLevel(name, {"P L"});
 }
 // A Wumpet whose stored program leads its soul to the portal: won on the fifth step.
 std::shared_ptr<level::LevelData> StoredWin(const std::string& name) {
-    return MakeLevel(name, {".W .L .. .. ..", ".. .. .. .. Q."}, {{0, 0, "W W W W N"}});
+    return MakeLevel(name, {"P . . . .", ". . . L W"}, {{0, 0, "W W W W N"}});
 }
 // A Wumpet walking west along an empty row, and a soul far from any light.
 std::shared_ptr<level::LevelData> Walker(const std::string& name) {
-    return MakeLevel(name, {".W .. .. .. .. ..", ".. .. .. .. .. .L"}, {{0, 0, "W W W W W"}});
+    return MakeLevel(name, {"L . . . . .", ". . . . . W"}, {{0, 0, "W W W W W"}});
 }
 
 // A dialogue level: two turns of two answers each.
 std::shared_ptr<level::LevelData> Dialogue(const std::string& name) {
-    auto level = MakeLevel(name, {".. .. .."});
+    auto level = MakeLevel(name, {". . ."});
     level->showAffirmationOnWin = true;
     level->firstMessage = "Hello!";
     level->secondMessage_1 = "Yay";
@@ -279,7 +281,7 @@ TEST_F(PlayLevelTest, ALostSoulOrAWorldAtRestInvitesARetry) {
         std::shared_ptr<level::LevelData> level;
         const char* clip;  // the soul's last sound
     };
-    const Case cases[] = {{"soul into fire", MakeLevel("Into Fire", {".L F."}), "Audio/Sfx/Burn"},
+    const Case cases[] = {{"soul into fire", MakeLevel("Into Fire", {"F L"}), "Audio/Sfx/Burn"},
                           {"nothing left to do", Walker("At Rest"), "Audio/Sfx/StillLost"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -359,7 +361,6 @@ TEST_F(PlayLevelTest, TheWinKeyAnswersOnlyWithDeveloperKeys) {
         ASSERT_TRUE(result.passed()) << result.message;
         EXPECT_EQ(PlayerPrefs::GetString(name + "-Status") == "beaten", devKeys);
     }
-    level::GlobalData::devKeys = false;
 }
 
 TEST_F(PlayLevelTest, TheTimeScaleEasesWithTheMusicPitchAndASecondEasingIsDropped) {
@@ -498,7 +499,7 @@ TEST_F(PlayLevelTest, TilesTheGeneratorCannotPlaceAreLoggedAndLeftOut) {
 }
 
 TEST_F(PlayLevelTest, GridQuestionsFollowTheTilesFencesAndTrees) {
-    auto level = MakeLevel("Grid", {".. .T .. ..", ".. .. .. ..", ".W .. .. ..", ".. .. .. .."});
+    auto level = MakeLevel("Grid", {". . . .", ". . . W", ". . . .", ". . T ."});
     level->map().At(0, 0)->fences = {true, false, false, false};
     level->map().At(2, 2)->fences = {false, false, true, false};
     Start(level);
@@ -541,20 +542,23 @@ TEST_F(PlayLevelTest, AScriptWinsALevelWhoseStoredProgramsWinIt) {
     EXPECT_TRUE(result.passed()) << result.message;
 }
 
-// An answer is heard on its first tap and chosen on its second.
+// An answer is heard on its first tap and chosen on its second. The voices open on a worker; until they
+// are open one tap chooses, so the script waits for them (a machine without voices taps once).
 TEST_F(PlayLevelTest, AScriptAnswersBothTurnsOfADialogue) {
     Start(Dialogue("Scene 8 - Scripted Talk"));
+    const bool heardFirst =
+        engine::speech::SpeechService::Shared().WaitStarted() == engine::speech::SpeechService::State::Ready;
+    const std::string answer =
+        heardFirst ? "press Response2Button\npress Response2Button\n" : "press Response2Button\n";
     const auto result = engine::script::RunScript(Runtime(),
                                                   "wait 2\n"
-                                                  "expect-text Hello!\n"
-                                                  "press Response2Button\n"
-                                                  "press Response2Button\n"
-                                                  "wait 1.5\n"
-                                                  "expect-text Oh\n"
-                                                  "press Response2Button\n"
-                                                  "press Response2Button\n"
-                                                  "wait 1.5\n"
-                                                  "expect-scene LevelChooser\n",
+                                                  "expect-text Hello!\n" +
+                                                      answer +
+                                                      "wait 1.5\n"
+                                                      "expect-text Oh\n" +
+                                                      answer +
+                                                      "wait 1.5\n"
+                                                      "expect-scene LevelChooser\n",
                                                   "talk");
     EXPECT_TRUE(result.passed()) << result.message;
 }

@@ -27,7 +27,7 @@ using level::testing::MakeLevel;
 
 // A Wumpet whose stored program leads its soul to the portal: the soul is found on the fifth step.
 std::shared_ptr<level::LevelData> LeadHome(const std::string& name) {
-    return MakeLevel(name, {".W .L .. .. ..", ".. .. .. .. Q."}, {{0, 0, "W W W W N"}});
+    return MakeLevel(name, {"P . . . .", ". . . L W"}, {{0, 0, "W W W W N"}});
 }
 
 class RewindSceneTest : public PlayLevelFixture {
@@ -53,7 +53,7 @@ protected:
         engine::GameObject* object = Object(name);
         EXPECT_NE(object, nullptr) << name;
         if (object == nullptr) return {};
-        return engine::ScreenBounds(engine::RectOf(*object), *engine::RootCanvasOf(object->transform()))
+        return engine::ScreenBounds(engine::ui::RectOf(*object), *engine::RootCanvasOf(object->transform()))
             .center();
     }
     void Finger(InputEvent::Type type, Vector2 at) {

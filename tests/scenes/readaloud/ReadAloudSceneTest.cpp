@@ -178,7 +178,6 @@ TEST_F(ReadAloudScenes, TheWinPanelReadsItsWords) {
     const auto result = Play("Two Friends",
                              "wait 3.5\npress PlayButton\nkey W\nwait 2.5\n"
                              "expect-spoken \"Well done! Problem solving. Algorithms.\"\n");
-    level::GlobalData::devKeys = false;
     EXPECT_TRUE(result.passed()) << result.message;
 }
 

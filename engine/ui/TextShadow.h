@@ -4,16 +4,16 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/Text.h"
 
-namespace Corvane::Zentrio {
+namespace engine {
 
 // A dark copy drawn under a label, as the art letters its words: it says whatever the label says.
-class TextShadow : public engine::Component {
+class TextShadow : public Component {
 public:
-    engine::Ref<engine::Text> source;
+    Ref<Text> source;
 
     void LateUpdate() override {
-        const engine::Text* label = source.get();
-        auto* shadow = GetComponent<engine::Text>();
+        const Text* label = source.get();
+        auto* shadow = GetComponent<Text>();
         if (label == nullptr || shadow == nullptr) return;
         shadow->text = label->text;
         shadow->fontSize = label->fontSize;
@@ -22,4 +22,4 @@ public:
     }
 };
 
-}  // namespace Corvane::Zentrio
+}  // namespace engine
