@@ -22,7 +22,7 @@ inline constexpr long kSpriteAheadPixels = 512L * 512L;
 std::shared_ptr<Texture2D> LoadTextureDeferred(const std::string& path, std::string name = {},
                                                bool ahead = true, long maxAheadPixels = kSpriteAheadPixels);
 
-// Decodes deferred pictures on a thread of its own, in the order they were loaded, so that they are ready
+// Decodes deferred pictures on a thread of its own, in the order they were asked for, so that they are ready
 // before they are first shown. Only the decoding runs there: textures are touched on the main thread,
 // which also decodes at once a picture it needs before the background has got to it. Off by default (the
 // headless backend never needs pixels); the real backend's owner turns it on.
