@@ -1,7 +1,6 @@
 #include "app/game/GameMain.h"
 
 #include <atomic>
-#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -17,25 +16,18 @@
 #include "app/game/LevelChoice.h"
 #include "app/game/RunStats.h"
 #include "app/game/SaveProblemBanner.h"
-#include "engine/audio/openal/AudioDevice.h"
-#include "engine/backend/headless/HeadlessBackend.h"
-#include "engine/backend/sdl_gl/SdlGlBackend.h"
+#include "engine/backend/MakeHost.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/i18n/Translation.h"
-#include "engine/net/HttpPumpHook.h"
 #include "engine/os/ScreenCapture.h"
-#include "engine/render/Screen.h"
-#include "engine/render/gl/GlTextureCache.h"
-#include "engine/resources/DeferredTexture.h"
 #include "engine/resources/FileRead.h"
 #include "engine/resources/ResourceFiles.h"
 #include "engine/script/ScriptRunner.h"
 #include "engine/storage/PersistentData.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/FocusRing.h"
-#include "engine/ui/gl/CanvasRenderer.h"
 #include "frame/pieces/SceneNames.h"
 #include "puzzle/data/GlobalData.h"
 #include "scenes/registry/SceneRegistry.h"
@@ -56,42 +48,6 @@ std::atomic<bool> g_interrupted{false};
 extern "C" void OnInterrupt(int signal) {
     if (g_interrupted.exchange(true)) ::_exit(128 + signal);
 }
-
-// Background decoding of pictures while a window draws them, and their upload after the frame's drawing
-// (a few milliseconds' worth a frame), ahead of their first show.
-class PictureStreaming {
-public:
-    PictureStreaming(engine::Runtime& runtime, bool on) : runtime_(runtime) {
-        if (!on) return;
-        engine::render::BackgroundDecoding::Start();
-        hook_ = runtime_.AddFrameHook(engine::FrameHook::Draw, [this] { UploadSome(); });
-    }
-    ~PictureStreaming() { Stop(); }
-    void Stop() {
-        if (hook_ != 0) runtime_.RemoveFrameHook(hook_);
-        hook_ = 0;
-        engine::render::BackgroundDecoding::Stop();
-    }
-
-private:
-    void UploadSome() {
-        for (auto& texture : engine::render::BackgroundDecoding::TakeFinished()) waiting_.push_back(texture);
-        if (waiting_.empty()) return;
-        const auto cache = engine::render::GlTextureCache::Shared();
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(3);
-        std::size_t done = 0;
-        while (done < waiting_.size() && std::chrono::steady_clock::now() < until) {
-            if (auto texture = waiting_[done].lock()) cache->Upload(texture);
-            ++done;
-        }
-        waiting_.erase(waiting_.begin(), waiting_.begin() + static_cast<std::ptrdiff_t>(done));
-    }
-
-    engine::Runtime& runtime_;
-    engine::Runtime::HookId hook_ = 0;
-    // Pictures decoded and not uploaded yet; a scene that goes takes its pictures with it.
-    std::vector<std::weak_ptr<engine::Texture2D>> waiting_;
-};
 
 // After a scene change, once the new scene has drawn its first frame (and so loaded what it shows), the
 // pictures and sounds only the old scene held go. What both scenes use stays loaded, as the new scene took it
@@ -191,34 +147,15 @@ int RunGame(const std::vector<std::string>& arguments) {
     // The runtime starts the game's globals afresh, so they are set after it.
     engine::Runtime runtime;
     level::GlobalData::devKeys = DevKeysWanted(options, std::getenv("WUMPETS_DEV_KEYS"));
-    std::unique_ptr<engine::HeadlessBackend> headless;
-    std::unique_ptr<engine::SdlGlBackend> window;
-    if (options.headless) {
-        headless =
-            std::make_unique<engine::HeadlessBackend>(runtime, engine::HeadlessBackend::Clock::FixedStep);
-        if (options.windowSize)
-            engine::Screen::SetSize(options.windowSize->first, options.windowSize->second);
-    } else {
-        engine::SdlGlOptions windowOptions;
-        if (options.windowSize) std::tie(windowOptions.width, windowOptions.height) = *options.windowSize;
-        window = std::make_unique<engine::SdlGlBackend>(runtime, windowOptions);
-        if (!window->ok()) {
-            std::cerr << "wumpets: " << window->error() << " (use --headless to run without a window)\n";
-            return kExitNoWindow;
-        }
+    engine::HostOptions hostOptions;
+    if (options.headless) hostOptions.backend = engine::HostOptions::Backend::Headless;
+    if (options.windowSize)
+        std::tie(hostOptions.window.width, hostOptions.window.height) = *options.windowSize;
+    const auto host = engine::MakeHost(runtime, hostOptions);
+    if (!host->ok()) {
+        std::cerr << "wumpets: " << host->error() << " (use --headless to run without a window)\n";
+        return kExitNoWindow;
     }
-
-    // Declared after the backend so they go before it: the canvas needs the window's GL context.
-    engine::net::HttpPumpHook httpPump(runtime);
-    std::unique_ptr<engine::ui::gl::CanvasDrawHook> canvas;
-    std::unique_ptr<engine::audio::openal::AudioDevice> audio;
-    if (window) {
-        canvas = std::make_unique<engine::ui::gl::CanvasDrawHook>(runtime);
-        audio = std::make_unique<engine::audio::openal::AudioDevice>(&runtime);
-    }
-    // Pictures decode in the background and go to the GPU between frames, so none stalls the frame that
-    // first shows it; only a window draws them.
-    PictureStreaming pictures(runtime, window != nullptr);
 
     InstallGameResources(assetsRoot);
     engine::i18n::StartLanguage();
@@ -247,7 +184,7 @@ int RunGame(const std::vector<std::string>& arguments) {
         std::cerr << "wumpets: unknown scene '" << scene << "' (known: " << KnownScenes() << ")\n";
         return kExitUsage;
     }
-    // Made after the backend and the canvas so that its screenshots see the whole drawn frame.
+    // Made after the host and its canvas drawing so that its screenshots see the whole drawn frame.
     std::unique_ptr<engine::script::ScriptRunner> script;
     if (!options.script.empty()) {
         script = std::make_unique<engine::script::ScriptRunner>(
@@ -261,34 +198,20 @@ int RunGame(const std::vector<std::string>& arguments) {
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGTERM, OnInterrupt);
     bool screenshotWritten = options.screenshotAtEnd.empty();
-    const auto captureLast = [&] {
-        if (!options.screenshotAtEnd.empty())
-            screenshotWritten = engine::os::CaptureFrameToPng(options.screenshotAtEnd);
-    };
-    if (window) {
-        if (!options.stats.empty())
-            window->SetFrameObserver([&stats, &window](const engine::SdlGlBackend::FrameReport& report) {
-                stats.FrameDone(report.workSeconds, report.presented, window->renderer().stats().drawCalls);
-            });
-        window->Run(
-            options.frames, [&] { return g_interrupted.load() || scriptEnded(); },
-            [&](std::int64_t, bool last) {
-                if (last) captureLast();
-            });
-    } else {
-        for (std::int64_t frame = 0; !options.frames || frame < *options.frames; ++frame) {
-            if (g_interrupted.load() || runtime.quitRequested() || scriptEnded()) break;
-            const auto begun = std::chrono::steady_clock::now();
-            runtime.RunFrame();
-            stats.FrameDone(std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count(),
-                            true);
-        }
-        captureLast();
-    }
+    if (!options.stats.empty())
+        host->SetFrameObserver([&stats](const engine::Host::FrameReport& report) {
+            stats.FrameDone(report.workSeconds, report.presented, report.worldDrawCalls);
+        });
+    host->Run(
+        options.frames, [&] { return g_interrupted.load() || scriptEnded(); },
+        [&](std::int64_t, bool last) {
+            if (last && !options.screenshotAtEnd.empty())
+                screenshotWritten = engine::os::CaptureFrameToPng(options.screenshotAtEnd);
+        });
     if (std::string error; !options.stats.empty() && !stats.Write(options.stats, error))
         std::cerr << "wumpets: " << error << "\n";
     runtime.NotifyApplicationQuit();
-    pictures.Stop();
+    host->StopServices();
     engine::ResourceFiles::Uninstall();
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -13,7 +14,7 @@
 #include "app/game/LevelChoice.h"
 #include "editing/drawing/ProgramDrawing.h"
 #include "editing/input/InputManager.h"
-#include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/backend/MakeHost.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/resources/ResourceFiles.h"
@@ -36,7 +37,8 @@ constexpr const char* kLargest = "The Big Journey";
 // selected: every other Wumpet's plan is painted faintly under its path.
 class LargestLevel {
 public:
-    explicit LargestLevel(const char* name = kLargest) : backend_(runtime_) {
+    explicit LargestLevel(const char* name = kLargest)
+        : host_(engine::MakeHost(runtime_, engine::HostOptions::Headless())) {
         const fs::path dir = fs::temp_directory_path() / "wumpets-editing-bench";
         fs::create_directories(dir);
         engine::SetPersistentDataPath(dir.string());
@@ -100,7 +102,7 @@ private:
     }
 
     engine::Runtime runtime_;
-    engine::HeadlessBackend backend_;
+    std::unique_ptr<engine::Host> host_;
 };
 
 void Repaint(benchmark::State& state, const char* name) {

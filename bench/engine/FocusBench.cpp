@@ -5,7 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/backend/MakeHost.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
@@ -48,7 +48,7 @@ void Tab(engine::InputEvent::Type type) {
 // 0: touch play, no key used; 1: a key used once, the focus kept; 2: Tab pressed every other frame.
 void BM_FocusPerFrame(benchmark::State& state) {
     engine::Runtime runtime(std::make_unique<engine::FixedStepClock>(1.0 / 60.0));
-    engine::HeadlessBackend backend(runtime);
+    const auto host = engine::MakeHost(runtime, engine::HostOptions::Headless());
     BuildScreen();
     runtime.RunFrame();
     const auto mode = state.range(0);

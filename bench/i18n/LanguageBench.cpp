@@ -10,7 +10,7 @@
 
 #include "app/game/GameResources.h"
 #include "app/game/LevelChoice.h"
-#include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/backend/MakeHost.h"
 #include "engine/core/Runtime.h"
 #include "engine/i18n/Catalog.h"
 #include "engine/i18n/LocalizedText.h"
@@ -60,7 +60,7 @@ void BM_SwitchTheLevelSceneLanguage(benchmark::State& state) {
     engine::SetPersistentDataPath(dir.string());
     {
         engine::Runtime runtime;
-        engine::HeadlessBackend backend(runtime);
+        const auto host = engine::MakeHost(runtime, engine::HostOptions::Headless());
         app::game::InstallGameResources(WUMPETS_RESOURCES_DIR);
         scenes::RegisterAll();
         app::game::ChooseLevel("First Steps");

@@ -15,8 +15,7 @@
 
 #include "app/game/GameResources.h"
 #include "app/game/LevelChoice.h"
-#include "engine/backend/headless/HeadlessBackend.h"
-#include "engine/backend/sdl_gl/SdlGlBackend.h"
+#include "engine/backend/MakeHost.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/os/ProcessMemory.h"
@@ -24,7 +23,6 @@
 #include "engine/resources/Resources.h"
 #include "engine/storage/PersistentData.h"
 #include "engine/storage/PlayerPrefs.h"
-#include "engine/ui/gl/CanvasRenderer.h"
 #include "level/gen/LevelLoader.h"
 #include "level/play/GameManager.h"
 #include "level/play/HintStages.h"
@@ -60,7 +58,7 @@ void OnLargestLevelHeadless(benchmark::State& state, Use use) {
     Quiet();
     {
         engine::Runtime runtime;
-        engine::HeadlessBackend backend(runtime);
+        const auto host = engine::MakeHost(runtime, engine::HostOptions::Headless());
         app::game::InstallGameResources(WUMPETS_RESOURCES_DIR);
         scenes::RegisterAll();
         if (!app::game::ChooseLevel(kLargest)) {
@@ -181,14 +179,15 @@ std::shared_ptr<level::LevelData> CrowdedLevel() {
 void BM_RunningLevelFrameOffscreen(benchmark::State& state) {
     Quiet();
     engine::Runtime runtime;
-    engine::SdlGlBackend window(runtime,
-                                {.width = 1280, .height = 720, .vsync = false, .pacedFramesPerSecond = 0.0});
-    if (!window.ok()) {
-        state.SkipWithError(window.error().c_str());
+    // The game's window host, its sound and picture streaming included, with frames as fast as they come.
+    const auto host = engine::MakeHost(
+        runtime, {.window = {.width = 1280, .height = 720, .vsync = false, .pacedFramesPerSecond = 0.0}});
+    if (!host->ok()) {
+        state.SkipWithError(host->error().c_str());
         return;
     }
+    engine::SdlGlBackend& window = *host->As<engine::SdlGlBackend>();
     {
-        engine::ui::gl::CanvasDrawHook canvas(runtime);
         app::game::InstallGameResources(WUMPETS_RESOURCES_DIR);
         scenes::RegisterAll();
         auto crowded = CrowdedLevel();
@@ -219,6 +218,7 @@ void BM_RunningLevelFrameOffscreen(benchmark::State& state) {
         }
         runtime.Clear();
     }
+    host->StopServices();
     engine::ResourceFiles::Uninstall();
     engine::PlayerPrefs::Close();
 }

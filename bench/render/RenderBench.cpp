@@ -17,6 +17,10 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/gl/SceneCollector.h"
 #include "engine/render/gl/Shaders.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/gl/CanvasRenderer.h"
 #include "tests/engine/render_gl/BlockMesh.h"
 
 namespace {
@@ -59,6 +63,17 @@ void BuildLevel() {
     }
 }
 
+// The real backend at 1280 x 720 (the offscreen driver unless a display is set); none, with the
+// benchmark skipped, without an OpenGL context.
+std::unique_ptr<SdlGlBackend> OpenBackend(Runtime& runtime, benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    auto backend =
+        std::make_unique<SdlGlBackend>(runtime, SdlGlOptions{1280, 720, "Wumpets", false, false, 0.0});
+    if (backend->ok()) return backend;
+    state.SkipWithError(("no OpenGL context: " + backend->error()).c_str());
+    return nullptr;
+}
+
 void BM_CollectSettledLevel(benchmark::State& state) {
     Runtime runtime;
     BuildLevel();
@@ -90,13 +105,10 @@ BENCHMARK(BM_RaycastOntoLevel)->Unit(benchmark::kMicrosecond);
 
 // Frame time on the real backend at 1280 x 720 (the offscreen driver unless a display is set).
 void BM_RenderLevelFrame(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
     Runtime runtime;
-    SdlGlBackend backend(runtime, SdlGlOptions{1280, 720, "Wumpets", false, false, 0.0});
-    if (!backend.ok()) {
-        state.SkipWithError(("no OpenGL context: " + backend.error()).c_str());
-        return;
-    }
+    const std::unique_ptr<SdlGlBackend> window = OpenBackend(runtime, state);
+    if (!window) return;
+    SdlGlBackend& backend = *window;
     BuildLevel();
     for (int i = 0; i < 4; ++i) backend.RunFrame();
     std::int64_t frames = 0;
@@ -111,18 +123,57 @@ void BM_RenderLevelFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderLevelFrame)->Unit(benchmark::kMillisecond)->Iterations(300);
 
+// A frame in which only a full-screen, see-through overlay changed (a grain turning to its next picture)
+// over the level and a small canvas button: what lies under the overlay is kept, not drawn again.
+void BM_OverlayChangingOverLevel(benchmark::State& state) {
+    Runtime runtime;
+    const std::unique_ptr<SdlGlBackend> window = OpenBackend(runtime, state);
+    if (!window) return;
+    SdlGlBackend& backend = *window;
+    {
+        ui::gl::CanvasDrawHook canvasHook(runtime);
+        BuildLevel();
+        GameObject* root = GameObject::CreateWith<RectTransform>("Canvas");
+        root->AddComponent<Canvas>();
+        const auto add = [&](const char* name, Vector2 at, Vector2 size, Color colour) {
+            GameObject* object = GameObject::CreateWith<RectTransform>(name);
+            object->transform().SetParent(&root->transform(), false);
+            auto& rect = static_cast<RectTransform&>(object->transform());
+            rect.SetAnchors(Vector2(0, 0), Vector2(0, 0));
+            rect.SetPivot(Vector2(0, 0));
+            rect.SetSizeDelta(size);
+            rect.SetAnchoredPosition(at);
+            auto* image = object->AddComponent<Image>();
+            image->color = colour;
+            return image;
+        };
+        Image* grain = add("Grain", {0, 0}, {1280, 720}, Color(1, 1, 1, 0.12f));
+        add("Button", {1100, 40}, {140, 140}, Color(0.9f, 0.2f, 0.2f, 1));
+        // Long enough for the overlay to count as one that keeps changing.
+        int frame = 0;
+        for (; frame < 90; ++frame) {
+            grain->color.a = frame % 2 == 0 ? 0.12f : 0.1f;
+            backend.RunFrame();
+        }
+        for (auto _ : state) {
+            grain->color.a = ++frame % 2 == 0 ? 0.12f : 0.1f;
+            backend.RunFrame();
+        }
+        state.counters["draws"] = backend.renderer().stats().drawCalls;
+        state.SetLabel(backend.rendererDescription());
+        runtime.Clear();
+    }
+}
+BENCHMARK(BM_OverlayChangingOverLevel)->Unit(benchmark::kMillisecond)->Iterations(300);
+
 // From nothing to the first frame drawn: window, context, shaders, the level, its first upload.
 void BM_ColdStartToFirstFrame(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
     for (auto _ : state) {
         Runtime runtime;
-        SdlGlBackend backend(runtime, SdlGlOptions{1280, 720, "Wumpets", false, false, 0.0});
-        if (!backend.ok()) {
-            state.SkipWithError(("no OpenGL context: " + backend.error()).c_str());
-            return;
-        }
+        const std::unique_ptr<SdlGlBackend> backend = OpenBackend(runtime, state);
+        if (!backend) return;
         BuildLevel();
-        backend.RunFrame();
+        backend->RunFrame();
     }
 }
 BENCHMARK(BM_ColdStartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(3);

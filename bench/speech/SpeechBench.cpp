@@ -8,11 +8,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 
 #include "engine/audio/openal/AudioDevice.h"
-#include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/backend/MakeHost.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/os/ProcessMemory.h"
@@ -51,7 +52,7 @@ int PinToTwoCores() {
 // null device, so a clip handed to the source is really uploaded to the mixer.
 struct Stage {
     engine::Runtime runtime;
-    engine::HeadlessBackend backend{runtime};
+    std::unique_ptr<engine::Host> host = engine::MakeHost(runtime, engine::HostOptions::Headless());
     engine::audio::openal::AudioDevice device{&runtime};
     Narrator* narrator = nullptr;
 
@@ -86,7 +87,7 @@ void BM_NarrationResidentMemory(benchmark::State& state) {
     const int cores = Prepare();
     for (auto _ : state) {
         engine::Runtime runtime;
-        engine::HeadlessBackend backend{runtime};
+        const auto host = engine::MakeHost(runtime, engine::HostOptions::Headless());
         engine::audio::openal::AudioDevice device{&runtime};
         runtime.RunFrame();
         const double before = engine::os::ResidentMiB();

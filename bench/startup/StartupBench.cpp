@@ -1,6 +1,7 @@
 // How fast the game gets going: from a cold start to the first frame of the title screen, and from a level
-// button press to the level on screen (without the fade's 0.6 s and the title card's own 3.1 s), on the real
-// backend under the offscreen video driver.
+// button press to the level on screen (without the fade's 0.6 s and the title card's own 3.1 s), on the
+// game's own window host (its sound, background decoding and canvas drawing included) under the offscreen
+// video driver.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -10,13 +11,12 @@
 #include <string>
 
 #include "app/game/GameResources.h"
-#include "engine/backend/sdl_gl/SdlGlBackend.h"
+#include "engine/backend/MakeHost.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/resources/ResourceFiles.h"
 #include "engine/storage/PersistentData.h"
 #include "engine/storage/PlayerPrefs.h"
-#include "engine/ui/gl/CanvasRenderer.h"
 #include "puzzle/data/GlobalData.h"
 #include "scenes/registry/SceneRegistry.h"
 
@@ -30,6 +30,9 @@ fs::path DataDir() {
     fs::create_directories(dir);
     return dir;
 }
+
+// Frames as fast as they come: the figures are the work, not a wait for the display.
+const engine::HostOptions kUnpaced{.window = {.vsync = false, .pacedFramesPerSecond = 0.0}};
 
 void Quiet() {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -53,8 +56,8 @@ BENCHMARK(BM_ColdStartProcessToFirstTitleFrame)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-// The same inside one process, up to the first frame only: window and GL context, asset index, scene
-// registration, building the menu scene and drawing it once.
+// The same inside one process, up to the first frame only: window and GL context with the game's services,
+// asset index, scene registration, building the menu scene and drawing it once.
 void BM_StartToFirstTitleFrame(benchmark::State& state) {
     Quiet();
     engine::SetPersistentDataPath(DataDir().string());
@@ -62,16 +65,15 @@ void BM_StartToFirstTitleFrame(benchmark::State& state) {
         const auto start = Clock::now();
         {
             engine::Runtime runtime;
-            engine::SdlGlBackend window(runtime, {.vsync = false, .pacedFramesPerSecond = 0.0});
-            if (!window.ok()) {
-                state.SkipWithError(window.error().c_str());
+            const auto host = engine::MakeHost(runtime, kUnpaced);
+            if (!host->ok()) {
+                state.SkipWithError(host->error().c_str());
                 break;
             }
-            engine::ui::gl::CanvasDrawHook canvas(runtime);
             app::game::InstallGameResources(WUMPETS_RESOURCES_DIR);
             scenes::RegisterAll();
             runtime.LoadSceneNow("LevelChooser");
-            window.RunFrame();
+            host->RunFrame();
             state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
             runtime.Clear();
         }
@@ -87,32 +89,33 @@ void BM_LevelButtonToLevelShown(benchmark::State& state) {
     Quiet();
     engine::SetPersistentDataPath(DataDir().string());
     engine::Runtime runtime;
-    engine::SdlGlBackend window(runtime, {.vsync = false, .pacedFramesPerSecond = 0.0});
-    if (!window.ok()) {
-        state.SkipWithError(window.error().c_str());
+    const auto host = engine::MakeHost(runtime, kUnpaced);
+    if (!host->ok()) {
+        state.SkipWithError(host->error().c_str());
         return;
     }
     {
-        engine::ui::gl::CanvasDrawHook canvas(runtime);
         app::game::InstallGameResources(WUMPETS_RESOURCES_DIR);
         scenes::RegisterAll();
         runtime.LoadSceneNow("LevelChooser");
-        window.RunFrame();
+        host->RunFrame();
         for (auto _ : state) {
             level::GlobalData::mapSelectedInMenu = "The Big Journey";
             level::GlobalData::SetNextLevel();
             const auto start = Clock::now();
             runtime.LoadSceneNow("PlayLevel");
-            window.RunFrame();
-            window.RunFrame();
+            host->RunFrame();
+            host->RunFrame();
             state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
             state.PauseTiming();
             runtime.LoadSceneNow("LevelChooser");
-            window.RunFrame();
+            host->RunFrame();
             state.ResumeTiming();
         }
         runtime.Clear();
     }
+    // The background decoder ends before the pictures' files are let go, as at the game's end.
+    host->StopServices();
     engine::ResourceFiles::Uninstall();
     engine::PlayerPrefs::Close();
 }

@@ -3,8 +3,10 @@
 // figure is shown.
 //
 //   startup_stats [--runs N] [--seconds S] [--level FILE_STEM] [--only NAME] [--window-size WxH]
-//                 [--exe GAME] [--assets-dir DIR] [--whole-game 1]
+//                 [--exe GAME] [--assets-dir DIR] [--whole-game 1] [--cold 1]
 //
+// --cold 1 gives every run an empty XDG_CACHE_HOME, so the driver keeps no built shaders from one run to
+// the next: a first start on a new machine.
 // --whole-game 1 plays the whole game in one run instead (every level won by touch, as the whole-game test
 // does, on the real clock) and prints the resident memory as each scene came in, and how much the last
 // level holds over the first.
@@ -49,6 +51,7 @@ struct Options {
     std::string exe = WUMPETS_EXE;
     std::string assetsDir;
     bool wholeGame = false;
+    bool cold = false;
 };
 
 struct Situation {
@@ -213,6 +216,8 @@ bool ParseArguments(int argc, char** argv, Options& options) {
             options.assetsDir = value;
         else if (key == "--whole-game")
             options.wholeGame = value == "1";
+        else if (key == "--cold")
+            options.cold = value == "1";
         else
             return false;
     }
@@ -225,7 +230,7 @@ int main(int argc, char** argv) {
     Options options;
     if (!ParseArguments(argc, argv, options)) {
         std::cerr << "usage: startup_stats [--runs N] [--seconds S] [--level FILE_STEM] [--only NAME] "
-                     "[--window-size WxH] [--exe GAME] [--assets-dir DIR] [--whole-game 1]\n";
+                     "[--window-size WxH] [--exe GAME] [--assets-dir DIR] [--whole-game 1] [--cold 1]\n";
         return 2;
     }
     if (std::getenv("DISPLAY") == nullptr) setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -257,6 +262,12 @@ int main(int argc, char** argv) {
             const fs::path data = work / ("data-" + std::to_string(run));
             fs::remove_all(data);
             fs::create_directories(data);
+            if (options.cold) {
+                const fs::path cache = work / ("cache-" + std::to_string(run));
+                fs::remove_all(cache);
+                fs::create_directories(cache);
+                setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+            }
             const fs::path script = work / "run.script";
             const fs::path stats = work / "stats.json";
             fs::remove(stats);

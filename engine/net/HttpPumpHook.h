@@ -5,8 +5,8 @@
 namespace engine::net {
 
 // Pumps every HTTP transfer once per frame at the runtime's read-input point, so Update code and routines
-// see finished requests in the frame they finished. The game's main loop makes one beside its runtime, and
-// so does a test that sends requests through frames; the runtime must outlive it.
+// see finished requests in the frame they finished. Every host made by MakeHost has one among its services
+// (so the game and the headless test fixture pump); the runtime must outlive it.
 class HttpPumpHook {
 public:
     explicit HttpPumpHook(Runtime& runtime);

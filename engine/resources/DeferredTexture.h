@@ -25,7 +25,7 @@ std::shared_ptr<Texture2D> LoadTextureDeferred(const std::string& path, std::str
 // Decodes deferred pictures on a thread of its own, in the order they were asked for, so that they are ready
 // before they are first shown. Only the decoding runs there: textures are touched on the main thread,
 // which also decodes at once a picture it needs before the background has got to it. Off by default (the
-// headless backend never needs pixels); the real backend's owner turns it on.
+// headless backend never needs pixels); the window host's picture streaming turns it on.
 class BackgroundDecoding {
 public:
     static void Start();

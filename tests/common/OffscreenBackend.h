@@ -6,23 +6,39 @@
 #include <memory>
 #include <string>
 
+#include "engine/backend/MakeHost.h"
 #include "engine/backend/sdl_gl/SdlGlBackend.h"
 #include "engine/core/Runtime.h"
 
 namespace testtools {
 
-// Opens the real backend on the offscreen video driver into `backend`. Without a GL context it leaves it
-// null and skips the test — or fails it where CI has the software driver and asks for GL
-// (WUMPETS_REQUIRE_GL). Callers return when it is null.
+// Opens the game's window host (the real backend with the game's services: the canvas drawing among them)
+// on the offscreen video driver into `backend`. Without a GL context it leaves it null and skips the test —
+// or fails it where CI has the software driver and asks for GL (WUMPETS_REQUIRE_GL). Callers return when it
+// is null.
 inline void OpenOffscreenBackend(engine::Runtime& runtime, const engine::SdlGlOptions& options,
                                  std::unique_ptr<engine::SdlGlBackend>& backend) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    backend = std::make_unique<engine::SdlGlBackend>(runtime, options);
-    if (backend->ok()) return;
-    const std::string reason = "no OpenGL context: " + backend->error();
-    backend.reset();
+    std::unique_ptr<engine::Host> host = engine::MakeHost(runtime, {.window = options});
+    if (host->ok()) {
+        backend.reset(host.release()->As<engine::SdlGlBackend>());
+        return;
+    }
+    const std::string reason = "no OpenGL context: " + host->error();
+    host.reset();
     if (std::getenv("WUMPETS_REQUIRE_GL") != nullptr) FAIL() << reason;
     GTEST_SKIP() << reason;
+}
+
+// Pixels whose colour differs between two frames of one size (alpha left out: the window has none); -1
+// when the sizes differ.
+inline int DifferingPixels(const engine::os::PixelImage& a, const engine::os::PixelImage& b) {
+    if (a.pixels.size() != b.pixels.size()) return -1;
+    int differing = 0;
+    for (std::size_t i = 0; i + 2 < a.pixels.size(); i += 4)
+        differing += a.pixels[i] != b.pixels[i] || a.pixels[i + 1] != b.pixels[i + 1] ||
+                     a.pixels[i + 2] != b.pixels[i + 2];
+    return differing;
 }
 
 }  // namespace testtools

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/backend/headless/HeadlessFixture.h"
-#include "engine/net/HttpPumpHook.h"
 #include "engine/storage/CredentialStore.h"
 #include "engine/storage/PersistentData.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -25,7 +24,7 @@ namespace Corvane::Zentrio::testing {
 // credentials in memory. The runtime starts every static of the platform client at its start values.
 class PlatformFixture : public engine::testing::HeadlessFixture {
 protected:
-    PlatformFixture() : pump_(Runtime()) {
+    PlatformFixture() {
         engine::SetPersistentDataPath(dataDir_.path().string());
         engine::CredentialStore::UseMemoryOnly();
     }
@@ -60,7 +59,6 @@ protected:
 
 private:
     engine::testing::TempDirectory dataDir_;
-    engine::net::HttpPumpHook pump_;
 };
 
 }  // namespace Corvane::Zentrio::testing

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/game/GameResources.h"
-#include "engine/backend/sdl_gl/SdlGlBackend.h"
+#include "engine/backend/MakeHost.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -27,7 +27,6 @@
 #include "engine/resources/ResourceFiles.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/UiBuilding.h"
-#include "engine/ui/gl/CanvasRenderer.h"
 #include "frame/pieces/AffirmationUI.h"
 #include "frame/pieces/FaderPanel.h"
 #include "frame/pieces/WinPanel.h"
@@ -228,20 +227,20 @@ int main(int argc, char** argv) {
     if (argc > 4) g_overlay = argv[4];
     if (argc > 5) g_program = argv[5];
     engine::Runtime runtime;
-    engine::SdlGlBackend window(runtime);
-    if (!window.ok()) {
-        std::fprintf(stderr, "world_preview: %s\n", window.error().c_str());
+    const auto window = engine::MakeHost(runtime);
+    if (!window->ok()) {
+        std::fprintf(stderr, "world_preview: %s\n", window->error().c_str());
         return 1;
     }
-    engine::ui::gl::CanvasDrawHook canvas(runtime);
     app::game::InstallGameResources(WUMPETS_RESOURCES_DIR);
     scenes::RegisterAll();
     engine::SceneManager::RegisterScene("WorldPreview", 20, BuildPreview);
     runtime.LoadSceneNow("WorldPreview");
     bool written = false;
-    window.Run(frames, {}, [&](std::int64_t, bool last) {
+    window->Run(frames, {}, [&](std::int64_t, bool last) {
         if (last) written = engine::os::CaptureFrameToPng(argv[3]);
     });
+    window->StopServices();
     engine::ResourceFiles::Uninstall();
     return written ? 0 : 1;
 }

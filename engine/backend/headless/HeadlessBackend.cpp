@@ -7,21 +7,33 @@
 namespace engine {
 
 HeadlessBackend::HeadlessBackend(Runtime& runtime, Clock clock, double frameStep)
-    : runtime_(runtime), clockKind_(clock), frameStep_(frameStep) {
+    : Host(runtime), clockKind_(clock), frameStep_(frameStep) {
     if (clock == Clock::FixedStep) {
         auto fixed = std::make_unique<FixedStepClock>(frameStep);
         fixedClock_ = fixed.get();
-        runtime_.SetClock(std::move(fixed));
+        runtime.SetClock(std::move(fixed));
     } else {
-        runtime_.SetClock(std::make_unique<SteadyFrameClock>());
+        runtime.SetClock(std::make_unique<SteadyFrameClock>());
     }
-    inputHook_ = runtime_.AddFrameHook(FrameHook::ReadInput, [this] {
+    inputHook_ = runtime.AddFrameHook(FrameHook::ReadInput, [this] {
         if (script_) script_(Time::frameCount());
     });
 }
 
 HeadlessBackend::~HeadlessBackend() {
-    runtime_.RemoveFrameHook(inputHook_);
+    ReleaseServices();
+    runtime().RemoveFrameHook(inputHook_);
+}
+
+const std::string& HeadlessBackend::error() const {
+    static const std::string none;
+    return none;
+}
+
+bool HeadlessBackend::RunFrame(const std::function<void()>& beforePresent) {
+    runtime().RunFrame();
+    if (beforePresent) beforePresent();
+    return true;
 }
 
 void HeadlessBackend::SetFrameStep(double seconds) {

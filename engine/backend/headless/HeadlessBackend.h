@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
+#include "engine/backend/Host.h"
 #include "engine/core/Runtime.h"
 
 namespace engine {
@@ -12,7 +14,7 @@ namespace engine {
 // allows; the steady clock is there for timing a headless run against the wall. Input is whatever is
 // queued on Input (a script from engine/script, a test's events), plus an optional per-frame function
 // that tests use to push events at given frames.
-class HeadlessBackend {
+class HeadlessBackend final : public Host {
 public:
     enum class Clock { FixedStep, Steady };
 
@@ -20,9 +22,13 @@ public:
 
     // Installs its clock and input hook on the runtime; the runtime must outlive the backend.
     explicit HeadlessBackend(Runtime& runtime, Clock clock = Clock::FixedStep, double frameStep = 1.0 / 60.0);
-    ~HeadlessBackend();
-    HeadlessBackend(const HeadlessBackend&) = delete;
-    HeadlessBackend& operator=(const HeadlessBackend&) = delete;
+    ~HeadlessBackend() override;
+
+    bool ok() const override { return true; }
+    const std::string& error() const override;
+    const char* name() const override { return kName; }
+    // Every frame counts as shown.
+    bool RunFrame(const std::function<void()>& beforePresent = {}) override;
 
     // Only with the fixed-step clock; takes effect from the next frame.
     void SetFrameStep(double seconds);
@@ -33,10 +39,7 @@ public:
     using InputScript = std::function<void(std::int64_t frame)>;
     void SetInputScript(InputScript script) { script_ = std::move(script); }
 
-    Runtime& runtime() { return runtime_; }
-
 private:
-    Runtime& runtime_;
     Clock clockKind_;
     double frameStep_;
     FixedStepClock* fixedClock_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/backend/MakeHost.h"
 #include "engine/resources/Resources.h"
 
 namespace engine::testing {
@@ -10,11 +11,12 @@ namespace engine::testing {
 // one test leaves there never reaches the next.
 HeadlessFixture::HeadlessFixture() {
     runtime_ = std::make_unique<engine::Runtime>(std::make_unique<FixedStepClock>());
-    backend_ = std::make_unique<HeadlessBackend>(*runtime_);
+    host_ = MakeHost(*runtime_, HostOptions::Headless());
+    backend_ = host_->As<HeadlessBackend>();
 }
 
 HeadlessFixture::~HeadlessFixture() {
-    backend_.reset();
+    host_.reset();
     runtime_.reset();
 }
 

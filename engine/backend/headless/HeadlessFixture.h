@@ -13,7 +13,8 @@
 
 namespace engine::testing {
 
-// A fresh runtime on the headless backend for each test, with a fixed frame step (1/60 s unless set) and an
+// A fresh runtime on the game's headless host for each test (its services too: HTTP transfers are pumped
+// every frame), with a fixed frame step (1/60 s unless set) and an
 // empty resource registry (no assets, templates or loaders left from an earlier test), no input held and
 // the default 1280 x 720 screen. The runtime exists
 // from construction, so a derived fixture's constructor or SetUp may already create objects. TearDown
@@ -46,7 +47,8 @@ protected:
 
 private:
     std::unique_ptr<engine::Runtime> runtime_;
-    std::unique_ptr<HeadlessBackend> backend_;
+    std::unique_ptr<Host> host_;
+    HeadlessBackend* backend_ = nullptr;
 };
 
 }  // namespace engine::testing

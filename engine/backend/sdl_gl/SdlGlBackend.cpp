@@ -1,5 +1,6 @@
 #include "engine/backend/sdl_gl/SdlGlBackend.h"
 
+#include <SDL.h>
 #include <epoxy/gl.h>
 
 #include <chrono>
@@ -9,6 +10,7 @@
 
 #include "engine/backend/sdl_gl/SdlInput.h"
 #include "engine/backend/sdl_gl/SdlPads.h"
+#include "engine/backend/sdl_gl/WindowDamage.h"
 #include "engine/backend/sdl_gl/WindowIcon.h"
 #include "engine/core/FrameActivity.h"
 #include "engine/core/Log.h"
@@ -17,6 +19,7 @@
 #include "engine/os/ScreenCapture.h"
 #include "engine/render/FrameParts.h"
 #include "engine/render/Screen.h"
+#include "engine/render/gl/GlProgram.h"
 
 namespace engine {
 
@@ -38,7 +41,7 @@ std::string SdlError(const std::string& what) {
 }  // namespace
 
 SdlGlBackend::SdlGlBackend(Runtime& runtime, SdlGlOptions options)
-    : runtime_(runtime), options_(std::move(options)) {
+    : Host(runtime), options_(std::move(options)) {
     // Touches and the mouse each report themselves; SDL must not make one up from the other.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -66,30 +69,31 @@ SdlGlBackend::SdlGlBackend(Runtime& runtime, SdlGlOptions options)
     }
     ok_ = true;
     Log::Info("Render: " + rendererDescription() + (vsyncActive_ ? ", vsync" : ", no vsync"));
-    AddService(sdl_gl::MakePadService());
+    pads_ = sdl_gl::MakePadReader();
 
-    runtime_.SetClock(std::make_unique<SteadyFrameClock>());
+    runtime.SetClock(std::make_unique<SteadyFrameClock>());
     render::FrameParts::SetCollecting(true);
-    inputHook_ = runtime_.AddFrameHook(FrameHook::ReadInput, [this] {
+    inputHook_ = runtime.AddFrameHook(FrameHook::ReadInput, [this] {
         render::FrameParts::Clear();
         FrameActivity::Clear();
         ReadEvents();
     });
-    drawHook_ = runtime_.AddFrameHook(FrameHook::Draw, [this] { Draw(); });
+    drawHook_ = runtime.AddFrameHook(FrameHook::Draw, [this] { Draw(); });
     os::SetFrameReader([this](os::PixelImage& frame) { return CaptureFrame(frame); });
     Screen::SetFullScreenHandler([this](bool value) { SetFullScreen(value); });
     RefreshMetrics();
 }
 
 SdlGlBackend::~SdlGlBackend() {
-    if (inputHook_ != 0) runtime_.RemoveFrameHook(inputHook_);
-    if (drawHook_ != 0) runtime_.RemoveFrameHook(drawHook_);
+    ReleaseServices();
+    if (inputHook_ != 0) runtime().RemoveFrameHook(inputHook_);
+    if (drawHook_ != 0) runtime().RemoveFrameHook(drawHook_);
     if (ok_) {
         os::SetFrameReader({});
         Screen::SetFullScreenHandler({});
         render::FrameParts::SetCollecting(false);
     }
-    while (!services_.empty()) services_.pop_back();
+    pads_.reset();
     if (context_ != nullptr) SDL_GL_MakeCurrent(window_, context_);
     if (frameFence_ != nullptr) glDeleteSync(static_cast<GLsync>(frameFence_));
     if (context_ != nullptr) DeleteTarget();
@@ -149,7 +153,10 @@ bool SdlGlBackend::OpenWindow() {
     }
     // The offscreen driver accepts a swap interval but never waits for a display.
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver != nullptr && std::strcmp(driver, "offscreen") == 0) vsyncActive_ = false;
+    if (driver != nullptr && std::strcmp(driver, "offscreen") == 0) {
+        vsyncActive_ = false;
+        windowKeepsPicture_ = true;
+    }
     sdl_gl::SetWindowIcon(window_);
     return true;
 }
@@ -197,23 +204,23 @@ void SdlGlBackend::HandleWindowEvent(const SDL_WindowEvent& event) {
             RefreshMetrics();
             break;
         case SDL_WINDOWEVENT_MINIMIZED:
-            if (!paused_) runtime_.NotifyApplicationPause(true);
+            if (!paused_) runtime().NotifyApplicationPause(true);
             paused_ = true;
             break;
         case SDL_WINDOWEVENT_RESTORED:
             // Also sent after un-maximising, when nothing was paused.
-            if (paused_) runtime_.NotifyApplicationPause(false);
+            if (paused_) runtime().NotifyApplicationPause(false);
             paused_ = false;
             RefreshMetrics();
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-            runtime_.NotifyApplicationFocus(true);
+            runtime().NotifyApplicationFocus(true);
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            runtime_.NotifyApplicationFocus(false);
+            runtime().NotifyApplicationFocus(false);
             break;
         case SDL_WINDOWEVENT_CLOSE:
-            runtime_.RequestQuit();
+            runtime().RequestQuit();
             break;
         default:
             break;
@@ -225,8 +232,8 @@ void SdlGlBackend::ReadEvents() {
     while (SDL_PollEvent(&event) != 0) {
         // Whatever happened to the window or came from the player, the next picture is shown at once.
         forcePresent_ = true;
-        for (auto& service : services_) service->OnSdlEvent(event);
-        if (event.type == SDL_QUIT) runtime_.RequestQuit();
+        if (pads_) pads_->OnSdlEvent(event);
+        if (event.type == SDL_QUIT) runtime().RequestQuit();
         if (event.type == SDL_WINDOWEVENT) HandleWindowEvent(event.window);
         if (event.type == SDL_KEYDOWN && IsFullScreenShortcut(event.key)) SetFullScreen(!fullScreen());
         const sdl_gl::WindowMetrics metrics{windowWidth_, windowHeight_, drawableWidth_, drawableHeight_};
@@ -256,45 +263,29 @@ void SdlGlBackend::EnsureTarget() {
     DeleteTarget();
     targetWidth_ = drawableWidth_;
     targetHeight_ = drawableHeight_;
-    glGenFramebuffers(1, &target_);
-    glGenRenderbuffers(1, &targetColour_);
-    glGenRenderbuffers(1, &targetDepth_);
-    // No alpha, like the window's own buffer: a frame read back is opaque.
-    glBindRenderbuffer(GL_RENDERBUFFER, targetColour_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGB8, targetWidth_, targetHeight_);
-    glBindRenderbuffer(GL_RENDERBUFFER, targetDepth_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, targetWidth_, targetHeight_);
-    glBindRenderbuffer(GL_RENDERBUFFER, 0);
-    glBindFramebuffer(GL_FRAMEBUFFER, target_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, targetColour_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, targetDepth_);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    if (!render::MakeFrameBuffer(targetWidth_, targetHeight_, target_, targetColour_, targetDepth_)) {
         Log::Warning("Render: no picture of its own to draw into; every frame is drawn whole");
-        DeleteTarget();
         targetFailed_ = true;
         render::FrameParts::SetTargetKeepsPicture(false);
         return;
     }
     render::FrameParts::SetTargetKeepsPicture(true);
+    windowDamage_.Reset();
 }
 
 void SdlGlBackend::DeleteTarget() {
     if (target_ == 0) return;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glDeleteFramebuffers(1, &target_);
-    glDeleteRenderbuffers(1, &targetColour_);
-    glDeleteRenderbuffers(1, &targetDepth_);
-    target_ = targetColour_ = targetDepth_ = 0;
+    render::DeleteFrameBuffer(target_, targetColour_, targetDepth_);
     render::FrameParts::SetTargetKeepsPicture(false);
 }
 
 void SdlGlBackend::ShowTarget() {
     if (target_ == 0) return;
-    glDisable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, target_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, targetWidth_, targetHeight_, 0, 0, targetWidth_, targetHeight_,
-                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    // The offscreen driver's window is a single buffer that keeps its picture.
+    const int age = windowKeepsPicture_ ? 1 : sdl_gl::WindowBufferAge(SDL_GetCurrentVideoDriver());
+    const render::Damage area = windowDamage_.Present(render::FrameParts::TakeDrawnDamage(), age);
+    if (!area.empty()) render::CopyFrameBuffer(target_, 0, targetWidth_, targetHeight_, area);
 }
 
 bool SdlGlBackend::CaptureFrame(os::PixelImage& frame) const {
@@ -310,7 +301,7 @@ bool SdlGlBackend::CaptureFrame(os::PixelImage& frame) const {
 
 bool SdlGlBackend::RunFrame(const std::function<void()>& beforePresent) {
     if (!ok_) return false;
-    runtime_.RunFrame();
+    runtime().RunFrame();
     if (beforePresent) beforePresent();
     // The screen keeps its picture while nothing changes: no input, nothing moved or faded, no animation
     // turned to another frame. Such a frame still runs (time, routines and the simulation step as ever);
@@ -346,7 +337,6 @@ bool SdlGlBackend::RunFrame(const std::function<void()>& beforePresent) {
         shownAny_ = true;
         ++presentedFrames_;
     }
-    for (auto& service : services_) service->OnFrameEnd();
     return present;
 }
 
@@ -362,36 +352,23 @@ void SdlGlBackend::ThrottleFrames() {
     frameFence_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
-void SdlGlBackend::Run(std::optional<std::int64_t> frames, const std::function<bool()>& stop,
-                       const std::function<void(std::int64_t, bool)>& beforePresent) {
-    if (!ok_) return;
-    const bool paceRate = options_.pacedFramesPerSecond > 0.0;
-    const auto step = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-        std::chrono::duration<double>(paceRate ? 1.0 / options_.pacedFramesPerSecond : 0.0));
-    auto next = std::chrono::steady_clock::now();
-    for (std::int64_t frame = 0; !frames || frame < *frames; ++frame) {
-        if (runtime_.quitRequested() || (stop && stop())) break;
-        const bool last = frames && frame + 1 == *frames;
-        const auto begun = std::chrono::steady_clock::now();
-        const bool presented = RunFrame([&] {
-            if (beforePresent) beforePresent(frame, last);
-        });
-        if (frameObserver_)
-            frameObserver_(
-                {std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count(), presented});
-        // Vsync paces the frames that are shown; one that is not shown waits out its time here, so a still
-        // screen costs almost nothing and the game's clock runs on as before.
-        if (paceRate && (!vsyncActive_ || !presented)) {
-            next += step;
-            const auto now = std::chrono::steady_clock::now();
-            if (next < now) next = now;
-            std::this_thread::sleep_until(next);
-        }
-    }
+void SdlGlBackend::BeginRun() {
+    nextFrame_ = std::chrono::steady_clock::now();
 }
 
-void SdlGlBackend::AddService(std::unique_ptr<BackendService> service) {
-    if (service) services_.push_back(std::move(service));
+void SdlGlBackend::AfterFrame(bool presented) {
+    // Vsync paces the frames that are shown; one that is not shown waits out its time here, so a still
+    // screen costs almost nothing and the game's clock runs on as before.
+    if (options_.pacedFramesPerSecond <= 0.0 || (vsyncActive_ && presented)) return;
+    nextFrame_ += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(1.0 / options_.pacedFramesPerSecond));
+    const auto now = std::chrono::steady_clock::now();
+    if (nextFrame_ < now) nextFrame_ = now;
+    std::this_thread::sleep_until(nextFrame_);
+}
+
+int SdlGlBackend::worldDrawCalls() const {
+    return renderer_ ? renderer_->stats().drawCalls : 0;
 }
 
 }  // namespace engine

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <SDL.h>
-
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -11,11 +9,21 @@
 #include <string>
 #include <vector>
 
+#include "engine/backend/Host.h"
+#include "engine/backend/sdl_gl/WindowDamage.h"
 #include "engine/core/Runtime.h"
 #include "engine/os/PngEncoder.h"
 #include "engine/render/gl/GlRenderer.h"
 
+// SDL's own types, declared so that includers of this header need none of SDL's.
+struct SDL_Window;
+struct SDL_WindowEvent;
+
 namespace engine {
+
+namespace sdl_gl {
+class SdlEventReader;
+}  // namespace sdl_gl
 
 struct SdlGlOptions {
     int width = 1280;  // window size in points
@@ -33,43 +41,29 @@ struct SdlGlOptions {
     bool esOnly = false;
 };
 
-// Something that lives as long as the window and wants a word at fixed points: the audio device, the text
-// renderer. Services are told about every SDL event and are shut down in reverse order of adding.
-class BackendService {
-public:
-    virtual ~BackendService() = default;
-    virtual void OnSdlEvent(const SDL_Event& event) { static_cast<void>(event); }
-    // After the frame is drawn and presented.
-    virtual void OnFrameEnd() {}
-};
-
 // The real backend: a resizable, high-DPI aware SDL window with an OpenGL 3.3 core context (OpenGL ES 3.0
 // where that is all there is), vsync, F11 and Alt+Enter for full screen. It reads SDL's events into the
 // engine's input queue at the start of every frame, draws every camera at the draw point, and lets the
 // frame capture read the finished frame. With SDL_VIDEODRIVER=offscreen it runs unchanged without a display.
-class SdlGlBackend {
+class SdlGlBackend final : public Host {
 public:
     static constexpr const char* kName = "sdl_gl";
 
     // Opens the window; check ok(). Installs the steady clock, the input and draw hooks, the frame reader and
     // the full-screen handler, and removes them again in the destructor. The runtime must outlive it.
     explicit SdlGlBackend(Runtime& runtime, SdlGlOptions options = {});
-    ~SdlGlBackend();
-    SdlGlBackend(const SdlGlBackend&) = delete;
-    SdlGlBackend& operator=(const SdlGlBackend&) = delete;
+    ~SdlGlBackend() override;
 
-    bool ok() const { return ok_; }
+    bool ok() const override { return ok_; }
     // Why the window or context could not be made.
-    const std::string& error() const { return error_; }
+    const std::string& error() const override { return error_; }
+    const char* name() const override { return kName; }
 
     // One frame of the runtime, then presents it when it looks different from the picture on screen (or
     // input came, or the frame was read); answers whether it did. beforePresent runs when the frame is
-    // complete and not yet shown, when CaptureFrame reads exactly that frame.
-    bool RunFrame(const std::function<void()>& beforePresent = {});
-    // Frames until the count is reached (when given), the window closes, the runtime asks to quit or stop()
-    // answers true. Paces frames when vsync does not.
-    void Run(std::optional<std::int64_t> frames, const std::function<bool()>& stop = {},
-             const std::function<void(std::int64_t frame, bool last)>& beforePresent = {});
+    // complete and not yet shown, when CaptureFrame reads exactly that frame. Run (on Host) goes on until
+    // the window closes too, and paces frames when vsync does not.
+    bool RunFrame(const std::function<void()>& beforePresent = {}) override;
 
     // The frame in the drawable (drawn now if it was not), bottom row first; valid until it is presented.
     bool CaptureFrame(os::PixelImage& frame) const;
@@ -87,19 +81,11 @@ public:
 
     render::GlRenderer& renderer() { return *renderer_; }
     SDL_Window* window() const { return window_; }
-    Runtime& runtime() { return runtime_; }
 
-    void AddService(std::unique_ptr<BackendService> service);
-
-    // Told after every frame of Run: the main thread's work for it (the frame, drawing and presenting;
-    // not the wait for the next one) and whether a new picture was shown.
-    struct FrameReport {
-        double workSeconds = 0.0;
-        bool presented = false;
-    };
-    void SetFrameObserver(std::function<void(const FrameReport&)> observer) {
-        frameObserver_ = std::move(observer);
-    }
+protected:
+    void BeginRun() override;
+    void AfterFrame(bool presented) override;
+    int worldDrawCalls() const override;
 
 private:
     bool OpenWindow();
@@ -116,7 +102,6 @@ private:
     void DeleteTarget();
     void ShowTarget();
 
-    Runtime& runtime_;
     SdlGlOptions options_;
     bool ok_ = false;
     // Minimised: the game has been told it is paused.
@@ -124,12 +109,18 @@ private:
     bool sdlStarted_ = false;
     bool gles_ = false;
     bool vsyncActive_ = false;
+    // What presenting copies to the window, and whether the window keeps its picture between frames.
+    sdl_gl::WindowDamage windowDamage_;
+    bool windowKeepsPicture_ = false;
     std::string error_;
     SDL_Window* window_ = nullptr;
-    SDL_GLContext context_ = nullptr;
+    // The SDL_GLContext (kept untyped, as SDL itself does).
+    void* context_ = nullptr;
     std::unique_ptr<render::GlRenderer> renderer_;
-    std::vector<std::unique_ptr<BackendService>> services_;
-    std::function<void(const FrameReport&)> frameObserver_;
+    // Game controllers; told about every SDL event.
+    std::unique_ptr<sdl_gl::SdlEventReader> pads_;
+    // When Run's next frame is due, while frames are paced.
+    std::chrono::steady_clock::time_point nextFrame_;
     bool forcePresent_ = false;
     bool shownAny_ = false;
     render::PartLook shown_;

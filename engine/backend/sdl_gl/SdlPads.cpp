@@ -65,13 +65,13 @@ PadKind KindOf(SDL_GameController* controller) {
     }
 }
 
-class PadService final : public BackendService {
+class PadReader final : public SdlEventReader {
 public:
-    PadService() {
+    PadReader() {
         started_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
         if (!started_) Log::Warning(std::string("Input: no game controllers: ") + SDL_GetError());
     }
-    ~PadService() override {
+    ~PadReader() override {
         for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad.controller);
         if (started_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     }
@@ -168,8 +168,8 @@ private:
 };
 }  // namespace
 
-std::unique_ptr<BackendService> MakePadService() {
-    return std::make_unique<PadService>();
+std::unique_ptr<SdlEventReader> MakePadReader() {
+    return std::make_unique<PadReader>();
 }
 
 }  // namespace engine::sdl_gl

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "engine/render/gl/DamageScissor.h"
+#include "engine/render/gl/GlBackdrop.h"
 #include "engine/render/gl/GlTextureCache.h"
 #include "engine/render/gl/LookHash.h"
 
@@ -110,10 +111,14 @@ GlRenderer::GlRenderer() : textures_(GlTextureCache::Shared()) {
     glGenVertexArrays(1, &stream_.vao);
     glGenBuffers(1, &stream_.vbo);
     glGenBuffers(1, &stream_.ibo);
+    backdrop_ = std::make_unique<GlBackdrop>();
+    FrameParts::SetBackdrop(backdrop_.get());
     if (!ok_) Log::Error("Render: " + error_);
 }
 
 GlRenderer::~GlRenderer() {
+    if (FrameParts::backdrop() == backdrop_.get()) FrameParts::SetBackdrop(nullptr);
+    backdrop_.reset();
     for (Program& program : programs_) {
         if (program.id != 0) glDeleteProgram(program.id);
     }
@@ -264,15 +269,15 @@ void GlRenderer::DrawWith(const DrawCommand& command, const Matrix4x4& viewProje
     glUseProgram(program.id);
     glUniformMatrix4fv(program.model, 1, GL_FALSE, command.model.m);
     glUniformMatrix4fv(program.viewProjection, 1, GL_FALSE, viewProjection.m);
-    float normal[9];
-    Matrix3From(command.model.inverse().transpose(), normal);
-    glUniformMatrix3fv(program.normalMatrix, 1, GL_FALSE, normal);
     const Color& c = command.surface.color;
     glUniform4f(program.color, c.r, c.g, c.b, c.a);
     const Vector4& st = command.surface.mainTexSt;
     glUniform4f(program.mainTexSt, st.x, st.y, st.z, st.w);
     glUniform1f(program.rotation, command.surface.rotation);
     if (command.surface.shader == ShaderKind::Lit) {
+        float normal[9];
+        Matrix3From(command.model.inverse().transpose(), normal);
+        glUniformMatrix3fv(program.normalMatrix, 1, GL_FALSE, normal);
         const Vector3& direction = lighting_.direction;
         const Color& lc = lighting_.color;
         const Color& ambient = lighting_.ambient;

@@ -127,6 +127,8 @@ private:
     std::unordered_map<const void*, GpuGeometry> geometries_;
     GpuGeometry stream_;
     SceneCollector collector_;
+    // Where the frame keeps the picture under a large overlay (see FrameParts).
+    std::unique_ptr<class GlBackdrop> backdrop_;
     std::map<int, OverlayPass> overlays_;
     int nextOverlayId_ = 1;
 };

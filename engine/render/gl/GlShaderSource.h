@@ -2,8 +2,8 @@
 
 namespace engine::render {
 
-// One source for every shader: the kind is chosen with a define, and the version line is added for
-// desktop GL 3.3 core or GL ES 3.0, which both accept this subset.
+// One source for every shader: the kind is chosen with a define (each kind declares only what it uses),
+// and the version line is added for desktop GL 3.3 core or GL ES 3.0, which both accept this subset.
 inline constexpr const char* kVertexShaderBody = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -11,12 +11,16 @@ layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
-uniform mat3 uNormalMatrix;
-out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
+#ifdef LIT
+uniform mat3 uNormalMatrix;
+out vec3 vNormal;
+#endif
 void main() {
+#ifdef LIT
     vNormal = uNormalMatrix * aNormal;
+#endif
     vUv = aUv;
     vColor = aColor;
     gl_Position = uViewProjection * (uModel * vec4(aPosition, 1.0));
@@ -24,17 +28,21 @@ void main() {
 )";
 
 inline constexpr const char* kFragmentShaderBody = R"(
-in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uMainTex;
 uniform vec4 uColor;
 uniform vec4 uMainTexSt;
+out vec4 fragColor;
+#ifdef PATH_OVERLAY
 uniform float uRotation;
+#endif
+#ifdef LIT
+in vec3 vNormal;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-out vec4 fragColor;
+#endif
 void main() {
     vec2 uv = vUv * uMainTexSt.xy + uMainTexSt.zw;
 #ifdef PATH_OVERLAY

@@ -62,6 +62,10 @@ struct Vertex {
     float x, y, u, v, r, g, b, a;
 };
 
+int PageTextureWidth(int pageSize) {
+    return pageSize + 1;
+}
+
 // An input field that shows its text through this label, if any (it sits on the label's parent chain).
 InputField* EditingFieldOf(Text& label) {
     for (Transform* t = &label.transform(); t != nullptr; t = t->parent()) {
@@ -104,6 +108,8 @@ struct CanvasRenderer::State {
     std::vector<Op> ops;
     // Each element drawn, with the pixels it reaches, while no picture was uploaded for the frame.
     std::vector<render::Patch> patches;
+    // The first vertex of each patch's element.
+    std::vector<std::size_t> patchStarts;
     bool patched = false;
     render::LookHash elementLook;
     std::size_t batchStart = 0;
@@ -175,20 +181,28 @@ struct CanvasRenderer::State {
             pages.resize(static_cast<std::size_t>(index) + 1);
         GpuPage& gpu = pages[static_cast<std::size_t>(index)];
         if (gpu.id != 0 && gpu.revision == page.revision) return gpu.id;
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        if (gpu.id == 0) {
+        const bool fresh = gpu.id == 0;
+        if (fresh) {
             glGenTextures(1, &gpu.id);
             glBindTexture(GL_TEXTURE_2D, gpu.id);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-            // Clear at first; the glyphs go in one by one, so the page is never held in memory whole.
-            const std::vector<unsigned char> clear(static_cast<std::size_t>(page.size) * page.size * 4, 0);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, page.size, page.size, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                         clear.data());
         }
         glBindTexture(GL_TEXTURE_2D, gpu.id);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        if (fresh) {
+            // A clear row and column more than the page: a size that is no power of two is sampled by the
+            // same built shader as the pictures are, which a software driver would otherwise build twice.
+            // Clear at first; the glyphs go in one by one, so the page is never held in memory whole.
+            const std::vector<std::uint8_t> clear(static_cast<std::size_t>(PageTextureWidth(page.size)) *
+                                                      static_cast<std::size_t>(PageTextureWidth(page.size)) *
+                                                      4,
+                                                  0);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, PageTextureWidth(page.size), PageTextureWidth(page.size),
+                         0, GL_RGBA, GL_UNSIGNED_BYTE, clear.data());
+        }
         for (const PendingGlyph& glyph : fonts.TakePending(index))
             glTexSubImage2D(GL_TEXTURE_2D, 0, glyph.x, glyph.y, glyph.width, glyph.height, GL_RGBA,
                             GL_UNSIGNED_BYTE, glyph.pixels.data());
@@ -203,8 +217,17 @@ struct CanvasRenderer::State {
         batchStart = batch.size();
     }
 
-    void Submit() {
-        drawCalls = 0;
+    // Draws the elements of patches [first, end) only.
+    void Submit(std::size_t first, std::size_t end) {
+        const auto vertexOf = [&](std::size_t patch) {
+            return patch < patchStarts.size() ? patchStarts[patch] : batch.size();
+        };
+        SubmitVertices(vertexOf(first), vertexOf(end));
+    }
+
+    void Submit() { SubmitVertices(0, batch.size()); }
+
+    void SubmitVertices(std::size_t fromVertex, std::size_t toVertex) {
         if (!ready || SDL_GL_GetCurrentContext() == nullptr) return;
         glViewport(0, 0, width, height);
         glDisable(GL_DEPTH_TEST);
@@ -219,6 +242,9 @@ struct CanvasRenderer::State {
                      GL_STREAM_DRAW);
         glActiveTexture(GL_TEXTURE0);
         for (const Op& op : ops) {
+            const std::size_t from = std::max(op.first, fromVertex);
+            const std::size_t to = std::min(op.first + op.count, toVertex);
+            if (to <= from) continue;
             if (op.clipped) {
                 const GLint x = static_cast<GLint>(std::floor(op.clip.x));
                 const GLint y = static_cast<GLint>(std::floor(op.clip.y));
@@ -228,7 +254,7 @@ struct CanvasRenderer::State {
                 render::ScissorToDamage();
             }
             glBindTexture(GL_TEXTURE_2D, op.texture);
-            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(op.first), static_cast<GLsizei>(op.count));
+            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(from), static_cast<GLsizei>(to - from));
             ++drawCalls;
         }
         render::ScissorToDamage();
@@ -307,16 +333,17 @@ struct CanvasRenderer::State {
             for (const LaidGlyph& g : line.glyphs) {
                 const GlyphSlot slot = fonts.Glyph(g.codePoint, layout.fontSize, g.style);
                 if (slot.page < 0) continue;
-                const float page = static_cast<float>(FontCache::kPageSize);
+                const float page = static_cast<float>(PageTextureWidth(FontCache::kPageSize));
+                const float pageWidth = static_cast<float>(PageTextureWidth(FontCache::kPageSize));
                 const float top = line.baseline - ascent;
                 const Vector2 lo = local(g.x - shift, top + static_cast<float>(slot.height));
                 const Vector2 hi = local(g.x - shift + static_cast<float>(slot.width), top);
                 UIMesh quad;
                 // Atlas rows run top to bottom; Add flips v, so give v as if rows ran bottom up.
                 quad.AddQuad(Rect::MinMaxRect(lo.x, lo.y, hi.x, hi.y),
-                             Rect::MinMaxRect(static_cast<float>(slot.x) / page,
+                             Rect::MinMaxRect(static_cast<float>(slot.x) / pageWidth,
                                               1.0f - static_cast<float>(slot.y + slot.height) / page,
-                                              static_cast<float>(slot.x + slot.width) / page,
+                                              static_cast<float>(slot.x + slot.width) / pageWidth,
                                               1.0f - static_cast<float>(slot.y) / page),
                              g.color);
                 Use(PageTexture(slot.page), editing ? clippedToField : e);
@@ -384,6 +411,7 @@ struct CanvasRenderer::State {
         batch.clear();
         ops.clear();
         batchStart = 0;
+        drawCalls = 0;
         if (SDL_GL_GetCurrentContext() == nullptr || !Init()) return 0;
         width = std::max(w, 1);
         height = std::max(h, 1);
@@ -392,6 +420,7 @@ struct CanvasRenderer::State {
         clipped = false;
         const std::uint64_t uploadsBefore = textures->uploads() + pageUploads;
         patches.clear();
+        patchStarts.clear();
         for (Canvas* canvas : RootCanvases()) {
             for (const CanvasElement& element : CollectElements(*canvas)) {
                 const std::size_t from = batch.size();
@@ -400,7 +429,10 @@ struct CanvasRenderer::State {
                 elementLook.Add(patches.size());
                 DrawElement(element, *canvas);
                 if (Invisible(from, opsBefore)) batch.resize(from);
-                if (batch.size() > from) patches.push_back(PatchOf(element, from));
+                if (batch.size() > from) {
+                    patches.push_back(PatchOf(element, from));
+                    patchStarts.push_back(from);
+                }
             }
         }
         Flush();
@@ -479,6 +511,10 @@ void CanvasRenderer::Submit() {
     state_->Submit();
 }
 
+void CanvasRenderer::SubmitPatches(std::size_t first, std::size_t end) {
+    state_->Submit(first, end);
+}
+
 bool CanvasRenderer::patched() const {
     return state_->patched;
 }
@@ -514,7 +550,9 @@ void DrawAllCanvases(int width, int height) {
     // Whatever changes on a canvas counts as motion: buttons, panels and fades want the full rate.
     const std::uint64_t look = renderer->Prepare(width, height);
     if (renderer->patched())
-        render::FrameParts::AddPatched({look, look}, renderer->patches(), [renderer] { renderer->Submit(); });
+        render::FrameParts::AddLayered(
+            {look, look}, renderer->patches(),
+            [renderer](std::size_t first, std::size_t end) { renderer->SubmitPatches(first, end); });
     else
         render::FrameParts::Add({look, look}, [renderer] { renderer->Submit(); });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -27,6 +28,8 @@ public:
     // and answers a summary of its look; Submit draws that, also after the canvases changed or went.
     std::uint64_t Prepare(int width, int height);
     void Submit();
+    // Submit for the elements of patches()[first, end) only.
+    void SubmitPatches(std::size_t first, std::size_t end);
     // What the prepared frame draws, element by element with the pixels each reaches; not patched when a
     // picture was uploaded for it (an upload may change a picture wherever it is shown).
     bool patched() const;
@@ -47,8 +50,8 @@ void DrawAllCanvases(int width, int height);
 void ReleaseCanvasRenderer();
 
 // Hooks the canvas drawing into the frame at the draw point, after every hook added before it (the world
-// pass of the window backend: install this after the backend), at Screen's size; also routes the text
-// input fields ask for to SDL. Remove it (destroy it) before the GL context goes.
+// pass of the window backend: the window host adds it after the backend), at Screen's size; also routes
+// the text input fields ask for to SDL. Remove it (destroy it) before the GL context goes.
 class CanvasDrawHook {
 public:
     explicit CanvasDrawHook(Runtime& runtime);

@@ -15,7 +15,7 @@ using namespace engine;
 
 class SdlPadsTest : public engine::testing::HeadlessFixture {
 protected:
-    // SDL's events to the service, then one frame of the engine.
+    // SDL's events to the pads, then one frame of the engine.
     void Pump() {
         SDL_Event event;
         SDL_PumpEvents();
@@ -23,7 +23,7 @@ protected:
         RunFrames(1);
     }
 
-    std::unique_ptr<BackendService> pads = sdl_gl::MakePadService();
+    std::unique_ptr<sdl_gl::SdlEventReader> pads = sdl_gl::MakePadReader();
 };
 
 TEST_F(SdlPadsTest, AControllerComesPressesTheStickIsTheDpadAndGoes) {

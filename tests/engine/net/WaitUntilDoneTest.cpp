@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/backend/headless/HeadlessFixture.h"
-#include "engine/net/HttpPumpHook.h"
 #include "tests/engine/net/LocalHttpServer.h"
 
 namespace engine::net {
@@ -30,7 +29,7 @@ public:
 
 class WaitUntilDoneTest : public engine::testing::HeadlessFixture {
 protected:
-    WaitUntilDoneTest() : pump(Runtime()) {
+    WaitUntilDoneTest() {
         server.routes().Get("/hello", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("hello there", "text/plain");
         });
@@ -38,7 +37,6 @@ protected:
     }
 
     testing::LocalHttpServer server;
-    HttpPumpHook pump;
 };
 
 TEST_F(WaitUntilDoneTest, ARoutineResumesOnceItsRequestIsDone) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace engine::render {
@@ -96,6 +97,101 @@ TEST_F(FramePartsTest, EverythingIsDrawnWhenThePictureInTheTargetIsUnknown) {
     FrameParts::SetTargetKeepsPicture(false);
     Frame(list);
     EXPECT_TRUE(Frame(list).damage.whole) << "a target that keeps nothing";
+}
+
+// A backdrop that only records what is asked of it.
+struct FakeBackdrop : FrameBackdrop {
+    bool available = true;
+    bool holds = false;
+    std::vector<std::string> calls;
+    bool Begin(bool& kept) override {
+        calls.push_back("begin");
+        kept = holds;
+        holds = available;
+        return available;
+    }
+    void End() override { calls.push_back("end"); }
+    void Show(const Damage& area) override {
+        calls.push_back(area.whole ? "show all" : "show " + std::to_string(area.width * area.height));
+    }
+    void Release() override {
+        calls.push_back("release");
+        holds = false;
+    }
+};
+
+// One frame of a world part (sky, then `below`) and a canvas part that can draw runs of its patches (a
+// veil, then a badge); answers what was drawn, in order, with the backdrop's calls among them.
+std::vector<std::string> LayeredFrame(FakeBackdrop& backdrop, const Patch& below, const Patch& veil,
+                                      bool canvasLayered = true) {
+    backdrop.calls.clear();
+    FrameParts::Clear();
+    FrameParts::AddPatched({1, 1}, {kSky, below}, [&] { backdrop.calls.push_back("world"); });
+    const std::vector<Patch> canvas{veil, kC};
+    if (canvasLayered) {
+        FrameParts::AddLayered({2, 2}, canvas, [&](std::size_t first, std::size_t end) {
+            backdrop.calls.push_back("canvas " + std::to_string(first) + "-" + std::to_string(end));
+        });
+    } else {
+        FrameParts::AddPatched({2, 2}, canvas, [&] { backdrop.calls.push_back("canvas 0-2"); });
+    }
+    FrameParts::DrawAll();
+    return backdrop.calls;
+}
+
+using Calls = std::vector<std::string>;
+
+TEST_F(FramePartsTest, ALargeOverlayThatChangesAloneIsLaidOverAKeptBackdrop) {
+    FakeBackdrop backdrop;
+    FrameParts::SetBackdrop(&backdrop);
+    const Patch veil{10, 0, 0, 100, 100};
+    const Patch veil2{11, 0, 0, 100, 100};
+    const Patch smallVeil{12, 0, 0, 60, 60};
+    const Patch smallVeil2{13, 0, 0, 60, 60};
+    const Patch movedA{2, 40, 40, 60, 60};
+    FrameParts::ForgetTarget();
+    EXPECT_EQ(LayeredFrame(backdrop, kA, veil), (Calls{"world", "canvas 0-2"})) << "the first frame, whole";
+    // A veil that changes a while, as a fade does, is drawn with all under it.
+    for (int frame = 0; frame < 20; ++frame)
+        EXPECT_EQ(LayeredFrame(backdrop, kA, frame % 2 == 0 ? veil2 : veil), (Calls{"world", "canvas 0-2"}));
+    for (int frame = 0; frame < 40; ++frame) LayeredFrame(backdrop, kA, veil);
+    // One that keeps changing (every third frame here) gets a backdrop within about a second of frames.
+    int frames = 0;
+    Calls calls;
+    while (frames < 200 && (calls.empty() || calls.front() != "begin"))
+        calls = LayeredFrame(backdrop, kA, ++frames % 6 < 3 ? veil2 : veil);
+    EXPECT_GT(frames, 30);
+    EXPECT_LT(frames, 100);
+    EXPECT_EQ(calls, (Calls{"begin", "world", "end", "show 10000", "canvas 0-2"}))
+        << "the backdrop is made, the world drawn into it";
+    const Patch& shownVeil = frames % 6 < 3 ? veil2 : veil;
+    const Patch& otherVeil = frames % 6 < 3 ? veil : veil2;
+    EXPECT_EQ(LayeredFrame(backdrop, kA, otherVeil), (Calls{"begin", "end", "show 10000", "canvas 0-2"}))
+        << "it changed again: the world is not drawn";
+    EXPECT_EQ(LayeredFrame(backdrop, kA, shownVeil), (Calls{"begin", "end", "show 10000", "canvas 0-2"}));
+    EXPECT_EQ(LayeredFrame(backdrop, movedA, shownVeil), (Calls{"world", "canvas 0-2"}))
+        << "only the world changed: drawn as ever";
+    EXPECT_EQ(LayeredFrame(backdrop, movedA, otherVeil),
+              (Calls{"begin", "world", "end", "show 10000", "canvas 0-2"}))
+        << "the backdrop catches up with what moved under it since";
+    EXPECT_EQ(LayeredFrame(backdrop, movedA, smallVeil), (Calls{"world", "canvas 0-2"}))
+        << "an overlay smaller than half the frame";
+    EXPECT_EQ(LayeredFrame(backdrop, movedA, smallVeil2), (Calls{"world", "canvas 0-2"}));
+    EXPECT_EQ(LayeredFrame(backdrop, movedA, veil, false), (Calls{"world", "canvas 0-2"}))
+        << "a part that cannot draw its patches alone";
+    backdrop.available = false;
+    EXPECT_EQ(LayeredFrame(backdrop, movedA, veil2), (Calls{"begin", "world", "canvas 0-2"}))
+        << "no backdrop to be had";
+    backdrop.available = true;
+    EXPECT_EQ(LayeredFrame(backdrop, kA, veil), (Calls{"begin", "world", "end", "show 10000", "canvas 0-2"}));
+    // Unused for a while, even on a still screen, the backdrop lets its memory go.
+    Calls last;
+    for (int frame = 0; frame < 200 && last.empty(); ++frame) {
+        const Calls still = LayeredFrame(backdrop, kA, veil);
+        if (!still.empty()) last = still;
+    }
+    EXPECT_EQ(last, (Calls{"release"}));
+    FrameParts::SetBackdrop(nullptr);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "engine/backend/sdl_gl/SdlGlBackend.h"
+#include "engine/backend/sdl_gl/WindowDamage.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
@@ -271,6 +272,81 @@ TEST_F(FramePresentTest, APictureDamagedPastItsHeaderShowsMagenta) {
     Show(texture);
     ExpectColour(Middle(), {255, 0, 255}, "damaged");
     EXPECT_TRUE(log.Contains("damaged")) << "said once, by name";
+}
+
+// The window's own picture, read through the driver (the offscreen window keeps it after a present).
+bool ReadWindow(os::PixelImage& image) {
+    using GetIntegerv = void (*)(unsigned, int*);
+    using BindFramebuffer = void (*)(unsigned, unsigned);
+    using ReadPixels = void (*)(int, int, int, int, unsigned, unsigned, void*);
+    const auto getIntegerv = reinterpret_cast<GetIntegerv>(SDL_GL_GetProcAddress("glGetIntegerv"));
+    const auto bind = reinterpret_cast<BindFramebuffer>(SDL_GL_GetProcAddress("glBindFramebuffer"));
+    const auto read = reinterpret_cast<ReadPixels>(SDL_GL_GetProcAddress("glReadPixels"));
+    if (getIntegerv == nullptr || bind == nullptr || read == nullptr) return false;
+    constexpr unsigned kReadFramebuffer = 0x8CA8, kReadFramebufferBinding = 0x8CAA, kRgba = 0x1908,
+                       kUnsignedByte = 0x1401;
+    int target = 0;
+    getIntegerv(kReadFramebufferBinding, &target);
+    image.width = kWidth;
+    image.height = kHeight;
+    image.pixels.assign(static_cast<std::size_t>(kWidth * kHeight * 4), 0);
+    bind(kReadFramebuffer, 0);
+    read(0, 0, kWidth, kHeight, kRgba, kUnsignedByte, image.pixels.data());
+    bind(kReadFramebuffer, static_cast<unsigned>(target));
+    return true;
+}
+
+// Presenting copies to the window only what changed in our own picture: whatever moved, the window then
+// shows exactly that picture.
+TEST_F(FramePresentTest, TheWindowShowsTheWholePictureThoughOnlyWhatChangedIsCopied) {
+    Open();
+    if (!backend_) return;
+    GameObject* left = Show(std::make_shared<Texture2D>(8, 8, "white"));
+    GameObject* right = Show(std::make_shared<Texture2D>(8, 8, "white"));
+    left->transform().SetLocalScale(Vector3(0.3f, 0.3f, 1.0f));
+    right->transform().SetLocalScale(Vector3(0.3f, 0.3f, 1.0f));
+    backend_->Run(3);
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } steps[] = {
+        {"one moved",
+         [&] {
+             left->transform().SetPosition({-0.8f, 0.2f, 0});
+         }},
+        {"the other moved",
+         [&] {
+             right->transform().SetPosition({0.9f, -0.5f, 0});
+         }},
+        {"both moved",
+         [&] {
+             left->transform().SetPosition({-0.2f, -0.6f, 0});
+             right->transform().SetPosition({0.4f, 0.6f, 0});
+         }},
+        {"one went", [&] { right->SetActive(false); }},
+    };
+    for (const auto& step : steps) {
+        step.change();
+        ASSERT_TRUE(backend_->RunFrame()) << step.what;
+        os::PixelImage shown, drawn;
+        ASSERT_TRUE(ReadWindow(shown));
+        ASSERT_TRUE(backend_->CaptureFrame(drawn));
+        EXPECT_EQ(testtools::DifferingPixels(shown, drawn), 0) << step.what;
+    }
+}
+
+TEST(WindowDamage, ABackBufferIsBroughtUpToDateWithWhatChangedSinceItWasShown) {
+    const render::Damage a{false, 10, 10, 20, 20}, b{false, 50, 0, 10, 10}, c{false, 0, 40, 5, 5};
+    sdl_gl::WindowDamage damage;
+    EXPECT_TRUE(damage.Present(a, 1).whole == false) << "one frame old: what this frame drew";
+    EXPECT_EQ(damage.Present(b, 1), b);
+    EXPECT_EQ(damage.Present(c, 2), (render::Damage{false, 0, 0, 60, 45})) << "two old: this and the last";
+    EXPECT_EQ(damage.Present(render::kNoDamage, 1), render::kNoDamage) << "nothing drawn, nothing copied";
+    EXPECT_TRUE(damage.Present(a, 0).whole) << "an age nobody knows";
+    EXPECT_TRUE(damage.Present(a, 9).whole) << "older than what is kept";
+    damage.Reset();
+    EXPECT_TRUE(damage.Present(a, 2).whole) << "the frame before a reset is not known";
+    EXPECT_EQ(damage.Present(b, 2), (render::Damage{false, 10, 0, 50, 30}));
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 // The real backend end to end: a tiny scene drawn by SDL + OpenGL (the offscreen video driver needs no
 // display), read back and checked at the pixels that matter.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/backend/sdl_gl/SdlGlBackend.h"
 #include "engine/core/Component.h"
@@ -316,6 +319,12 @@ TEST_F(OffscreenRenderTest, F11AndAltEnterToggleFullScreen) {
     EXPECT_FALSE(backend_->fullScreen()) << "Enter alone is just a key";
     Screen::SetFullScreen(true);
     EXPECT_TRUE(backend_->fullScreen()) << "the game can ask too";
+}
+
+TEST_F(OffscreenRenderTest, TheWindowHostCarriesEveryServiceTheGameNeeds) {
+    EXPECT_STREQ(backend_->name(), "sdl_gl");
+    EXPECT_EQ(backend_->serviceNames(),
+              (std::vector<std::string_view>{"http", "canvas", "audio", "pictures"}));
 }
 
 TEST_F(OffscreenRenderTest, ScreenFollowsTheDrawableAndCountsDraws) {

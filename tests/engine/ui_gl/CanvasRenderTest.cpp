@@ -1,5 +1,6 @@
 // The canvas drawn by OpenGL over the window backend's world pass, on the offscreen video driver (no display
 // needed), read back and checked at the pixels that matter.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -75,7 +76,6 @@ protected:
         SdlGlOptions options{kWidth, kHeight, "Wumpets", false, false, 0.0};
         testtools::OpenOffscreenBackend(*runtime_, options, backend_);
         if (!backend_) return;
-        canvasHook_ = std::make_unique<ui::gl::CanvasDrawHook>(*runtime_);
         GameObject* eye = GameObject::Create("Main Camera");
         eye->AddComponent<Camera>()->backgroundColor = Color::FromBytes(20, 40, 90);
         GameObject* root = GameObject::CreateWith<RectTransform>("Canvas");
@@ -83,7 +83,6 @@ protected:
     }
     void TearDown() override {
         if (runtime_) runtime_->Clear();
-        canvasHook_.reset();
         backend_.reset();
         runtime_.reset();
     }
@@ -150,7 +149,6 @@ protected:
 
     std::unique_ptr<Runtime> runtime_;
     std::unique_ptr<SdlGlBackend> backend_;
-    std::unique_ptr<ui::gl::CanvasDrawHook> canvasHook_;
     Canvas* canvas_ = nullptr;
 };
 
@@ -270,6 +268,27 @@ TEST_F(CanvasRenderTest, AFrameDrawnAgainOnlyWhereItChangedEqualsItDrawnWhole) {
         {"an image went", [&] { badge->gameObject().SetActive(false); }},
         {"it came back", [&] { badge->gameObject().SetActive(true); }},
         {"a full-screen veil faded in a little", [&] { veil->color = Color(0, 0, 0, 0.25f); }},
+        // What lies under a full-screen veil is kept apart while the veil changes on its own.
+        {"the veil kept changing, as a grain does",
+         [&] {
+             for (int frame = 0; frame < 70; ++frame) {
+                 veil->color = Color(0, 0, 0, frame % 2 == 0 ? 0.3f : 0.28f);
+                 Frame();
+             }
+         }},
+        {"the veil darkened", [&] { veil->color = Color(0, 0, 0, 0.32f); }},
+        {"a sprite moved under the veil",
+         [&] {
+             red->transform().SetPosition({0.4f, 0.2f, 0});
+         }},
+        {"the veil changed as an image under it moved",
+         [&] {
+             veil->color = Color(0.2f, 0, 0, 0.3f);
+             static_cast<RectTransform&>(panel->transform()).SetAnchoredPosition(Vector2(30, 20));
+         }},
+        {"an image came over the veil",
+         [&] { Add<Image>("cap", 200, 150, 60, 40)->color = Color(0, 1, 1, 1); }},
+        {"the veil changed under it", [&] { veil->color = Color(0, 0, 0.2f, 0.35f); }},
         {"and out again", [&] { veil->color = Color(0, 0, 0, 0); }},
         {"a sprite went", [&] { green->gameObject().SetActive(false); }},
     };
@@ -279,12 +298,7 @@ TEST_F(CanvasRenderTest, AFrameDrawnAgainOnlyWhereItChangedEqualsItDrawnWhole) {
         render::FrameParts::ForgetTarget();
         os::PixelImage whole;
         ASSERT_TRUE(backend_->CaptureFrame(whole));
-        ASSERT_EQ(kept.pixels.size(), whole.pixels.size());
-        int differing = 0;
-        for (std::size_t i = 0; i < kept.pixels.size(); i += 4)
-            differing += kept.pixels[i] != whole.pixels[i] || kept.pixels[i + 1] != whole.pixels[i + 1] ||
-                         kept.pixels[i + 2] != whole.pixels[i + 2];
-        EXPECT_EQ(differing, 0) << step.what;
+        EXPECT_EQ(testtools::DifferingPixels(kept, whole), 0) << step.what;
     }
 }
 

@@ -7,7 +7,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
-#include "engine/net/HttpPumpHook.h"
 #include "engine/os/DeploymentSettings.h"
 #include "puzzle/recording/EventRecorder.h"
 #include "puzzle/recording/EventRecorderExample.h"
@@ -27,18 +26,12 @@ class ManagerTest : public testing::TelemetryFixture {
 protected:
     void SetUp() override {
         TelemetryFixture::SetUp();
-        pump_ = std::make_unique<engine::net::HttpPumpHook>(Runtime());
         // Port 1 refuses at once: posting is on, and every post fails quickly.
         settings->targetEndpoint->endpoint = "http://127.0.0.1:1/telemetry";
         settings->targetEndpoint->apiKey = "tk-secret";
         engine::SceneManager::RegisterScene("Start", 0, [] { CreateEventManagerObject({}); });
         engine::SceneManager::RegisterScene("Other", 1, [] {});
     }
-    void TearDown() override {
-        TelemetryFixture::TearDown();
-        pump_.reset();
-    }
-
     static std::shared_ptr<EventRecorderExample::ExampleGameEvent> Example(int value) {
         auto data = std::make_shared<EventRecorderExample::ExampleGameEvent>();
         data->exampleInt = value;
@@ -49,8 +42,6 @@ protected:
         for (const auto& line : log.Lines()) count += line.text.find(fragment) != std::string::npos;
         return count;
     }
-
-    std::unique_ptr<engine::net::HttpPumpHook> pump_;
 };
 
 TEST_F(ManagerTest, OneManagerSurvivesSceneChangesAndStartsItsRoutinesOnce) {

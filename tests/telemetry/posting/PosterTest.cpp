@@ -8,7 +8,6 @@
 #include <optional>
 
 #include "engine/core/Log.h"
-#include "engine/net/HttpPumpHook.h"
 #include "engine/net/HttpRequest.h"
 #include "puzzle/recording/EventRecorderExample.h"
 #include "telemetry/runtime/EventRecorderStorage.h"
@@ -26,18 +25,12 @@ class PosterTest : public testing::TelemetryFixture {
 protected:
     void SetUp() override {
         TelemetryFixture::SetUp();
-        pump_ = std::make_unique<engine::net::HttpPumpHook>(Runtime());
         host_ = engine::GameObject::Create("Host")->AddComponent<Host>();
         record_ = (dataDir_ / "record.jsonl").string();
         settings->backlogPostDelay = 0.01f;
         settings->postTimeoutSeconds = 5.0f;
         LoadSettings();
     }
-    void TearDown() override {
-        TelemetryFixture::TearDown();
-        pump_.reset();
-    }
-
     // Starts the dev server and points the settings at it.
     testtools::DevServer& Serve(std::vector<std::string> args = {}) {
         args.insert(args.end(), {"--telemetry-key", "tk", "--record", record_});
@@ -80,7 +73,6 @@ protected:
     const engine::Guid userA = *engine::Guid::Parse("00000000-0000-4000-8000-00000000000a");
     const engine::Guid userB = *engine::Guid::Parse("00000000-0000-4000-8000-00000000000b");
     const engine::Guid userC = *engine::Guid::Parse("00000000-0000-4000-8000-00000000000c");
-    std::unique_ptr<engine::net::HttpPumpHook> pump_;
     Host* host_ = nullptr;
     std::string record_;
     std::optional<testtools::DevServer> server_;

@@ -7,7 +7,6 @@
 #include <optional>
 
 #include "engine/core/Log.h"
-#include "engine/net/HttpPumpHook.h"
 #include "puzzle/recording/EventRecorderExample.h"
 #include "telemetry/runtime/EventPoster.h"
 #include "telemetry/runtime/EventRecorderStorage.h"
@@ -25,7 +24,6 @@ class EndpointFaultTest : public testing::TelemetryFixture {
 protected:
     void SetUp() override {
         TelemetryFixture::SetUp();
-        pump_ = std::make_unique<engine::net::HttpPumpHook>(Runtime());
         record_ = (dataDir_ / "record.jsonl").string();
         settings->postInterval = 0.4f;
         settings->processInterval = 0.1f;
@@ -33,11 +31,6 @@ protected:
         settings->postTimeoutSeconds = 0.3f;
         settings->targetEndpoint->apiKey = "tk";
     }
-    void TearDown() override {
-        TelemetryFixture::TearDown();
-        pump_.reset();
-    }
-
     void Record(const engine::Guid& user, int value) {
         auto data = std::make_shared<EventRecorderExample::ExampleGameEvent>();
         data->exampleInt = value;
@@ -53,7 +46,6 @@ protected:
         return arrived;
     }
 
-    std::unique_ptr<engine::net::HttpPumpHook> pump_;
     std::string record_;
 };
 
