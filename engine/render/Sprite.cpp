@@ -20,4 +20,9 @@ std::shared_ptr<Sprite> Sprite::FromTexture(std::shared_ptr<Texture2D> texture) 
     return Create(std::move(texture), whole, Vector2(0.5f, 0.5f));
 }
 
+void Sprite::DecodeAhead(const std::vector<std::shared_ptr<Sprite>>& frames) {
+    for (const auto& frame : frames)
+        if (frame && frame->texture) frame->texture->DecodeAhead();
+}
+
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/render/Texture2D.h"
@@ -26,6 +27,9 @@ public:
                                           const Vector2& pivot, float pixelsPerUnit = 100.0f);
     // The whole texture with its pivot at the centre, named after the texture.
     static std::shared_ptr<Sprite> FromTexture(std::shared_ptr<Texture2D> texture);
+    // Asks the pictures of these frames to decode ahead (Texture2D::DecodeAhead): for a frame set a scene
+    // shows as soon as it runs, where the others wait for their first draw.
+    static void DecodeAhead(const std::vector<std::shared_ptr<Sprite>>& frames);
 };
 
 }  // namespace engine

@@ -91,6 +91,10 @@ bool Texture2D::seeThrough() const {
     return seeThrough_;
 }
 
+void Texture2D::DecodeAhead() const {
+    if (pixels_.empty() && source_) source_->DecodeAhead();
+}
+
 void Texture2D::SetPixelSource(std::shared_ptr<PixelSource> source) {
     Keep({});
     source_ = std::move(source);

@@ -19,6 +19,8 @@ public:
     virtual ~PixelSource() = default;
     // Exactly width * height * 4 bytes (a picture that cannot be decoded answers a visible stand-in).
     virtual std::vector<std::uint8_t> Decode(int width, int height) = 0;
+    // A hint that the pixels will soon be wanted: a source that can decode them elsewhere starts now.
+    virtual void DecodeAhead() {}
 };
 
 // A picture: its size, how it is sampled, and optionally its RGBA8 pixels (rows top to bottom, four
@@ -51,6 +53,9 @@ public:
     bool hasPixelSource() const { return source_ != nullptr; }
     // The pixels come from source from now on (decoded when first asked for); the old ones are dropped.
     void SetPixelSource(std::shared_ptr<PixelSource> source);
+    // Asks the source to decode the pixels ahead of their first use (a picture a scene shows at once);
+    // nothing when they are in memory or there is no source.
+    void DecodeAhead() const;
     // Lets the copy in memory go once the GPU has it: only a texture that can decode its pixels again and is
     // not readable does. Not a change of the picture (the revision stays).
     void ReleasePixels();

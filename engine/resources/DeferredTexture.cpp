@@ -78,7 +78,10 @@ struct Job {
     std::mutex mutex;
     std::condition_variable done;
     State state = State::Queued;
-    // The file's bytes until they are decoded.
+    // Handed to the background decoder (once at most).
+    bool sentAhead = false;
+    // The file's bytes until they are decoded, for a picture going ahead; one decoded on first use reads
+    // its file then, so that a picture never shown holds nothing.
     std::string bytes;
     std::vector<std::uint8_t> pixels;
     std::string error;
@@ -86,7 +89,9 @@ struct Job {
 
 void Run(Job& job) {
     std::string error;
-    std::vector<std::uint8_t> pixels = DecodeBody(job.bytes, job.width, job.height, error);
+    std::vector<std::uint8_t> pixels;
+    if (!job.bytes.empty() || ReadWholeFile(job.path, kMaxPictureFileBytes, job.bytes, error))
+        pixels = DecodeBody(job.bytes, job.width, job.height, error);
     std::lock_guard<std::mutex> lock(job.mutex);
     job.pixels = std::move(pixels);
     job.error = std::move(error);
@@ -192,7 +197,7 @@ public:
     std::vector<std::uint8_t> Decode(int width, int height) override {
         Job& job = *job_;
         std::unique_lock<std::mutex> lock(job.mutex);
-        if (job.state == Job::State::Queued && !job.bytes.empty()) {
+        if (job.state == Job::State::Queued) {
             // Needed now, before the background got to it: decode it here.
             job.state = Job::State::Decoding;
             lock.unlock();
@@ -211,6 +216,15 @@ public:
             return Magenta(width, height);
         }
         return pixels;
+    }
+
+    void DecodeAhead() override {
+        {
+            std::lock_guard<std::mutex> lock(job_->mutex);
+            if (job_->state != Job::State::Queued || job_->sentAhead) return;
+            job_->sentAhead = true;
+        }
+        TheDecoder().Queue(job_);
     }
 
 private:
@@ -242,13 +256,15 @@ std::shared_ptr<Texture2D> LoadTextureDeferred(const std::string& path, std::str
     job->name = std::move(name);
     job->width = width;
     job->height = height;
-    job->bytes = std::move(bytes);
     job->texture = texture;
     texture->SetPixelSource(std::make_shared<DeferredPixels>(job));
     texture->readable = false;
     // Only sprite-sized frames go ahead: a set of slide-sized ones (a how-to) would hold tens of MiB for
     // pictures that show only on a tap, where decoding them then is soon enough.
-    if (ahead && static_cast<long>(width) * height <= maxAheadPixels) TheDecoder().Queue(std::move(job));
+    if (ahead && static_cast<long>(width) * height <= maxAheadPixels) {
+        job->bytes = std::move(bytes);
+        texture->DecodeAhead();
+    }
     return texture;
 }
 

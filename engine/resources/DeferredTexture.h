@@ -9,22 +9,20 @@
 
 namespace engine::render {
 
-// Like LoadTextureFromFile, but only the file and its PNG header are read now: the texture has its size
-// at once and its pixels when they are first needed (the first draw decodes what it shows), or sooner
-// from the background decoder while it runs. The texture is not readable: once uploaded its memory copy
-// goes, and reading it later decodes the file again. A file that is missing or not a picture answers the
-// magenta placeholder, as LoadTextureFromFile does; a picture damaged past its header decodes to magenta.
-// `ahead`: queued for the background decoder, for a picture that shows without warning once its scene runs
-// (a frame of an animation), unless it is larger than a sprite. Otherwise it decodes when first drawn, and
-// holds no pixels until then.
-// Pictures up to this many pixels go ahead by default; an atlas of frames, which is drawn as frames are,
-// goes ahead at any size.
+// Like LoadTextureFromFile, but only the file's PNG header is checked now: the texture has its size at once
+// and its pixels when they are first needed (the first draw decodes what it shows), or sooner from the
+// background decoder while it runs. The texture is not readable: once uploaded its memory copy goes, and
+// reading it later decodes the file again. A file that is missing or not a picture answers the magenta
+// placeholder, as LoadTextureFromFile does; a picture damaged past its header, or gone since, decodes to
+// magenta.
+// `ahead`: queued for the background decoder (keeping the file's bytes until then), for a picture that
+// shows without warning once its scene runs, unless it has more than maxAheadPixels. Otherwise it decodes
+// when first drawn or when Texture2D::DecodeAhead asks, and holds neither pixels nor bytes until then.
 inline constexpr long kSpriteAheadPixels = 512L * 512L;
-inline constexpr long kAnyAheadPixels = 1L << 30;
 std::shared_ptr<Texture2D> LoadTextureDeferred(const std::string& path, std::string name = {},
                                                bool ahead = true, long maxAheadPixels = kSpriteAheadPixels);
 
-// Decodes deferred pictures on a thread of its own, in the order they were loaded, so that they are ready
+// Decodes deferred pictures on a thread of its own, in the order they were asked for, so that they are ready
 // before they are first shown. Only the decoding runs there: textures are touched on the main thread,
 // which also decodes at once a picture it needs before the background has got to it. Off by default (the
 // headless backend never needs pixels); the window host's picture streaming turns it on.

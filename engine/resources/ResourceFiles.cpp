@@ -203,9 +203,9 @@ void ReadIndex() {
 }
 
 std::shared_ptr<void> ReadTexture(const fs::path& file, const std::string& path) {
-    // The frames of an animation are decoded ahead, so that none stalls the frame it first shows in; a
-    // single picture (a backdrop, a window that may never open) waits until it is drawn.
-    return render::LoadTextureDeferred(file.string(), path, ResourceFiles::InFrameSet(path));
+    // Decoded when first drawn: a scene makes many pictures it may never show (a tile's fire and portal,
+    // the moods' states a level never plays). What a scene shows at once is asked for ahead by its maker.
+    return render::LoadTextureDeferred(file.string(), path, false);
 }
 
 void ReadAtlases() {
@@ -255,8 +255,9 @@ const AtlasFrame* AtlasFrameOf(std::string_view path) {
     return &it->second;
 }
 
-// The atlas of a set, shared by every sprite of it while one lives; its frames are decoded ahead as one
-// picture. Null (logged once) when the file is not there: the set then draws from its frames.
+// The atlas of a set, shared by every sprite of it while one lives; its frames decode as one picture, when
+// the first of them is drawn or asked for ahead. Null (logged once) when the file is not there: the set then
+// draws from its frames.
 std::shared_ptr<Texture2D> AtlasTexture(const AtlasFrame& frame) {
     State& state = Files();
     std::weak_ptr<Texture2D>& held = state.atlases[frame.set];
@@ -269,8 +270,7 @@ std::shared_ptr<Texture2D> AtlasTexture(const AtlasFrame& frame) {
                                           frame.set + "' draws from its frames");
         return nullptr;
     }
-    std::shared_ptr<Texture2D> texture =
-        render::LoadTextureDeferred(file.string(), frame.set, true, render::kAnyAheadPixels);
+    std::shared_ptr<Texture2D> texture = render::LoadTextureDeferred(file.string(), frame.set, false);
     if (texture->width() != frame.atlasWidth || texture->height() != frame.atlasHeight) {
         state.missingAtlases.insert(frame.set);
         LogOnce("atlas:" + frame.set, "Resources: the atlas '" + file.string() +

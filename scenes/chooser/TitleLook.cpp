@@ -33,6 +33,7 @@ engine::SpriteRenderer* AddPicture(const std::string& name, const std::string& p
 engine::GameObject* AddCharacter(const std::string& name, const std::string& frames, engine::Vector3 feet,
                                  float scale, bool faceLeft) {
     std::vector<std::shared_ptr<engine::Sprite>> sprites = engine::Resources::LoadAll<engine::Sprite>(frames);
+    engine::Sprite::DecodeAhead(sprites);
     engine::SpriteRenderer* shown = AddPicture(name, frames + "/00", feet, scale, 10);
     shown->flipX = faceLeft;
     shown->gameObject().AddComponent<world::TextureAnimator>([&](world::TextureAnimator& animator) {

@@ -8,6 +8,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/SceneBuilding.h"
 #include "engine/render/Billboard.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/AlphaTween.h"
@@ -84,6 +85,9 @@ std::shared_ptr<engine::AnimatorController> WumpetController(const std::string& 
         state.frameRate = frames.fps;
         state.spriteFrames =
             engine::Resources::LoadAll<engine::Sprite>("Wumpets/" + mood + "/" + frames.name);
+        // A Wumpet stands idle as soon as it shows and walks as soon as a run starts: those two decode in
+        // the background now, every other state when it is first played.
+        if (state.name == "Idle" || state.name == "Walk") engine::Sprite::DecodeAhead(state.spriteFrames);
         controller->AddState(std::move(state));
     }
     return controller;

@@ -197,6 +197,7 @@ struct CanvasRenderer::State {
         if (fresh) {
             // A clear row and column more than the page: a size that is no power of two is sampled by the
             // same built shader as the pictures are, which a software driver would otherwise build twice.
+            // Clear at first; the glyphs go in one by one, so the page is never held in memory whole.
             const std::vector<std::uint8_t> clear(static_cast<std::size_t>(PageTextureWidth(page.size)) *
                                                       static_cast<std::size_t>(PageTextureWidth(page.size)) *
                                                       4,
@@ -204,8 +205,9 @@ struct CanvasRenderer::State {
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, PageTextureWidth(page.size), PageTextureWidth(page.size),
                          0, GL_RGBA, GL_UNSIGNED_BYTE, clear.data());
         }
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, page.size, page.size, GL_RGBA, GL_UNSIGNED_BYTE,
-                        page.pixels.data());
+        for (const PendingGlyph& glyph : fonts.TakePending(index))
+            glTexSubImage2D(GL_TEXTURE_2D, 0, glyph.x, glyph.y, glyph.width, glyph.height, GL_RGBA,
+                            GL_UNSIGNED_BYTE, glyph.pixels.data());
         gpu.revision = page.revision;
         ++pageUploads;
         return gpu.id;
@@ -382,6 +384,14 @@ struct CanvasRenderer::State {
         Add(mesh, toScreen, Color(1.0f, 1.0f, 1.0f, tint.a));
     }
 
+    // A picture wholly off the screen (a sign waiting above it to slide in) shows nothing: left undrawn, it
+    // is neither decoded nor held on the GPU until it comes into view.
+    bool OffScreen(const CanvasElement& e, const Canvas& root) const {
+        const Rect bounds = ScreenBounds(*e.rect, root);
+        return bounds.xMax() <= 0.0f || bounds.yMax() <= 0.0f || bounds.xMin() >= static_cast<float>(width) ||
+               bounds.yMin() >= static_cast<float>(height);
+    }
+
     void DrawElement(const CanvasElement& e, const Canvas& root) {
         Graphic& graphic = *e.graphic;
         const Matrix4x4 toScreen = LocalToScreenMatrix(*e.rect, root);
@@ -389,9 +399,9 @@ struct CanvasRenderer::State {
                          graphic.stateTint.a * e.groupAlpha);
         if (tint.a <= 0.0f) return;
         if (auto* image = dynamic_cast<Image*>(&graphic)) {
-            DrawImage(*image, e, toScreen, tint);
+            if (!OffScreen(e, root)) DrawImage(*image, e, toScreen, tint);
         } else if (auto* raw = dynamic_cast<RawImage*>(&graphic)) {
-            DrawRawImage(*raw, e, toScreen, tint);
+            if (!OffScreen(e, root)) DrawRawImage(*raw, e, toScreen, tint);
         } else if (auto* text = dynamic_cast<Text*>(&graphic)) {
             DrawText(*text, e, root, toScreen, tint);
         }

@@ -23,11 +23,22 @@ struct GlyphSlot {
     int height = 0;
 };
 
-// RGBA pixels (white, coverage in alpha) of one atlas page, rows top to bottom; `revision` bumps on
-// every change so the renderer knows to upload it again.
+// A glyph rendered into a page and not yet taken by the renderer: RGBA pixels (white, coverage in alpha),
+// rows top to bottom, for the page's region at x, y.
+struct PendingGlyph {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> pixels;
+};
+
+// One atlas page of size x size pixels, clear where no glyph is. The page keeps no pixels of its own: the
+// renderer's copy is the page, and it takes each new glyph once (TakePending). `revision` bumps with every
+// glyph added.
 struct AtlasPage {
     int size = 0;
-    std::vector<unsigned char> pixels;
+    std::vector<PendingGlyph> pending;
     std::uint64_t revision = 0;
     int shelfX = 0;
     int shelfY = 0;
@@ -53,6 +64,8 @@ public:
     // The glyph's atlas slot, rendering it on first use; page -1 for a glyph with nothing to draw.
     GlyphSlot Glyph(char32_t codePoint, int pixelSize, FontStyle style);
     const std::vector<AtlasPage>& pages() const { return pages_; }
+    // The glyphs added to the page since the last call, which the caller now puts into its copy.
+    std::vector<PendingGlyph> TakePending(int page);
 
     // The file the regular face came from; empty when there is no font.
     const std::string& facePath() const { return regularPath_; }
@@ -61,12 +74,15 @@ public:
     static constexpr int kPageSize = 1024;
 
 private:
+    struct StyleFont;
     struct Face;
     Face* FaceFor(int pixelSize, FontStyle style) const;
+    StyleFont* StyleFontFor(FontStyle style, int pixelSize) const;
 
     std::string regularPath_;
     std::map<FontStyle, std::string> stylePaths_;
     bool fallback_ = false;
+    mutable std::map<FontStyle, std::unique_ptr<StyleFont>> styleFonts_;
     mutable std::map<std::pair<int, FontStyle>, std::unique_ptr<Face>> faces_;
     std::vector<AtlasPage> pages_;
 };

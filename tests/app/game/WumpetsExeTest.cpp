@@ -38,6 +38,24 @@ ExeRun RunWumpets(const std::string& arguments, const std::string& environment =
     return run;
 }
 
+// Runs the game drawing with the offscreen video driver, without sound.
+ExeRun RunOffscreen(const std::string& arguments) {
+    return RunWumpets(arguments,
+                      // The software GL driver keeps allocations for the life of the process and is unloaded
+                      // with the window, so the leak checker cannot tell them from ours here; the in-process
+                      // render tests check our own drawing code for leaks.
+                      "env SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null LP_NUM_THREADS=2 "
+                      "ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" ");
+}
+
+// True when the run found no OpenGL context. CI has the software driver installed, so there a missing
+// context is a fault (reported here), not a skip.
+bool WithoutGl(const ExeRun& run) {
+    if (run.output.find("cannot make an OpenGL") == std::string::npos) return false;
+    if (std::getenv("WUMPETS_REQUIRE_GL") != nullptr) ADD_FAILURE() << "no OpenGL context: " << run.output;
+    return true;
+}
+
 class WumpetsExeTest : public ::testing::Test {
 protected:
     WumpetsExeTest() {
@@ -75,17 +93,8 @@ TEST_F(WumpetsExeTest, OffscreenRunDrawsAndSavesTheLastFrame) {
     std::filesystem::create_directories(dataDir);
     const std::filesystem::path shot = dataDir / "shot.png";
     const ExeRun run =
-        RunWumpets("--frames 3 --screenshot-at-end '" + shot.string() + "' " + DataDirArgument(),
-                   // The software GL driver keeps allocations for the life of the process and is
-                   // unloaded with the window, so the leak checker cannot tell them from ours here;
-                   // the in-process render tests check our own drawing code for leaks.
-                   "env SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null "
-                   "ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" ");
-    if (run.output.find("cannot make an OpenGL") != std::string::npos) {
-        // CI has the software driver installed, so there a missing context is a fault, not a skip.
-        if (std::getenv("WUMPETS_REQUIRE_GL") != nullptr) FAIL() << "no OpenGL context: " << run.output;
-        GTEST_SKIP() << "no OpenGL context on this machine: " << run.output;
-    }
+        RunOffscreen("--frames 3 --screenshot-at-end '" + shot.string() + "' " + DataDirArgument());
+    if (WithoutGl(run)) GTEST_SKIP() << "no OpenGL context on this machine: " << run.output;
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_TRUE(std::filesystem::exists(shot)) << run.output;
 }
@@ -118,6 +127,34 @@ TEST_F(WumpetsExeTest, StatsFileHoldsEveryFigureOfTheRun) {
                    DataDirArgument());
     EXPECT_EQ(unwritable.status, 0) << unwritable.output;
     EXPECT_NE(unwritable.output.find("cannot write the stats file"), std::string::npos) << unwritable.output;
+}
+
+// What a level holds on the GPU is what it has shown: a level without fire, sad Wumpets or a run started
+// holds none of their sets, while what it shows or soon will (the Wumpet idle and walking, the portal) is
+// there.
+TEST_F(WumpetsExeTest, ALevelHoldsThePicturesItShowsAndNotTheSetsItCouldShow) {
+    std::filesystem::create_directories(dataDir);
+    const std::filesystem::path stats = dataDir / "stats.json";
+    const std::filesystem::path script = dataDir / "wait.txt";
+    // The Wumpets come in three seconds into the level.
+    std::ofstream(script) << "wait 4.5\n";
+    const ExeRun run = RunOffscreen("--level 'Around the Trees' --script '" + script.string() +
+                                    "' --stats '" + stats.string() + "' " + DataDirArgument());
+    if (WithoutGl(run)) GTEST_SKIP() << "no OpenGL context on this machine: " << run.output;
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::ifstream in(stats);
+    std::string json;
+    std::getline(in, json);
+    const std::size_t list = json.find("\"pictures\": [");
+    ASSERT_NE(list, std::string::npos) << json;
+    const std::string held = json.substr(list);
+    for (const char* shown :
+         {"\"Wumpets/Happy/Idle\"", "\"Wumpets/Happy/Walk\"", "\"Tiles/Portal\"", "\"Backgrounds/Level\""})
+        EXPECT_NE(held.find(shown), std::string::npos) << shown << " in " << held;
+    for (const char* never :
+         {"\"Tiles/Fire\"", "\"Tiles/FireOut\"", "\"Wumpets/Sad/", "\"Wumpets/Happy/Possess\"",
+          "\"Wumpets/Happy/CarryFire\"", "\"Lost/Lost_Burn\"", "\"Effects/RunStart\""})
+        EXPECT_EQ(held.find(never), std::string::npos) << never << " in " << held;
 }
 
 // A launcher script that works for a while and then hands its process over (as scripts/play does after

@@ -194,15 +194,20 @@ TEST_F(FramePresentTest, DeferredPicturesDrawAsDecodedAndOnlyReadableOnesKeepThe
         const char* what;
         bool background;
         bool readable;
+        // Loaded to wait for its first draw, then asked for ahead.
+        bool askedAhead;
     };
     int n = 0;
-    for (const Case& c : {Case{"decoded on first use", false, false},
-                          Case{"decoded in the background", true, false}, Case{"readable", false, true}}) {
+    for (const Case& c : {Case{"decoded on first use", false, false, false},
+                          Case{"decoded in the background", true, false, false},
+                          Case{"asked for ahead", true, false, true}, Case{"readable", false, true, false}}) {
         if (c.background) render::BackgroundDecoding::Start();
         const Rgb colour{200, 40 + 50 * n++, 10};
-        auto texture = render::LoadTextureDeferred(WritePicture(c.what, colour).string(), c.what);
+        auto texture =
+            render::LoadTextureDeferred(WritePicture(c.what, colour).string(), c.what, !c.askedAhead);
         EXPECT_EQ(texture->width(), 8) << c.what;
         texture->readable = c.readable;
+        if (c.askedAhead) texture->DecodeAhead();
         if (c.background) {
             std::vector<std::shared_ptr<Texture2D>> finished;
             for (int wait = 0; wait < 500 && finished.empty(); ++wait) {
@@ -222,6 +227,40 @@ TEST_F(FramePresentTest, DeferredPicturesDrawAsDecodedAndOnlyReadableOnesKeepThe
         Destroy(shown);
         render::BackgroundDecoding::Stop();
     }
+}
+
+TEST_F(FramePresentTest, APictureLeftToItsFirstDrawIsNotDecodedAheadAndReadsItsFileThen) {
+    Open();
+    if (!backend_) return;
+    render::BackgroundDecoding::Start();
+    const fs::path lazyFile = WritePicture("lazy", {20, 200, 30});
+    auto lazy = render::LoadTextureDeferred(lazyFile.string(), "lazy", false);
+    auto ahead = render::LoadTextureDeferred(WritePicture("ahead", {20, 30, 200}).string(), "ahead", false);
+    ahead->DecodeAhead();
+    ahead->DecodeAhead();
+    // The background takes pictures in order: once the later one is done, the first was passed over.
+    std::vector<std::shared_ptr<Texture2D>> finished;
+    for (int wait = 0; wait < 500 && finished.empty(); ++wait) {
+        for (auto& texture : render::BackgroundDecoding::TakeFinished()) finished.push_back(texture);
+        if (finished.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(finished.size(), 1u) << "asked for twice, decoded once";
+    EXPECT_EQ(finished[0], ahead);
+    EXPECT_FALSE(lazy->pixelsInMemory());
+
+    // Its file is read at the first draw: what is there then is what shows.
+    WritePicture("lazy", {230, 220, 20});
+    Show(lazy);
+    ExpectColour(Middle(), {230, 220, 20}, "read when first drawn");
+    render::BackgroundDecoding::Stop();
+
+    ScopedLogCapture log;
+    const fs::path goneFile = WritePicture("gone", {20, 200, 30});
+    auto gone = render::LoadTextureDeferred(goneFile.string(), "gone", false);
+    fs::remove(goneFile);
+    Show(gone);
+    ExpectColour(Middle(), {255, 0, 255}, "gone before its first draw");
+    EXPECT_TRUE(log.Contains("gone"));
 }
 
 TEST_F(FramePresentTest, APictureDamagedPastItsHeaderShowsMagenta) {

@@ -18,6 +18,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/gl/GlTextureCache.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -104,6 +105,16 @@ protected:
         return Vector2(rect.anchoredPosition());
     }
 
+    // White text at size 40, from the left of a 280 x 80 box at x, y.
+    Text* AddLabel(const char* name, float x, float y, const char* text) {
+        auto* label = Add<Text>(name, x, y, 280, 80);
+        label->text = text;
+        label->fontSize = 40;
+        label->color = Color::white;
+        label->alignment = TextAnchor::MiddleLeft;
+        return label;
+    }
+
     os::PixelImage Frame() {
         os::PixelImage frame;
         backend_->RunFrame([&] { EXPECT_TRUE(backend_->CaptureFrame(frame)); });
@@ -183,6 +194,35 @@ TEST_F(CanvasRenderTest, ImagesDrawOverTheWorldInOrder) {
     ExpectNear(At(frame, 120, 170), {255, 255, 0}, "raw image shows its uv rect");
 }
 
+// A picture wholly off the screen is not sent to the GPU until it comes into view, and then shows as ever.
+TEST_F(CanvasRenderTest, APictureOffTheScreenIsSentToTheGpuWhenItComesIntoView) {
+    struct Place {
+        const char* what;
+        float x, y;
+    };
+    for (const Place place :
+         {Place{"right of the screen", kWidth + 10.0f, 20.0f},
+          Place{"above the screen", 20.0f, kHeight + 5.0f}, Place{"left of it", -90.0f, 20.0f}}) {
+        std::shared_ptr<Texture2D> texture = TwoColours();
+        texture->name = place.what;
+        auto* waiting = Add<Image>(place.what, place.x, place.y, 80, 40);
+        waiting->sprite = Sprite::FromTexture(texture);
+        Frame();
+        const auto held = [&] {
+            for (const render::HeldPicture& picture : render::GlTextureCache::Held())
+                if (picture.name == place.what) return true;
+            return false;
+        };
+        EXPECT_FALSE(held()) << place.what;
+        static_cast<RectTransform&>(waiting->gameObject().transform()).SetAnchoredPosition({20.0f, 20.0f});
+        const os::PixelImage frame = Frame();
+        EXPECT_TRUE(held()) << place.what;
+        ExpectNear(At(frame, 30, 30), {0, 255, 0}, place.what);
+        ExpectNear(At(frame, 90, 30), {255, 255, 0}, place.what);
+        Destroy(&waiting->gameObject());
+    }
+}
+
 // The window's picture is kept between frames and drawn again only where what is drawn changed: each such
 // frame must equal the same frame drawn whole, whatever moved, swapped, faded, came or went.
 TEST_F(CanvasRenderTest, AFrameDrawnAgainOnlyWhereItChangedEqualsItDrawnWhole) {
@@ -258,16 +298,14 @@ TEST_F(CanvasRenderTest, AFrameDrawnAgainOnlyWhereItChangedEqualsItDrawnWhole) {
         render::FrameParts::ForgetTarget();
         os::PixelImage whole;
         ASSERT_TRUE(backend_->CaptureFrame(whole));
-        EXPECT_EQ(testtools::DifferingPixels(kept, whole), 0) << step.what;
+        // A step of rounding is allowed: a rasterizer may round a veil blended over the kept copy one step
+        // apart from one blended over the scene as drawn.
+        EXPECT_EQ(testtools::DifferingPixels(kept, whole, 1), 0) << step.what;
     }
 }
 
 TEST_F(CanvasRenderTest, TextDrawsInItsRectangleWithItsColours) {
-    auto* label = Add<Text>("label", 20, 120, 280, 80);
-    label->text = "Hi <color=#FF0000>Wumpet</color>";
-    label->fontSize = 40;
-    label->color = Color::white;
-    label->alignment = TextAnchor::MiddleLeft;
+    AddLabel("label", 20, 120, "Hi <color=#FF0000>Wumpet</color>");
     auto* clipped = Add<Image>("mask", 20, 20, 100, 40);
     clipped->color = Color(0, 0, 0, 1);
     clipped->gameObject().AddComponent<RectMask2D>();
@@ -289,6 +327,15 @@ TEST_F(CanvasRenderTest, TextDrawsInItsRectangleWithItsColours) {
     EXPECT_EQ(BrightPixels(frame, 0, 205, kWidth, kHeight), 0) << "nothing above the label's rectangle";
     EXPECT_GT(BrightPixels(frame, 20, 20, 120, 60), 20) << "masked text inside its mask";
     EXPECT_EQ(BrightPixels(frame, 121, 0, kWidth, 80), 0) << "and none outside it";
+}
+
+TEST_F(CanvasRenderTest, GlyphsFirstNeededInALaterFrameShowBesideTheEarlierOnes) {
+    AddLabel("first", 20, 120, "Hi");
+    Frame();
+    AddLabel("later", 20, 20, "WQZ");
+    const os::PixelImage frame = Frame();
+    EXPECT_GT(BrightPixels(frame, 20, 120, 80, 200), 80) << "the glyphs put in the page first";
+    EXPECT_GT(BrightPixels(frame, 20, 20, 140, 100), 150) << "the glyphs added to it later";
 }
 
 TEST_F(CanvasRenderTest, TheFieldBeingEditedShowsItsCaret) {
@@ -315,6 +362,42 @@ TEST_F(CanvasRenderTest, TheFieldBeingEditedShowsItsCaret) {
             if (p.g > 200 && p.r < 60 && p.b < 60) ++green;
         }
     EXPECT_GT(green, 15) << "a caret after the text";
+}
+
+// One font file serves every size: sizes asked for in turn measure and render as each would alone.
+TEST(FontCache, SizesAskedInTurnMeasureAndRenderAsEachAlone) {
+    ui::gl::FontCache mixed;
+    if (mixed.facePath().empty()) GTEST_SKIP() << "no font on this machine";
+    struct Ask {
+        char32_t codePoint;
+        int size;
+        FontStyle style;
+    };
+    const Ask asks[] = {{U'W', 20, FontStyle::Normal}, {U'W', 48, FontStyle::Normal},
+                        {U'g', 20, FontStyle::Bold},   {U'g', 31, FontStyle::Bold},
+                        {U'A', 48, FontStyle::Normal}, {U'A', 20, FontStyle::Normal}};
+    for (const Ask& ask : asks) {
+        const std::string what = "size " + std::to_string(ask.size);
+        ui::gl::FontCache alone;
+        EXPECT_EQ(mixed.LineHeight(ask.size), alone.LineHeight(ask.size)) << what;
+        EXPECT_EQ(mixed.Ascent(ask.size), alone.Ascent(ask.size)) << what;
+        EXPECT_EQ(mixed.Advance(ask.codePoint, ask.size, ask.style),
+                  alone.Advance(ask.codePoint, ask.size, ask.style))
+            << what;
+        const ui::gl::GlyphSlot got = mixed.Glyph(ask.codePoint, ask.size, ask.style);
+        const ui::gl::GlyphSlot want = alone.Glyph(ask.codePoint, ask.size, ask.style);
+        ASSERT_GE(got.page, 0) << what;
+        EXPECT_EQ(got.width, want.width) << what;
+        EXPECT_EQ(got.height, want.height) << what;
+        const std::vector<ui::gl::PendingGlyph> gotPixels = mixed.TakePending(got.page);
+        const std::vector<ui::gl::PendingGlyph> wantPixels = alone.TakePending(want.page);
+        ASSERT_EQ(gotPixels.size(), 1u) << what << ": each new glyph is handed over once";
+        ASSERT_EQ(wantPixels.size(), 1u) << what;
+        EXPECT_EQ(gotPixels[0].x, got.x) << what;
+        EXPECT_EQ(gotPixels[0].y, got.y) << what;
+        EXPECT_TRUE(gotPixels[0].pixels == wantPixels[0].pixels) << what;
+        EXPECT_TRUE(mixed.TakePending(got.page).empty()) << what;
+    }
 }
 
 TEST(FontCache, FallsBackToAnotherFaceAndSaysSoOnce) {
