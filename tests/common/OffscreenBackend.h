@@ -30,14 +30,17 @@ inline void OpenOffscreenBackend(engine::Runtime& runtime, const engine::SdlGlOp
     GTEST_SKIP() << reason;
 }
 
-// Pixels whose colour differs between two frames of one size (alpha left out: the window has none); -1
-// when the sizes differ.
-inline int DifferingPixels(const engine::os::PixelImage& a, const engine::os::PixelImage& b) {
+// Pixels whose colour differs between two frames of one size by more than `tolerance` in a channel (alpha
+// left out: the window has none); -1 when the sizes differ.
+inline int DifferingPixels(const engine::os::PixelImage& a, const engine::os::PixelImage& b,
+                           int tolerance = 0) {
     if (a.pixels.size() != b.pixels.size()) return -1;
+    const auto apart = [&](std::size_t i) {
+        return std::abs(int{a.pixels[i]} - int{b.pixels[i]}) > tolerance;
+    };
     int differing = 0;
     for (std::size_t i = 0; i + 2 < a.pixels.size(); i += 4)
-        differing += a.pixels[i] != b.pixels[i] || a.pixels[i + 1] != b.pixels[i + 1] ||
-                     a.pixels[i + 2] != b.pixels[i + 2];
+        differing += apart(i) || apart(i + 1) || apart(i + 2);
     return differing;
 }
 

@@ -298,7 +298,9 @@ TEST_F(CanvasRenderTest, AFrameDrawnAgainOnlyWhereItChangedEqualsItDrawnWhole) {
         render::FrameParts::ForgetTarget();
         os::PixelImage whole;
         ASSERT_TRUE(backend_->CaptureFrame(whole));
-        EXPECT_EQ(testtools::DifferingPixels(kept, whole), 0) << step.what;
+        // A step of rounding is allowed: a rasterizer may round a veil blended over the kept copy one step
+        // apart from one blended over the scene as drawn.
+        EXPECT_EQ(testtools::DifferingPixels(kept, whole, 1), 0) << step.what;
     }
 }
 
