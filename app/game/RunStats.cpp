@@ -1,5 +1,6 @@
 #include "app/game/RunStats.h"
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -104,7 +105,19 @@ double RunStats::CpuSeconds() {
 }
 
 void RunStats::SceneLoaded(const std::string& scene) {
-    sceneRss_.emplace_back(scene, engine::os::ResidentMiB());
+    const struct mallinfo2 heap = ::mallinfo2();
+    SceneFigures m;
+    m.scene = scene;
+    m.rss = engine::os::ResidentMiB();
+    m.anon = engine::os::ResidentAnonMiB();
+    m.file = engine::os::ResidentFileMiB();
+    // Blocks from the system's own pages (hblkhd) are handed out as they are; the arenas' free chunks
+    // (fordblks) are what holes and untrimmed tops keep.
+    m.heap = static_cast<double>(heap.uordblks + heap.hblkhd) / kMiB;
+    m.heapFree = static_cast<double>(heap.fordblks) / kMiB;
+    m.gpuPictures = static_cast<double>(engine::render::GlTextureCache::totalGpuBytes()) / kMiB;
+    m.pictures = engine::render::GlTextureCache::Held().size();
+    sceneRss_.push_back(std::move(m));
 }
 
 namespace {
@@ -180,8 +193,14 @@ std::string RunStats::Json() const {
          << ", \"startupCpuSeconds\": " << Number(firstFrameMs_ >= 0.0 ? firstShownCpu_ : cpu)
          << ", \"sceneRss\": [";
     for (std::size_t i = 0; i < sceneRss_.size(); ++i)
-        json << (i == 0 ? "" : ", ") << "{\"scene\": " << Quoted(sceneRss_[i].first)
-             << ", \"sceneRssMiB\": " << Number(sceneRss_[i].second) << "}";
+        json << (i == 0 ? "" : ", ") << "{\"scene\": " << Quoted(sceneRss_[i].scene)
+             << ", \"sceneRssMiB\": " << Number(sceneRss_[i].rss)
+             << ", \"anonMiB\": " << Number(sceneRss_[i].anon)
+             << ", \"fileMiB\": " << Number(sceneRss_[i].file)
+             << ", \"heapMiB\": " << Number(sceneRss_[i].heap)
+             << ", \"heapFreeMiB\": " << Number(sceneRss_[i].heapFree)
+             << ", \"gpuPictures\": " << sceneRss_[i].pictures
+             << ", \"gpuPictureMiB\": " << Number(sceneRss_[i].gpuPictures) << "}";
     json << "], \"pictures\": " << PictureSets() << "}";
     return json.str();
 }

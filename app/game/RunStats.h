@@ -16,7 +16,10 @@ namespace app::game {
 // "pictureGpuMiB" (their GPU copies, which a software driver keeps in memory too), "mainCpuMsPerFrame" (the
 // main thread's own CPU per frame, without what it waits for), "meanWorldDraws" (world draw calls per shown
 // frame), "sceneRss" (the resident memory half a second after each scene came in, to see growth over a long
-// game) and, last, "pictures" (the GPU copies by set: a frame set's frames count as one line, largest first).
+// game; with it where it lies: "anonMiB" and "fileMiB", the process's own pages and mapped files, "heapMiB"
+// and "heapFreeMiB", what the allocator hands out and what it holds free, and "gpuPictures" and
+// "gpuPictureMiB", the GPU copies of pictures held) and, last, "pictures" (the GPU copies by set: a frame
+// set's frames count as one line, largest first).
 class RunStats {
 public:
     // One frame of the main loop: the main thread's work for it (not the wait for the next frame) and
@@ -48,7 +51,12 @@ private:
     bool settled_ = false;
     std::chrono::steady_clock::time_point settledAt_;
     double settledCpu_ = 0.0;
-    std::vector<std::pair<std::string, double>> sceneRss_;
+    struct SceneFigures {
+        std::string scene;
+        double rss = 0.0, anon = 0.0, file = 0.0, heap = 0.0, heapFree = 0.0, gpuPictures = 0.0;
+        std::size_t pictures = 0;
+    };
+    std::vector<SceneFigures> sceneRss_;
     double mainCpuStart_ = -1.0;
     double mainCpuLast_ = 0.0;
     std::int64_t worldDraws_ = 0;

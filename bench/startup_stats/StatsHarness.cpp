@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -173,22 +174,42 @@ int WholeGame(const Options& options, const fs::path& work) {
     std::ifstream in(stats);
     std::string text;
     std::getline(in, text);
-    std::vector<std::pair<std::string, double>> scenes;
-    for (std::size_t at = 0; (at = text.find("\"scene\": \"", at)) != std::string::npos;) {
-        at += 10;
+    // Each scene's figures: resident, then where it lies (own pages, mapped files, heap in use and held free,
+    // GPU copies of pictures).
+    static const char* const kFields[] = {"sceneRssMiB", "anonMiB",     "fileMiB",
+                                          "heapMiB",     "heapFreeMiB", "gpuPictureMiB"};
+    struct Scene {
+        std::string name;
+        double figures[std::size(kFields)] = {};
+    };
+    std::vector<Scene> scenes;
+    for (std::size_t at = 0; (at = text.find("{\"scene\": \"", at)) != std::string::npos;) {
+        at += 11;
         const std::size_t end = text.find('"', at);
-        const std::size_t value = text.find("\"sceneRssMiB\": ", end);
-        if (end == std::string::npos || value == std::string::npos) break;
-        scenes.emplace_back(text.substr(at, end - at), std::strtod(text.c_str() + value + 15, nullptr));
-        at = value;
+        const std::size_t close = text.find('}', at);
+        if (end == std::string::npos || close == std::string::npos) break;
+        Scene scene{text.substr(at, end - at)};
+        const std::string object = text.substr(end, close - end);
+        for (std::size_t f = 0; f < std::size(kFields); ++f) {
+            const std::string key = std::string("\"") + kFields[f] + "\": ";
+            const std::size_t value = object.find(key);
+            if (value != std::string::npos)
+                scene.figures[f] = std::strtod(object.c_str() + value + key.size(), nullptr);
+        }
+        scenes.push_back(scene);
+        at = close;
     }
     double first = -1.0, last = -1.0;
     int levelNumber = 0;
-    for (const auto& [scene, rss] : scenes) {
-        std::printf("%-14s %3d %8.1f MiB\n", scene.c_str(), scene == "PlayLevel" ? ++levelNumber : 0, rss);
-        if (scene != "PlayLevel") continue;
-        if (first < 0.0) first = rss;
-        last = rss;
+    std::printf("%-14s %3s %8s %8s %8s %8s %8s %8s  (MiB)\n", "scene", "lvl", "rss", "anon", "file", "heap",
+                "heapFree", "gpuPics");
+    for (const Scene& scene : scenes) {
+        std::printf("%-14s %3d", scene.name.c_str(), scene.name == "PlayLevel" ? ++levelNumber : 0);
+        for (const double figure : scene.figures) std::printf(" %8.1f", figure);
+        std::printf("\n");
+        if (scene.name != "PlayLevel") continue;
+        if (first < 0.0) first = scene.figures[0];
+        last = scene.figures[0];
     }
     std::printf("first level %.1f MiB, last level %.1f MiB, growth %.1f MiB; exit %d\n", first, last,
                 last - first, status);

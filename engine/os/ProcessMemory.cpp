@@ -30,4 +30,12 @@ double PeakResidentMiB() {
     return StatusMiB("VmHWM:");
 }
 
+double ResidentAnonMiB() {
+    return StatusMiB("RssAnon:");
+}
+
+double ResidentFileMiB() {
+    return StatusMiB("RssFile:");
+}
+
 }  // namespace engine::os

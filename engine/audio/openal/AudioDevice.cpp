@@ -417,7 +417,11 @@ private:
 
 AudioDevice::AudioDevice(Runtime* runtime, const char* deviceName) : runtime_(runtime) {
     ALCdevice* device = OpenDeviceQuietly(deviceName);
-    ALCcontext* context = device ? alcCreateContext(device, nullptr) : nullptr;
+    // Left to itself the mixer sets up room for some 256 sources, megabytes held for voices never heard;
+    // no more than kMaxVoices sound at once, each mono or stereo.
+    const ALCint attributes[] = {ALC_MONO_SOURCES, static_cast<ALCint>(kMaxVoices), ALC_STEREO_SOURCES,
+                                 static_cast<ALCint>(kMaxVoices), 0};
+    ALCcontext* context = device ? alcCreateContext(device, attributes) : nullptr;
     if (!context || alcMakeContextCurrent(context) != ALC_TRUE) {
         if (context) alcDestroyContext(context);
         if (device) alcCloseDevice(device);

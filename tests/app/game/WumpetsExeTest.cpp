@@ -121,6 +121,13 @@ TEST_F(WumpetsExeTest, StatsFileHoldsEveryFigureOfTheRun) {
     // The title has settled within the run: its memory is written down under its name.
     EXPECT_NE(json.find("\"sceneRss\": [{\"scene\": \"LevelChooser\", \"sceneRssMiB\": "), std::string::npos)
         << json;
+    // With it, where that memory lies, for telling the heap's growth from the driver's.
+    const std::size_t sceneAt = json.find("\"sceneRss\": [");
+    ASSERT_NE(sceneAt, std::string::npos) << json;
+    const std::string scene = json.substr(sceneAt);
+    for (const char* key : {"\"anonMiB\": ", "\"fileMiB\": ", "\"heapMiB\": ", "\"heapFreeMiB\": ",
+                            "\"gpuPictures\": ", "\"gpuPictureMiB\": "})
+        EXPECT_LT(scene.find(key), scene.find('}')) << key << " in " << scene;
 
     const ExeRun unwritable =
         RunWumpets("--headless --frames 1 --stats '" + (dataDir / "no/such/dir/s.json").string() + "' " +
