@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -22,6 +23,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/i18n/Translation.h"
 #include "engine/os/ScreenCapture.h"
+#include "engine/render/gl/GlTextureCache.h"
 #include "engine/resources/FileRead.h"
 #include "engine/resources/ResourceFiles.h"
 #include "engine/script/ScriptRunner.h"
@@ -53,13 +55,16 @@ extern "C" void OnInterrupt(int signal) {
 // pictures and sounds only the old scene held go. What both scenes use stays loaded, as the new scene took it
 // from the registry while the old one held it. The GPU copies go at the end of a later frame, so the heap
 // hands what they freed back to the system some frames on, when the resident memory is written down for the
-// stats.
+// stats. Then the GPU copies of pictures the new scene refers to but has not drawn since it came in go too
+// (one level after another is the same scene, so what an earlier level showed would stay on): they decode
+// again from their files when first drawn.
 class SceneMemory {
 public:
     SceneMemory(engine::Runtime& runtime, RunStats& stats) : runtime_(runtime), stats_(stats) {
         listener_ = runtime_.sceneLoaded().AddListener([this](engine::Scene& scene) {
             scene_ = scene.name();
             framesSinceLoad_ = 0;
+            useMark_ = engine::render::GlTextureCache::UseMark();
         });
         hook_ = runtime_.AddFrameHook(engine::FrameHook::Draw, [this] { Settle(); });
     }
@@ -77,6 +82,7 @@ private:
         if (framesSinceLoad_ < 0) return;
         if (framesSinceLoad_ == 0) engine::ResourceFiles::ReleaseUnused();
         if (framesSinceLoad_ == kTrimAfterFrames) {
+            engine::render::GlTextureCache::LetGoUnusedSince(useMark_);
             ::malloc_trim(0);
             stats_.SceneLoaded(scene_);
             framesSinceLoad_ = -1;
@@ -90,6 +96,7 @@ private:
     engine::Runtime::HookId hook_ = 0;
     engine::Event<engine::Scene&>::ListenerId listener_ = 0;
     std::string scene_;
+    std::uint64_t useMark_ = 0;
     // Frames drawn since the last scene came in; -1 once its memory is settled.
     int framesSinceLoad_ = -1;
 };

@@ -10,9 +10,10 @@ namespace engine::render {
 
 namespace {
 std::atomic<std::size_t> g_totalGpuBytes{0};
+std::uint64_t g_uses = 0;
 
-std::set<const GlTextureCache*>& LiveCaches() {
-    static std::set<const GlTextureCache*> caches;
+std::set<GlTextureCache*>& LiveCaches() {
+    static std::set<GlTextureCache*> caches;
     return caches;
 }
 
@@ -82,6 +83,7 @@ GlTextureCache::Entry* GlTextureCache::Refresh(const std::shared_ptr<Texture2D>&
     // A new texture at the address of a freed one must not reuse the old upload.
     if (entry.id != 0 && entry.source.lock() != texture) Forget(entry);
     if (entry.id == 0) glGenTextures(1, &entry.id);
+    entry.lastUse = ++g_uses;
     glBindTexture(GL_TEXTURE_2D, entry.id);
     if (entry.source.expired() || entry.revision != texture->revision()) {
         const std::vector<std::uint8_t>& pixels = texture->pixels();
@@ -140,6 +142,29 @@ unsigned GlTextureCache::Bind(const std::shared_ptr<Texture2D>& texture, const T
         entry->paramsSet = true;
     }
     return entry->id;
+}
+
+std::uint64_t GlTextureCache::UseMark() {
+    return g_uses;
+}
+
+std::size_t GlTextureCache::LetGoUnusedSince(std::uint64_t mark) {
+    std::size_t gone = 0;
+    for (GlTextureCache* live : LiveCaches()) {
+        GlTextureCache& cache = *live;
+        for (auto it = cache.entries_.begin(); it != cache.entries_.end();) {
+            const std::shared_ptr<Texture2D> texture = it->second.source.lock();
+            const bool decodesAgain = texture && texture->hasPixelSource() && !texture->readable;
+            if (it->second.id != 0 && decodesAgain && it->second.lastUse <= mark) {
+                cache.Forget(it->second);
+                it = cache.entries_.erase(it);
+                ++gone;
+            } else {
+                ++it;
+            }
+        }
+    }
+    return gone;
 }
 
 void GlTextureCache::Prune() {

@@ -50,6 +50,14 @@ public:
     // Frees the GPU copies of pictures that are gone.
     void Prune();
 
+    // Grows with every draw and upload of a picture: a mark to compare what was used since.
+    static std::uint64_t UseMark();
+    // Over every cache alive, frees the GPU copies of pictures that can decode again from their files and
+    // were neither drawn nor uploaded since `mark`: what an earlier scene showed and a later one still
+    // refers to but has not shown. A picture let go decodes again when it is next drawn. Answers how many
+    // went. Use with the context current.
+    static std::size_t LetGoUnusedSince(std::uint64_t mark);
+
     // Uploads so far: any change of it means some picture on the GPU changed.
     std::uint64_t uploads() const { return uploads_; }
     // Bytes the GPU copies take (with their mipmaps) in this cache.
@@ -68,6 +76,7 @@ private:
         bool paramsSet = false;
         TextureSampling params;
         std::size_t bytes = 0;
+        std::uint64_t lastUse = 0;
     };
     Entry* Refresh(const std::shared_ptr<Texture2D>& texture);
     void Forget(Entry& entry);

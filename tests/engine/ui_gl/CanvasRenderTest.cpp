@@ -223,6 +223,60 @@ TEST_F(CanvasRenderTest, APictureOffTheScreenIsSentToTheGpuWhenItComesIntoView) 
     }
 }
 
+// Pictures an earlier scene drew and the next one still refers to but has not drawn lose their GPU copies
+// once asked; they decode again from their source when next drawn. Pictures that cannot decode again stay.
+TEST_F(CanvasRenderTest, APictureNotDrawnSinceAMarkIsLetGoAndDecodesAgainWhenShown) {
+    struct Counted : PixelSource {
+        int decodes = 0;
+        // Always the 4 x 2 picture of TwoColours.
+        std::vector<std::uint8_t> Decode(int, int) override {
+            ++decodes;
+            return TwoColours()->pixels();
+        }
+    };
+    const auto fromFile = [](const char* name, const std::shared_ptr<Counted>& source) {
+        auto texture = std::make_shared<Texture2D>(4, 2, name);
+        texture->filterMode = FilterMode::Point;
+        texture->readable = false;
+        texture->SetPixelSource(source);
+        return texture;
+    };
+    auto shownSource = std::make_shared<Counted>();
+    auto hiddenSource = std::make_shared<Counted>();
+    auto* shown = Add<Image>("shown", 20, 20, 80, 40);
+    shown->sprite = Sprite::FromTexture(fromFile("shown", shownSource));
+    auto* hidden = Add<Image>("hidden", 120, 20, 80, 40);
+    hidden->sprite = Sprite::FromTexture(fromFile("hidden", hiddenSource));
+    auto* made = Add<Image>("made", 220, 20, 80, 40);
+    std::shared_ptr<Texture2D> madeInCode = TwoColours();
+    madeInCode->name = "made";
+    made->sprite = Sprite::FromTexture(madeInCode);
+    Frame();
+    const auto held = [](const char* name) {
+        for (const render::HeldPicture& picture : render::GlTextureCache::Held())
+            if (picture.name == name) return true;
+        return false;
+    };
+    ASSERT_TRUE(held("shown") && held("hidden") && held("made"));
+
+    const std::uint64_t mark = render::GlTextureCache::UseMark();
+    hidden->gameObject().SetActive(false);
+    made->gameObject().SetActive(false);
+    Frame();
+    EXPECT_EQ(render::GlTextureCache::LetGoUnusedSince(mark), 1u);
+    EXPECT_TRUE(held("shown"));
+    EXPECT_FALSE(held("hidden"));
+    EXPECT_TRUE(held("made")) << "a picture made in code has nothing to decode again from";
+
+    hidden->gameObject().SetActive(true);
+    const os::PixelImage frame = Frame();
+    EXPECT_TRUE(held("hidden"));
+    EXPECT_EQ(hiddenSource->decodes, 2);
+    EXPECT_EQ(shownSource->decodes, 1);
+    ExpectNear(At(frame, 130, 30), {0, 255, 0}, "the picture let go shows again, left half");
+    ExpectNear(At(frame, 190, 30), {255, 255, 0}, "right half");
+}
+
 // The window's picture is kept between frames and drawn again only where what is drawn changed: each such
 // frame must equal the same frame drawn whole, whatever moved, swapped, faded, came or went.
 TEST_F(CanvasRenderTest, AFrameDrawnAgainOnlyWhereItChangedEqualsItDrawnWhole) {
