@@ -1,5 +1,7 @@
 #include "puzzle/data/TextMap.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <memory>
 #include <sstream>
@@ -9,8 +11,10 @@
 namespace level {
 namespace {
 
+// Blank by the same rule that splits cells (every kind of white space), so no line read has no cells.
 bool Blank(std::string_view line) {
-    return line.find_first_not_of(" \t\r") == std::string_view::npos;
+    return std::all_of(line.begin(), line.end(),
+                       [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
 }
 
 std::vector<std::string> Cells(const std::string& line) {

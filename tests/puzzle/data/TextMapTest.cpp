@@ -66,6 +66,7 @@ TEST(TextMap, RefusesWhatIsNoMapNamingTheLineAndCell) {
     const Case cases[] = {
         {"nothing", "", "no lines"},
         {"only blanks", "  \n\t\n", "no lines"},
+        {"only white space of other kinds", "\f \n\v\n", "no lines"},
         {"ragged", ". .\n. . .", "map line 2 has 3 cells, the first line 2"},
         {"unknown letter", ". .\n. X", "map line 2, cell 2: \"X\""},
         {"line numbers count blank lines", "\n. .\n\n. Q", "map line 4, cell 2"},
